@@ -1,0 +1,42 @@
+# The two commands: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+TEST := build/test
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 10
+
+.PHONY: run test deps build-release build-test fuzz fuzz-build clean
+
+run: deps build-release
+	tools/start-program $(RELEASE)/bin/quorvex
+
+test: deps build-test
+	cd $(TEST) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j$(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SECONDS)
+
+deps:
+	tools/install-deps
+
+build-release:
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF -DQVX_BENCH=OFF
+	cmake --build $(RELEASE) -j$(JOBS)
+
+build-test:
+	cmake -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON
+	cmake --build $(TEST) -j$(JOBS)
+
+fuzz-build:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_FUZZ=ON
+	cmake --build $(FUZZ) -j$(JOBS)
+
+# Each fuzz target runs FUZZ_SECONDS from its seed corpus (make fuzz FUZZ_SECONDS=600 for a long run).
+fuzz: fuzz-build
+	tools/run-fuzz $(FUZZ)/fuzz $(FUZZ_SECONDS)
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF
+	cmake --build build/bench -j$(JOBS)
+	for b in build/bench/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

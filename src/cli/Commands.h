@@ -1,0 +1,14 @@
+#pragma once
+// One function per command; each lives in its own source file.
+
+#include "cli/Cli.h"
+
+namespace qvx::cli {
+
+struct Command {
+    const char* name;
+    CommandFn run;
+    const char* usage;
+};
+
+}  // namespace qvx::cli

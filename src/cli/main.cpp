@@ -1,0 +1,77 @@
+// quorvex-cli: the program's verdicts without a window.
+
+#include "cli/Cli.h"
+#include "cli/CliUiServices.h"
+#include "cli/Commands.h"
+
+#include <QGuiApplication>
+#include <array>
+#include <cstdio>
+
+using namespace qvx::cli;
+
+namespace {
+
+// Commands are listed here as they are built.
+const std::array<Command, 0> kCommands{{}};
+
+void PrintUsage(QTextStream& out)
+{
+    out << "usage: quorvex-cli COMMAND [ARGS]\n\ncommands:\n";
+    for (const auto& c : kCommands)
+        out << "  " << c.usage << "\n";
+    out << "  --help\n  --version\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts and PDF need a GUI application; without a display use the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quorvex"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    CliIo io{out, err};
+
+    QStringList args = QGuiApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        PrintUsage(err);
+        return kExitError;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        PrintUsage(out);
+        return kExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        out << "quorvex-cli " << QVX_VERSION << "\n";
+        return kExitOk;
+    }
+    qvx::SetUiServices(std::make_shared<TCliUiServices>());
+    for (const auto& c : kCommands) {
+        if (name == QLatin1String(c.name)) {
+            try {
+                Args a(args);
+                const int rc = c.run(a, io);
+                out.flush();
+                return rc;
+            } catch (const CliError& e) {
+                out.flush();
+                err << "quorvex-cli: " << e.text() << "\n";
+                return kExitError;
+            }
+        }
+    }
+    err << "quorvex-cli: unknown command " << name << "\n";
+    PrintUsage(err);
+    return kExitError;
+}

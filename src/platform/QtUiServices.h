@@ -1,0 +1,18 @@
+#pragma once
+// The program's real dialogs behind the UI-services seam.
+
+#include "platform/UiServices.h"
+
+namespace qvx {
+
+class TQtUiServices : public TUiServices {
+public:
+    MsgButton messageBox(const MessageRequest& request) override;
+    int showModal(QWidget* window) override;
+    std::optional<QString> openFileName(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<QFont> chooseFont(const QFont& initial) override;
+};
+
+}  // namespace qvx
