@@ -10,6 +10,10 @@ function(qvx_library name)
     target_link_libraries(${name} PUBLIC Qt6::${q})
   endforeach()
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(QVX_FUZZ)
+    # The fuzz build compiles only what its targets pull in.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # qvx_test(NAME SOURCES ... DEPS ...) — one GoogleTest executable, run by ctest.
