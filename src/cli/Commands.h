@@ -11,4 +11,6 @@ struct Command {
     const char* usage;
 };
 
+int RunEval(Args& args, CliIo& io);
+
 }  // namespace qvx::cli

@@ -5,7 +5,6 @@
 #include "cli/Commands.h"
 
 #include <QGuiApplication>
-#include <array>
 #include <cstdio>
 
 using namespace qvx::cli;
@@ -13,7 +12,9 @@ using namespace qvx::cli;
 namespace {
 
 // Commands are listed here as they are built.
-const std::array<Command, 0> kCommands{{}};
+const Command kCommands[] = {
+    {"eval", RunEval, "eval FORMULA"},
+};
 
 void PrintUsage(QTextStream& out)
 {
@@ -21,6 +22,14 @@ void PrintUsage(QTextStream& out)
     for (const auto& c : kCommands)
         out << "  " << c.usage << "\n";
     out << "  --help\n  --version\n";
+}
+
+// The tool's stderr carries only its own error line; Qt's notices (a missing
+// runtime folder, font hints) would break scripts that read it.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtFatalMsg || type == QtCriticalMsg)
+        fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -31,6 +40,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQtMessages);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvex"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
