@@ -12,5 +12,8 @@ struct Command {
 };
 
 int RunEval(Args& args, CliIo& io);
+int RunDbf(Args& args, CliIo& io);
+int RunDump(Args& args, CliIo& io);
+int RunMakeCatalogue(Args& args, CliIo& io);
 
 }  // namespace qvx::cli

@@ -14,6 +14,9 @@ namespace {
 // Commands are listed here as they are built.
 const Command kCommands[] = {
     {"eval", RunEval, "eval FORMULA"},
+    {"dbf", RunDbf, "dbf TABLE.dbf"},
+    {"dump", RunDump, "dump FILE [--base DIR]"},
+    {"make-catalogue", RunMakeCatalogue, "make-catalogue SRC DIR"},
 };
 
 void PrintUsage(QTextStream& out)

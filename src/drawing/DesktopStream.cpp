@@ -1,0 +1,79 @@
+// The drawing stream of the whole desktop: every figure, then every link, as
+// tagged items with no header and no terminator. The reader stops at the end
+// of the data or after the first byte that is no tag (the project file puts
+// its next section behind such a byte).
+
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FigureIndexCache.h"
+#include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
+#include "drawing/StreamFormat.h"
+#include "platform/BinaryStream.h"
+
+namespace qvx {
+
+namespace {
+
+// Repaints the desktop however the reading ends.
+struct TRepaintAtEnd {
+    TDrawingDesktop& desktop;
+    ~TRepaintAtEnd() { desktop.Invalidate(); }
+};
+
+}  // namespace
+
+void TDrawingDesktop::SaveToStream(TBinaryWriter& w)
+{
+    // Links name their end figures by these numbers.
+    std::int32_t index = 0;
+    for (TFlowchart* figure : Figures()) {
+        figure->StreamIndex = index++;
+        figure->SaveToStream(w);
+    }
+    for (TFlowline* link : Links())
+        link->SaveToStream(w);
+}
+
+void TDrawingDesktop::LoadFromStream(TBinaryReader& r)
+{
+    TRepaintAtEnd repaint{*this};
+    TFigureIndexCache indexes(*this);
+    while (!r.AtEnd()) {
+        const std::uint8_t tag = r.ReadU8();
+        TFlowchart* figure = nullptr;
+        switch (tag) {
+        case kTagLink: {
+            auto* link = new TFlowline(*this);  // registers itself with the desktop
+            try {
+                link->LoadFromStream(r);
+            } catch (...) {
+                // Only whole items stay.
+                FreeLink(link);
+                throw;
+            }
+            // A link whose index names no figure goes without a message.
+            if (!link->GateA || !link->GateB)
+                FreeLink(link);
+            continue;
+        }
+        case kTagGroup: figure = CreateFigure<TCompGroup>(); break;
+        case kTagComputer: figure = CreateFigure<TComputer>(); break;
+        case kTagHub: figure = CreateFigure<THub>(); break;
+        case kTagRepeater: figure = CreateFigure<TRepeater>(); break;
+        case kTagSwitch: figure = CreateFigure<TSwitch>(); break;
+        default:
+            // Not ours: the byte is consumed and the caller reads on from here.
+            return;
+        }
+        indexes.Invalidate();
+        figure->SetParent(Parent());
+        try {
+            figure->LoadFromStream(r);
+        } catch (...) {
+            FreeFigure(figure);
+            throw;
+        }
+    }
+}
+
+}  // namespace qvx

@@ -1,0 +1,210 @@
+#pragma once
+// The drawing desktop: a windowless control that fills its parent surface (the
+// white sheet), owns every node figure and link, paints the page frame and the
+// links, passes mouse events and commands on through the notice broadcast, and
+// reports to the main window through its nine events. It knows nothing of the
+// component catalogue.
+//
+// Ownership: figures and links register themselves in the desktop's ordered
+// component list when they are made and leave it when they are destroyed; the
+// desktop frees what is left when it goes (without firing events). Figures are
+// made with CreateFigure<Kind>(); a link's constructor calls InsertLink and its
+// destructor RemoveLink, and FreeLink deletes one.
+
+#include "drawing/DrawingNotice.h"
+#include "drawing/FlowChart.h"
+#include "platform/ImageList.h"
+#include "platform/Surface.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+namespace qvx {
+
+class TBinaryReader;
+class TBinaryWriter;
+class TFlowline;
+
+// A set of cable kinds 0 to 7 as bits; kinds above 7 never belong to one.
+using TCableKinds = std::uint8_t;
+constexpr TCableKinds CableKinds(std::initializer_list<int> kinds)
+{
+    TCableKinds s = 0;
+    for (int k : kinds)
+        if (k >= 0 && k <= 7)
+            s = TCableKinds(s | (1u << k));
+    return s;
+}
+constexpr bool InKinds(TCableKinds set, int kind)
+{
+    return kind >= 0 && kind <= 7 && (set >> kind) & 1u;
+}
+constexpr TCableKinds kUtpKinds = CableKinds({0, 1});
+constexpr TCableKinds kCoaxKinds = CableKinds({2, 3});
+constexpr TCableKinds kOpticKinds = CableKinds({4, 5});
+
+// The id of the drawing notice channel, the same for every desktop of the run.
+// It lies where no mouse message number can.
+std::uint32_t DrawingChannelId();
+
+class TDrawingDesktop : public TControl {
+public:
+    static constexpr std::uint8_t kDesignMode = 0;
+    static constexpr std::uint8_t kPlacingMode = 1;
+
+    // With a parent the desktop takes its whole client area.
+    explicit TDrawingDesktop(TSurface* parent = nullptr);
+    ~TDrawingDesktop() override;
+
+    // ----- events -----
+    std::function<void(TDrawingDesktop& sender, int x, int y)> OnCreateFigure;
+    std::function<void(TDrawingItem sender)> OnAfterCreateFigure;
+    std::function<void(TDrawingItem sender)> OnAfterDeleteFigure;
+    std::function<void(TDrawingItem sender)> OnChangeFigureProp;
+    std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, int& errorNo)>
+        OnAfterCreateLink;
+    std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB)> OnBeforeDeleteLink;
+    std::function<void(TDrawingItem sender, int code, const QString& descript)> OnDesignError;
+    std::function<void(TDrawingDesktop& sender, bool& confirmDelete, std::uint16_t selCount)> OnDeleteFigure;
+    std::function<void(TDrawingItem sender, int x, int y, bool isMulti)> OnShowCtrlMenu;
+    // The control's own mouse events (desktop coordinates), fired first.
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
+    std::function<void(Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+
+    // ----- published properties -----
+    TImageList* ImageList() const { return FImageList.data(); }
+    void SetImageList(TImageList* list);
+    // Kept for the user; cleared when that object goes; never shown here.
+    QObject* ControlMenu() const { return FControlMenu.data(); }
+    void SetControlMenu(QObject* menu) { FControlMenu = menu; }
+    std::uint16_t ScrWidth() const { return FScrWidth; }
+    void SetScrWidth(std::uint16_t w);
+    std::uint16_t ScrHeight() const { return FScrHeight; }
+    void SetScrHeight(std::uint16_t h);
+
+    // ----- state -----
+    // Painting never marks the drawing modified; every user change does.
+    bool Modified() const { return FModified; }
+    void SetModified(bool on);
+    int ClickX = 0;
+    int ClickY = 0;
+    std::uint32_t ChannelId() const { return FChannelId; }
+    bool MultiSelect() const { return FMultiSelect; }
+    std::uint8_t CreateMode() const { return FCreateMode; }
+    // True while the desktop frees its components in its destructor: items
+    // then fire no events.
+    bool Destroying() const { return FDestroying; }
+    // The painter while the desktop paints (links draw on it), else none.
+    QPainter* Canvas() const { return FCanvas; }
+
+    // ----- components -----
+    template <class Kind>
+    Kind* CreateFigure()
+    {
+        auto* figure = new Kind(*this);  // registers itself; the desktop frees it
+        figure->AfterConstruction();
+        return figure;
+    }
+    // The ordered component list: figures and links in creation order.
+    const std::vector<TDrawingItem>& Components() const { return FComponents; }
+    int ComponentCount() const { return int(FComponents.size()); }
+    std::vector<TFlowchart*> Figures() const;
+    std::vector<TFlowline*> Links() const;
+    void InsertLink(TFlowline* link);
+    void RemoveLink(TFlowline* link);
+    void FreeLink(TFlowline* link);
+    void FreeFigure(TFlowchart* figure);
+
+    // ----- operations -----
+    void Broadcast(TDrawingNotice& notice);
+    // Broadcast of a notice on the drawing channel; answers the record.
+    TDrawingNotice Broadcast(std::int32_t code, std::intptr_t param = 0);
+    void SetCreateMode(std::uint8_t mode);
+    void SetMultiSelect(bool on);
+    void DeselectAll();
+    TFlowchart* FindFigureByIndex(std::int32_t index);
+    bool FindTwinLink(TFlowline* link);
+    QString UniqueName(const QString& prefix) const;
+    bool IsCaptionFree(const QString& name) const;
+    void SetPenWidth(int width);
+    void SetLineColor(TColor c);
+    void SetFillColor(TColor c);
+    void SetArrowA(bool on);
+    void SetArrowB(bool on);
+    int SelectedCount() const;
+    int SelectedLinkCount() const;
+    int SelectedFigureCount() const;
+    TFlowline* FindLinkOf(const TFlowchart* figure, const TFlowline* except) const;
+    int LinkCount(const TFlowchart* figure, const TFlowline* except) const;
+    int LinkCountOfKinds(const TFlowchart* figure, TCableKinds kinds) const;
+    int OtherLinkCountOfKinds(const TFlowchart* figure, const TFlowline* except, TCableKinds kinds) const;
+    void DeleteSelected();
+    void Clear();
+
+    // Drawing stream of the whole drawing.
+    void SaveToStream(TBinaryWriter& writer);
+    void LoadFromStream(TBinaryReader& reader);
+
+    // What the connector mark of a figure depends on, counted once per paint.
+    struct TLinkSummary {
+        const TFlowline* First = nullptr;  // first live link at the figure, in component order
+        int Count = 0;                     // live links at the figure
+        int CoaxCount = 0;                 // of them coaxial
+    };
+    TLinkSummary LinkSummary(const TFlowchart* figure) const;
+
+    // ----- control -----
+    void Paint(QPainter& canvas) override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void DblClick(Qt::KeyboardModifiers shift, int x, int y) override;
+    void ParentResized() override;
+
+private:
+    friend class TFlowchart;
+    void InsertFigure(TFlowchart* figure);
+    void RemoveFigure(TFlowchart* figure);
+    void RemoveItem(const void* address);
+    // The component at an address, none when the address is no component.
+    TDrawingItem ItemAt(const void* address) const;
+    // Whether an item taken into a snapshot at removal count `removals` is
+    // still a component.
+    bool StillThere(const TDrawingItem& item, std::uint64_t removals) const;
+    TDrawingNotice BroadcastMouse(std::uint32_t message, Qt::KeyboardModifiers shift, Qt::MouseButton button,
+                                  int x, int y);
+    void FillClient();
+
+    std::vector<TDrawingItem> FComponents;
+    // Address -> item of every component, and a count of removals: loops that
+    // call out take a snapshot and skip what went meanwhile.
+    std::unordered_map<const void*, TDrawingItem> FIndex;
+    std::uint64_t FRemovals = 0;
+    QPointer<TImageList> FImageList;
+    QPointer<QObject> FControlMenu;
+    std::uint16_t FScrWidth = 900;
+    std::uint16_t FScrHeight = 600;
+    bool FModified = false;
+    std::uint32_t FChannelId;
+    bool FMultiSelect = false;
+    std::uint8_t FCreateMode = kDesignMode;
+    bool FDestroying = false;
+    QPainter* FCanvas = nullptr;
+    bool FPainting = false;
+    mutable std::uint64_t FSummaryPass = ~std::uint64_t(0);
+    mutable std::unordered_map<const TFlowchart*, TLinkSummary> FSummary;
+};
+
+}  // namespace qvx

@@ -1,0 +1,721 @@
+#include "drawing/Flowline.h"
+
+#include "drawing/DrawingCorner.h"
+#include "drawing/DrawingDesktop.h"
+#include "drawing/DrawingNotice.h"
+#include "drawing/FlowChart.h"
+#include "drawing/LinkMessages.h"
+#include "drawing/OptLine.h"
+#include "drawing/RubberBand.h"
+#include "platform/NumberFormat.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QStaticText>
+#include <algorithm>
+
+namespace qvx {
+
+namespace {
+
+constexpr int kLabelWidth = 40;
+constexpr int kLabelHeight = 15;
+
+// Gap kept between a figure and a middle segment routed around it.
+constexpr std::int32_t kRouteGap = 12;
+// Positions along a side are kept in 1/10000 of its length.
+constexpr long double kRelScale = 10000.0L;
+
+bool IsHandleState(std::uint8_t s)
+{
+    return s == TFlowline::kMiddleDragged || s == TFlowline::kEndADragged || s == TFlowline::kEndBDragged;
+}
+
+bool IsVerticalSide(std::uint8_t side)
+{
+    return side == kSideLeft || side == kSideRight;
+}
+bool IsHorizontalSide(std::uint8_t side)
+{
+    return side == kSideBottom || side == kSideTop;
+}
+
+// Position of a point along a side, in 1/10000 of the side.
+double Relative(const TFlowchart& gate, std::uint8_t side, std::int32_t x, std::int32_t y)
+{
+    if (IsVerticalSide(side)) {
+        if (gate.Height() <= 0)
+            return 0;
+        return double((long double)(y - gate.Top()) / ((long double)gate.Height() / kRelScale));
+    }
+    if (gate.Width() <= 0)
+        return 0;
+    return double((long double)(x - gate.Left()) / ((long double)gate.Width() / kRelScale));
+}
+
+// An end point put back onto its side at its relative position.
+void PlaceEnd(const TFlowchart& gate, std::uint8_t side, double rel, std::int32_t& x, std::int32_t& y)
+{
+    if (IsVerticalSide(side))
+        y = std::int32_t(RoundHalfEven((long double)gate.Height() / kRelScale * (long double)rel) +
+                         gate.Top());
+    else if (IsHorizontalSide(side))
+        x = std::int32_t(RoundHalfEven((long double)gate.Width() / kRelScale * (long double)rel) +
+                         gate.Left());
+    switch (side) {
+        case kSideLeft:
+            x = gate.BorderX(y, kOutlineLeft);
+            break;
+        case kSideBottom:
+            y = gate.BorderY(x, kOutlineBottom);
+            break;
+        case kSideRight:
+            x = gate.BorderX(y, kOutlineRight);
+            break;
+        case kSideTop:
+            y = gate.BorderY(x, kOutlineTop);
+            break;
+        default:
+            break;
+    }
+}
+
+// Whether a point lies on the extent of a side, ends included: its y for the
+// left and right sides, its x for the top and bottom sides.
+bool OnSide(const TFlowchart* gate, std::uint8_t side, int x, int y)
+{
+    const int code = OutlineCodeOfSide(side);
+    if (!gate || code < 0)
+        return false;
+    QPoint start;
+    QPoint end;
+    gate->SideStart(code, start);
+    gate->SideEnd(code, end);
+    if (IsVerticalSide(side))
+        return std::min(start.y(), end.y()) <= y && y <= std::max(start.y(), end.y());
+    return std::min(start.x(), end.x()) <= x && x <= std::max(start.x(), end.x());
+}
+
+QColor LinkQColor(TColor c)
+{
+    QColor q = ColorToQColor(c);
+    q.setAlpha(255);
+    return q;
+}
+
+}  // namespace
+
+// The length label as last laid out.
+struct TFlowline::TLabelCache {
+    bool Valid = false;
+    double Length = 0;
+    TFont Font;
+    QFont QtFont;
+    QString Text;
+    QStaticText Static;
+    bool Fits = false;  // one line inside the label box: the quick path draws it
+};
+
+TFlowline::TFlowline(TDrawingDesktop& owner) : FOwner(&owner)
+{
+    InitCommon();
+    Repaint();
+}
+
+TFlowline::TFlowline(TDrawingDesktop& owner, PullForm) : FOwner(&owner)
+{
+    InitCommon();
+    FLineAX = FLineBX = owner.ClickX;
+    FLineAY = FLineBY = owner.ClickY;
+    // The bottom-most figure whose side areas hold the point becomes gate A.
+    owner.Broadcast(notice::FindEndA, ParamOf(this));
+    FOrientation =
+        IsVerticalSide(SideA) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
+    FLineCenter = FOrientation == TFragmentOrientation::foHorizontal ? FLineAX : FLineAY;
+    DragState = kPulled;
+    FRubberLine = std::make_unique<TOptLine>(*this, kPulled);
+    Repaint();
+}
+
+void TFlowline::InitCommon()
+{
+    ChannelId = FOwner->ChannelId();
+    KindName = QStringLiteral("Кабель");
+    FOwner->InsertLink(this);
+}
+
+TFlowline::~TFlowline()
+{
+    TDrawingDesktop& owner = *FOwner;
+    const bool events = !owner.Destroying();
+    if (events && owner.OnBeforeDeleteLink)
+        owner.OnBeforeDeleteLink(*this, GateA, GateB);
+    if (FSelected)
+        SetSelected(false);
+    Live = false;
+    if (events)
+        owner.Invalidate();
+    if (events && owner.OnAfterDeleteFigure)
+        owner.OnAfterDeleteFigure(TDrawingItem(this));
+    FRubberLine.reset();
+    FreeHandles();
+    owner.RemoveLink(this);
+}
+
+// ----- setters -----
+
+void TFlowline::Repaint() const
+{
+    FOwner->Invalidate();
+}
+
+void TFlowline::ChangedProp()
+{
+    if (FOwner->OnChangeFigureProp)
+        FOwner->OnChangeFigureProp(TDrawingItem(this));
+}
+
+void TFlowline::SetArrowA(bool on)
+{
+    if (on == FArrowA)
+        return;
+    FArrowA = on;
+    Repaint();
+    ChangedProp();
+}
+
+void TFlowline::SetArrowB(bool on)
+{
+    if (on == FArrowB)
+        return;
+    FArrowB = on;
+    Repaint();
+    ChangedProp();
+}
+
+void TFlowline::SetLColor(TColor c)
+{
+    FLColor = c;
+    Repaint();
+    ChangedProp();
+}
+
+void TFlowline::SetLWidth(std::uint8_t w)
+{
+    FLWidth = w;
+    Repaint();
+    ChangedProp();
+}
+
+void TFlowline::SetLineCenter(std::int32_t v)
+{
+    FLineCenter = v;
+    Repaint();
+}
+
+void TFlowline::SetLineAX(std::int32_t v)
+{
+    FLineAX = v;
+    Repaint();
+}
+
+void TFlowline::SetLineAY(std::int32_t v)
+{
+    FLineAY = v;
+    Repaint();
+}
+
+void TFlowline::SetLineBX(std::int32_t v)
+{
+    FLineBX = v;
+    Repaint();
+}
+
+void TFlowline::SetLineBY(std::int32_t v)
+{
+    FLineBY = v;
+    Repaint();
+}
+
+void TFlowline::SetCableKind(std::uint8_t kind)
+{
+    FCableKind = kind;
+    // The connector marks of both ends depend on the kind: hubs and switches
+    // show theirs for any coaxial link, computers for a coaxial bus.
+    if (GateA)
+        GateA->Invalidate();
+    if (GateB)
+        GateB->Invalidate();
+    ChangedProp();
+}
+
+void TFlowline::SetCableMark(std::uint8_t mark)
+{
+    FCableMark = mark;
+    ChangedProp();
+}
+
+void TFlowline::SetSelected(bool on)
+{
+    if (on == FSelected)
+        return;
+    FSelected = on;
+    if (on) {
+        CreateHandles();
+        return;
+    }
+    FreeHandles();
+    if (FRubberLine && IsHandleState(DragState)) {
+        FRubberLine.reset();
+        DragState = kIdle;
+        Repaint();
+    }
+}
+
+// ----- handles -----
+
+void TFlowline::CreateHandles()
+{
+    TSurface* surface = FOwner->Parent();
+    for (auto& handle : FHandles) {
+        handle = std::make_unique<TDrawingCorner>(surface);
+        handle->OnMouseDown = [this](TDrawingCorner& h, Qt::MouseButton b, Qt::KeyboardModifiers s, int x,
+                                     int y) { HandleMouseDown(h, b, s, x, y); };
+        handle->OnMouseMove = [this](TDrawingCorner& h, Qt::KeyboardModifiers s, int x, int y) {
+            HandleMouseMove(h, s, x, y);
+        };
+        handle->OnMouseUp = [this](TDrawingCorner& h, Qt::MouseButton b, Qt::KeyboardModifiers s, int x,
+                                   int y) { HandleMouseUp(h, b, s, x, y); };
+    }
+    PositionHandles();
+}
+
+void TFlowline::FreeHandles()
+{
+    for (auto& handle : FHandles) {
+        if (!handle)
+            continue;
+        handle->Invalidate();
+        handle.reset();
+    }
+}
+
+void TFlowline::PositionHandles()
+{
+    if (!FHandles[0])
+        return;
+    const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
+    const auto points = LinkHandlePoints(Points());
+    for (std::size_t i = 0; i < FHandles.size(); ++i) {
+        TDrawingCorner& h = *FHandles[i];
+        h.Invalidate();
+        h.SetBounds(points[i].x() - 3, points[i].y() - 3, TDrawingCorner::kSize, TDrawingCorner::kSize);
+        const bool middle = i == 1;
+        // End handles slide an end along its side, the middle one moves the middle segment.
+        h.SetDragStyle(horizontal != middle ? TDragStyle::dsSizeTop : TDragStyle::dsSizeLeft);
+        h.Invalidate();
+    }
+}
+
+void TFlowline::HandleMouseDown(TDrawingCorner& handle, Qt::MouseButton button, Qt::KeyboardModifiers, int,
+                                int)
+{
+    if (button != Qt::LeftButton || FOwner->CreateMode() != TDrawingDesktop::kDesignMode ||
+        DragState != kIdle)
+        return;
+    if (&handle == FHandles[0].get())
+        DragState = kEndADragged;
+    else if (&handle == FHandles[1].get())
+        DragState = kMiddleDragged;
+    else if (&handle == FHandles[2].get())
+        DragState = kEndBDragged;
+    else
+        return;
+    FRubberLine = std::make_unique<TOptLine>(*this, DragState);
+}
+
+void TFlowline::HandleMouseMove(TDrawingCorner& handle, Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (FOwner->CreateMode() != TDrawingDesktop::kDesignMode || !IsHandleState(DragState) || !FRubberLine)
+        return;
+    FRubberLine->Follow(shift, x + handle.Left(), y + handle.Top());
+}
+
+void TFlowline::HandleMouseUp(TDrawingCorner&, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    if (DragState <= kPulled || !FRubberLine)
+        return;
+    FRubberLine->Finish();
+    Relayout();
+    Repaint();
+    PositionHandles();
+    for (auto& handle : FHandles)
+        if (handle)
+            handle->BringToFront();
+}
+
+// ----- geometry -----
+
+bool TFlowline::HitTest(std::int32_t x, std::int32_t y) const
+{
+    return LinkHit(Points(), x, y);
+}
+
+void TFlowline::ComputeRelative()
+{
+    if (!GateA || !GateB || SideA == 0 || SideB == 0)
+        return;
+    RelA = Relative(*GateA, SideA, FLineAX, FLineAY);
+    RelB = Relative(*GateB, SideB, FLineBX, FLineBY);
+}
+
+void TFlowline::Relayout()
+{
+    if (GateA && GateB && SideA != 0 && SideB != 0) {
+        PlaceEnd(*GateA, SideA, RelA, FLineAX, FLineAY);
+        PlaceEnd(*GateB, SideB, RelB, FLineBX, FLineBY);
+    }
+    if (FSelected)
+        PositionHandles();
+}
+
+void TFlowline::Route()
+{
+    if (!GateA || !GateB || SideA == 0 || SideB == 0 || GateA == GateB)
+        return;
+    const TFlowchart& a = *GateA;
+    const TFlowchart& b = *GateB;
+    if (IsVerticalSide(SideA)) {
+        if (IsHorizontalSide(SideB))
+            SideB = kSideLeft;
+        FOrientation = TFragmentOrientation::foHorizontal;
+        const std::int32_t rightA = a.BorderX(FLineAY, kOutlineRight);
+        const std::int32_t rightB = b.BorderX(FLineBY, kOutlineRight);
+        const std::int32_t leftA = a.BorderX(FLineAY, kOutlineLeft);
+        const std::int32_t leftB = b.BorderX(FLineBY, kOutlineLeft);
+        if (SideA == kSideRight && SideB == kSideRight) {
+            const std::int32_t m = std::max(rightA, rightB);
+            if (FLineCenter < m + kRouteGap)
+                FLineCenter = m + kRouteGap;
+        } else if (SideA == kSideLeft && SideB == kSideLeft) {
+            const std::int32_t m = std::min(leftA, leftB) - kRouteGap;
+            if (m < FLineCenter)
+                FLineCenter = m;
+        } else if (SideA == kSideLeft && SideB == kSideRight) {
+            FLineCenter = Mid(rightB, leftA);
+        } else if (SideA == kSideRight && SideB == kSideLeft) {
+            FLineCenter = Mid(rightA, leftB);
+        }
+    } else if (IsHorizontalSide(SideA)) {
+        if (IsVerticalSide(SideB))
+            SideB = kSideTop;
+        FOrientation = TFragmentOrientation::foVertical;
+        const std::int32_t bottomA = a.BorderY(FLineAX, kOutlineBottom);
+        const std::int32_t bottomB = b.BorderY(FLineBX, kOutlineBottom);
+        const std::int32_t topA = a.BorderY(FLineAX, kOutlineTop);
+        const std::int32_t topB = b.BorderY(FLineBX, kOutlineTop);
+        if (SideA == kSideBottom && SideB == kSideBottom) {
+            const std::int32_t m = std::max(bottomA, bottomB);
+            if (FLineCenter < m + kRouteGap)
+                FLineCenter = m + kRouteGap;
+        } else if (SideA == kSideTop && SideB == kSideTop) {
+            const std::int32_t m = std::min(topA, topB) - kRouteGap;
+            if (m < FLineCenter)
+                FLineCenter = m;
+        } else if (SideA == kSideBottom && SideB == kSideTop) {
+            if (bottomA + kRouteGap < topB)
+                FLineCenter = Mid(bottomA, topB);
+        } else if (SideA == kSideTop && SideB == kSideBottom) {
+            if (bottomB + kRouteGap < topA)
+                FLineCenter = Mid(topA, bottomB);
+        }
+    }
+}
+
+void TFlowline::GateRemoved(const TFlowchart* figure)
+{
+    if (!figure)
+        return;
+    if (GateA == figure)
+        GateA = nullptr;
+    if (GateB == figure)
+        GateB = nullptr;
+}
+
+QString TFlowline::ErrorMessage(int errorNo) const
+{
+    return LinkErrorMessage(errorNo, GateA ? GateA->Caption() : QString(),
+                            GateB ? GateB->Caption() : QString(), FCableKind);
+}
+
+// ----- painting -----
+
+QRect TFlowline::PaintBounds() const
+{
+    const auto corners = LinkPolyline(Points());
+    QRect r = QRect(corners[0], corners[0]);
+    for (const QPoint& p : corners)
+        r = r.united(QRect(p, p));
+    // Pen, arrow heads and the label box reach beyond the corners.
+    const int reach = 6 * std::max(1, int(FLWidth)) + 2;
+    r.adjust(-reach, -reach, reach + 5 + kLabelWidth, reach + kLabelHeight);
+    return r;
+}
+
+void TFlowline::Paint(QPainter& canvas) const
+{
+    // Only what the repaint needs: a scrolled sheet repaints a small area.
+    if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds()))
+        return;
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    const QColor color = LinkQColor(FLColor);
+    // While dragged the line is drawn in not-xor mode, like the bands.
+    const auto mode = DragState != kIdle ? QPainter::RasterOp_NotSourceXorDestination
+                                         : QPainter::CompositionMode_SourceOver;
+    canvas.setCompositionMode(mode);
+    QPen pen(color, std::max(1, int(FLWidth)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (FLWidth <= 1)
+        pen.setCapStyle(Qt::FlatCap);
+    canvas.setPen(pen);
+    canvas.setBrush(Qt::NoBrush);
+    const TLinkPoints p = Points();
+    const auto corners = LinkPolyline(p);
+    canvas.drawPolyline(QPolygon({corners[0], corners[1], corners[2], corners[3]}));
+
+    if (FArrowA || FArrowB) {
+        canvas.setPen(QPen(color, 1));
+        canvas.setBrush(color);
+        auto drawHead = [&canvas](const std::array<QPoint, 3>& head) {
+            const QPolygon triangle({head[0], head[1], head[2]});
+            canvas.drawPolygon(triangle);
+            // The raster engine may leave out a corner pixel of the outline;
+            // every corner belongs to the head.
+            canvas.drawPoints(triangle);
+        };
+        if (FArrowA)
+            drawHead(ArrowHead(QPoint(p.AX, p.AY), ArrowDirectionA(p), FLWidth));
+        if (FArrowB)
+            drawHead(ArrowHead(QPoint(p.BX, p.BY), ArrowDirectionB(p), FLWidth));
+    }
+
+    // The label is text output, which the pen mode does not touch.
+    canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const TFont& font = FOwner->Font();
+    // Laying the label out is most of a link's painting: keep it until the
+    // length or the font changes.
+    if (!FLabel)
+        FLabel = std::make_unique<TLabelCache>();
+    TLabelCache& label = *FLabel;
+    if (!label.Valid || label.Length != Length || !(label.Font == font)) {
+        label.Valid = true;
+        label.Length = Length;
+        label.Font = font;
+        label.QtFont = font.ToQFont();
+        label.Text = LinkLengthLabel(Length);
+        label.Static = QStaticText(label.Text);
+        label.Static.setTextFormat(Qt::PlainText);
+        label.Static.setTextWidth(kLabelWidth);
+        label.Static.prepare(QTransform(), label.QtFont);
+        label.Fits = label.Static.size().height() <= kLabelHeight && !label.Text.contains(QLatin1Char('\t'));
+    }
+    canvas.setFont(label.QtFont);
+    canvas.setPen(LinkQColor(font.Color));
+    canvas.setBrush(Qt::NoBrush);
+    const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
+    const int x = horizontal ? FLineCenter + 5 : Mid(FLineAX, FLineBX);
+    const int y = horizontal ? Mid(FLineAY, FLineBY) : FLineCenter;
+    const QRect box(x, y, kLabelWidth, kLabelHeight);
+    if (label.Fits)
+        canvas.drawStaticText(box.topLeft(), label.Static);
+    else
+        canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
+                        label.Text);
+    canvas.restore();
+}
+
+// ----- notices and mouse -----
+
+void TFlowline::HandleNotice(TDrawingNotice& n)
+{
+    if (mouse::IsMouseMessage(n.Channel)) {
+        const int x = MouseX(n.Param);
+        const int y = MouseY(n.Param);
+        const Qt::KeyboardModifiers shift = mouse::ShiftOf(n.Code);
+        if (n.Channel == mouse::WM_MOUSEMOVE)
+            MouseMove(shift, x, y);
+        else if (n.Channel == mouse::WM_LBUTTONDOWN || n.Channel == mouse::WM_RBUTTONDOWN ||
+                 n.Channel == mouse::WM_MBUTTONDOWN)
+            MouseDown(mouse::MessageButton(n.Channel), shift, x, y, n);
+        else if (n.Channel == mouse::WM_LBUTTONUP || n.Channel == mouse::WM_RBUTTONUP ||
+                 n.Channel == mouse::WM_MBUTTONUP)
+            MouseUp(mouse::MessageButton(n.Channel), shift, x, y, n);
+        return;
+    }
+    if (n.Channel != ChannelId)
+        return;
+    const bool isArgument = n.Param == ParamOf(this);
+    switch (n.Code) {
+        case notice::PaintIdle:
+            if (DragState == kIdle && FOwner->Canvas())
+                Paint(*FOwner->Canvas());
+            break;
+        case notice::PaintDragged:
+            if (DragState != kIdle && FOwner->Canvas())
+                Paint(*FOwner->Canvas());
+            break;
+        case notice::Select:
+            SetSelected(FOwner->MultiSelect() ? (FSelected || isArgument) : isArgument);
+            break;
+        case notice::RubberLineDropped:
+        case notice::RubberLineFreed:
+            if (FRubberLine && n.Param == ParamOf(static_cast<const TRubberBand*>(FRubberLine.get())))
+                EndDrag();
+            break;
+        case notice::Route:
+            Route();
+            Relayout();
+            break;
+        case notice::Relayout:
+            Relayout();
+            break;
+        case notice::Deselect:
+            if (isArgument)
+                SetSelected(false);
+            break;
+        case notice::ArrowA:
+            SetArrowA(n.Param > 0);
+            break;
+        case notice::ArrowB:
+            SetArrowB(n.Param > 0);
+            break;
+        case notice::PenWidth:
+            SetLWidth(std::uint8_t(n.Param));
+            break;
+        case notice::LineColor:
+            SetLColor(TColor(n.Param));
+            break;
+        case notice::FindTwin: {
+            TFlowline* other = ParamAs<TFlowline>(n);
+            if (!other || other == this || !GateA || !GateB)
+                break;
+            const bool same = other->GateA == GateA && other->GateB == GateB;
+            const bool reversed = other->GateA == GateB && other->GateB == GateA;
+            if (same || reversed) {
+                other->SideA = 0;
+                other->SideB = 0;
+                n.Result = TDrawingItem(this);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TFlowline::EndDrag()
+{
+    const std::uint8_t previous = DragState;
+    DragState = kIdle;
+    const TOptLine& line = *FRubberLine;
+    bool stands = true;
+    if (IsHandleState(previous)) {
+        // An end taken off its side drops the whole drag.
+        stands = OnSide(GateA, SideA, line.AX(), line.AY()) && OnSide(GateB, SideB, line.BX(), line.BY());
+    }
+    if (stands) {
+        FLineAX = line.AX();
+        FLineAY = line.AY();
+        FLineBX = line.BX();
+        FLineBY = line.BY();
+        FLineCenter = line.Center();
+        ComputeRelative();
+    }
+    // The band sends this notice as its last act, so it may go now.
+    FRubberLine.reset();
+}
+
+void TFlowline::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                          TDrawingNotice& n)
+{
+    if (FOwner->CreateMode() != TDrawingDesktop::kDesignMode || !HitTest(x, y))
+        return;
+    n.Result = TDrawingItem(this);
+    if (button != Qt::LeftButton)
+        return;
+    FOwner->SetMultiSelect(shift.testFlag(Qt::ControlModifier));
+    if (FOwner->MultiSelect())
+        FOwner->Broadcast(FSelected ? notice::Deselect : notice::Select, ParamOf(this));
+    else if (!FSelected)
+        FOwner->Broadcast(notice::Select, ParamOf(this));
+}
+
+void TFlowline::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (DragState != kPulled || FOwner->CreateMode() != TDrawingDesktop::kPlacingMode || !FRubberLine)
+        return;
+    FRubberLine->Follow(shift, x, y);
+    FOwner->Broadcast(notice::PullMoved, ParamOf(this));
+}
+
+void TFlowline::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y, TDrawingNotice& n)
+{
+    if (DragState == kPulled && FRubberLine) {
+        // The pull is over whatever the outcome; no other link takes this release.
+        n.Result = TDrawingItem(this);
+        EndPull();  // may free the link: nothing may follow
+        return;
+    }
+    if (button != Qt::RightButton || DragState != kIdle || !HitTest(x, y))
+        return;
+    n.Result = TDrawingItem(this);
+    if (!FSelected) {
+        FOwner->SetMultiSelect(false);
+        FOwner->Broadcast(notice::Select, ParamOf(this));
+    }
+    if (FOwner->OnShowCtrlMenu) {
+        const QPoint screen = FOwner->ClientToScreen(QPoint(x, y));
+        FOwner->OnShowCtrlMenu(TDrawingItem(this), screen.x(), screen.y(), FOwner->MultiSelect());
+    }
+}
+
+void TFlowline::EndPull()
+{
+    TDrawingDesktop& owner = *FOwner;
+    FLineAX = FRubberLine->AX();
+    FLineAY = FRubberLine->AY();
+    FLineBX = FRubberLine->BX();
+    FLineBY = FRubberLine->BY();
+    FLineCenter = FRubberLine->Center();
+    owner.Broadcast(notice::FindEndB, ParamOf(this));
+
+    auto joined = [this] { return GateA && GateB && SideA != 0 && SideB != 0 && GateA != GateB; };
+    int errorNo = 0;
+    if (joined()) {
+        if (owner.OnAfterCreateLink)
+            owner.OnAfterCreateLink(*this, GateA, GateB, errorNo);
+        const QString message = ErrorMessage(errorNo);
+        if (errorNo != 0 && owner.OnDesignError)
+            owner.OnDesignError(TDrawingItem(this), errorNo, message);
+    }
+    // A changed cable (8, 9) still admits the link.
+    if (errorNo == 8 || errorNo == 9)
+        errorNo = 0;
+
+    if (joined() && errorNo == 0) {
+        FRubberLine->Finish();
+        if (FRubberLine)  // nobody answered the band's notice: apply it here
+            EndDrag();
+        TDrawingNotice route;
+        route.Channel = ChannelId;
+        route.Code = notice::Route;
+        route.Param = ParamOf(this);
+        HandleNotice(route);
+        owner.Invalidate();
+        owner.Broadcast(notice::Created, ParamOf(this));
+        return;
+    }
+    owner.FreeLink(this);  // the last act: the link is gone now
+}
+
+}  // namespace qvx

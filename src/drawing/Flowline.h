@@ -1,0 +1,166 @@
+#pragma once
+// A link: a cable between two node figures, drawn by the desktop as an
+// orthogonal three-segment line. It is not a control. Made with
+// `new TFlowline(desktop)` or `new TFlowline(desktop, TFlowline::Pull)`, it
+// registers itself with the desktop, which owns it; TDrawingDesktop::FreeLink
+// frees it (with the deletion events).
+
+#include "drawing/LinkGeometry.h"
+#include "platform/Colors.h"
+
+#include <qnamespace.h>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+
+namespace qvx {
+
+class TBinaryReader;
+class TBinaryWriter;
+class TDrawingDesktop;
+class TFlowchart;
+struct TDrawingNotice;
+class TOptLine;
+class TDrawingCorner;
+
+class TFlowline {
+public:
+    // Drag states.
+    static constexpr std::uint8_t kIdle = 0;
+    static constexpr std::uint8_t kPulled = 1;
+    static constexpr std::uint8_t kMiddleDragged = 7;  // handle 2
+    static constexpr std::uint8_t kEndADragged = 8;    // handle 1
+    static constexpr std::uint8_t kEndBDragged = 10;   // handle 3
+
+    struct PullForm {};
+    static constexpr PullForm Pull{};
+
+    // Plain form (the stream reader): idle whatever mode the desktop is in.
+    explicit TFlowline(TDrawingDesktop& owner);
+    // Pull form (the placing click): starts at the desktop's ClickX/ClickY,
+    // finds its A end and is dragged until a button is released.
+    TFlowline(TDrawingDesktop& owner, PullForm);
+    ~TFlowline();
+
+    TFlowline(const TFlowline&) = delete;
+    TFlowline& operator=(const TFlowline&) = delete;
+
+    TDrawingDesktop& Owner() const { return *FOwner; }
+
+    // ----- published properties (setters repaint and report) -----
+    bool ArrowA() const { return FArrowA; }
+    bool ArrowB() const { return FArrowB; }
+    void SetArrowA(bool on);
+    void SetArrowB(bool on);
+    TColor LColor() const { return FLColor; }
+    void SetLColor(TColor c);
+    std::uint8_t LWidth() const { return FLWidth; }
+    void SetLWidth(std::uint8_t w);
+    std::int32_t LineCenter() const { return FLineCenter; }
+    std::int32_t LineAX() const { return FLineAX; }
+    std::int32_t LineAY() const { return FLineAY; }
+    std::int32_t LineBX() const { return FLineBX; }
+    std::int32_t LineBY() const { return FLineBY; }
+    void SetLineCenter(std::int32_t v);
+    void SetLineAX(std::int32_t v);
+    void SetLineAY(std::int32_t v);
+    void SetLineBX(std::int32_t v);
+    void SetLineBY(std::int32_t v);
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool on);
+    TFragmentOrientation Orientation() const { return FOrientation; }
+    TLinkPoints Points() const { return {FLineCenter, FLineAX, FLineAY, FLineBX, FLineBY, FOrientation}; }
+
+    std::uint8_t CableKind() const { return FCableKind; }
+    void SetCableKind(std::uint8_t kind);
+    std::uint8_t CableMark() const { return FCableMark; }
+    void SetCableMark(std::uint8_t mark);
+
+    // ----- plain fields -----
+    static constexpr std::int32_t ImageIndex = 4;  // cable picture of the desktop's image list
+    std::uint8_t DragState = kIdle;
+    std::uint32_t ChannelId = 0;
+    bool Live = true;   // false once destruction has begun
+    double Length = 0;  // metres
+    QString KindName;   // "Кабель"
+    QString LinkName;   // the student's name for the link
+    double RelA = 0;    // position of each end along its side, 1/10000 of the side
+    double RelB = 0;
+    std::uint8_t SideA = 0;  // 0 none, 1 left, 2 bottom, 3 right, 4 top
+    TFlowchart* GateA = nullptr;
+    std::uint8_t SideB = 0;
+    TFlowchart* GateB = nullptr;
+
+    TOptLine* RubberLine() const { return FRubberLine.get(); }
+    TDrawingCorner* Handle(int i) const { return FHandles[std::size_t(i)].get(); }  // 0..2
+
+    // ----- behaviour -----
+    // Answer to a drawing notice or a forwarded mouse record.
+    void HandleNotice(TDrawingNotice& notice);
+    // Draws the three segments, the length label and the arrow heads.
+    void Paint(QPainter& canvas) const;
+    // Everything Paint may touch, in desktop coordinates.
+    QRect PaintBounds() const;
+    // True when (x, y), in desktop coordinates, lies within reach of a segment.
+    bool HitTest(std::int32_t x, std::int32_t y) const;
+    // RelA/RelB from the current end points (both gates and sides set).
+    void ComputeRelative();
+    // End points from RelA/RelB, put onto the outlines of the gates.
+    void Relayout();
+    // Side changes and the middle segment from the pair of sides.
+    void Route();
+    // The figure was removed from the desktop: forget it as a gate.
+    void GateRemoved(const TFlowchart* figure);
+    // The message for an admission answer, composed with the gates' captions.
+    QString ErrorMessage(int errorNo) const;
+
+    // Drawing stream record (72 bytes after the tag).
+    void LoadFromStream(TBinaryReader& reader);
+    void SaveToStream(TBinaryWriter& writer) const;
+
+    // Mouse on one of the three handles, in the handle's own coordinates.
+    void HandleMouseDown(TDrawingCorner& handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                         int y);
+    void HandleMouseMove(TDrawingCorner& handle, Qt::KeyboardModifiers shift, int x, int y);
+    void HandleMouseUp(TDrawingCorner& handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                       int y);
+
+private:
+    void InitCommon();
+    void Repaint() const;
+    void ChangedProp();
+    void PositionHandles();
+    void CreateHandles();
+    void FreeHandles();
+    void EndDrag();
+    void EndPull();
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
+    void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
+
+    struct TLabelCache;
+
+    TDrawingDesktop* FOwner;
+    mutable std::unique_ptr<TLabelCache> FLabel;
+    bool FArrowA = false;
+    bool FArrowB = false;
+    std::unique_ptr<TOptLine> FRubberLine;
+    std::array<std::unique_ptr<TDrawingCorner>, 3> FHandles;
+    bool FSelected = false;
+    std::int32_t FLineCenter = 0;
+    std::int32_t FLineAX = 0;
+    std::int32_t FLineAY = 0;
+    std::int32_t FLineBX = 0;
+    std::int32_t FLineBY = 0;
+    TColor FLColor = clBlack;
+    std::uint8_t FLWidth = 1;
+    TFragmentOrientation FOrientation = TFragmentOrientation::foHorizontal;
+    std::uint8_t FCableKind = 0;
+    std::uint8_t FCableMark = 0;
+};
+
+}  // namespace qvx

@@ -1,0 +1,97 @@
+// The link item of the drawing stream: tag "L" and a 72-byte record.
+
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FigureIndexCache.h"
+#include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
+#include "drawing/StreamFormat.h"
+#include "platform/BinaryStream.h"
+#include "platform/CodePage.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr std::uint8_t kFlagArrowA = 0x01;
+constexpr std::uint8_t kFlagArrowB = 0x02;
+constexpr std::uint8_t kFlagHorizontal = 0x04;
+constexpr int kLinkNameCapacity = 20;
+
+}  // namespace
+
+void TFlowline::SaveToStream(TBinaryWriter& w) const
+{
+    // A link that lost an end has nothing to name it by.
+    if (!GateA || !GateB)
+        return;
+    const qint64 start = w.Size();
+    w.WriteU8(kTagLink);
+    std::uint8_t flags = 0;
+    if (FArrowA)
+        flags |= kFlagArrowA;
+    if (FArrowB)
+        flags |= kFlagArrowB;
+    if (FOrientation == TFragmentOrientation::foHorizontal)
+        flags |= kFlagHorizontal;
+    w.WriteU8(flags);
+    w.WriteZeros(3);
+    w.WriteI32(FLineCenter);
+    w.WriteI32(FLineAX);
+    w.WriteI32(FLineAY);
+    w.WriteI32(FLineBX);
+    w.WriteI32(FLineBY);
+    w.WriteU8(FLWidth);
+    w.WriteZeros(3);
+    w.WriteI32(FLColor);
+    w.WriteU8(SideA);
+    w.WriteU8(SideB);
+    // The record has 16 bits for an index; the desktop writer numbers figures from 0.
+    w.WriteU16(std::uint16_t(GateA->StreamIndex));
+    w.WriteU16(std::uint16_t(GateB->StreamIndex));
+    w.WriteZeros(2);
+    w.WriteDouble(Length);
+    w.WriteU8(FCableKind);
+    w.WriteU8(FCableMark);
+    w.WriteShortText(LinkName, kLinkNameCapacity);
+    w.WriteZeros(1);
+    Q_ASSERT(w.Size() - start == 1 + kLinkRecordSize);
+}
+
+void TFlowline::LoadFromStream(TBinaryReader& r)
+{
+    // Take the whole record first, so a truncated one changes nothing.
+    if (r.Remaining() < kLinkRecordSize)
+        r.Fail(QStringLiteral("link record of %1 bytes cut short").arg(kLinkRecordSize));
+    TBinaryReader rec(r.ReadBytes(kLinkRecordSize));
+
+    const std::uint8_t flags = rec.ReadU8();
+    rec.Skip(3);
+    FArrowA = (flags & kFlagArrowA) != 0;
+    FArrowB = (flags & kFlagArrowB) != 0;
+    FOrientation = (flags & kFlagHorizontal) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
+    FLineCenter = rec.ReadI32();
+    FLineAX = rec.ReadI32();
+    FLineAY = rec.ReadI32();
+    FLineBX = rec.ReadI32();
+    FLineBY = rec.ReadI32();
+    FLWidth = rec.ReadU8();
+    rec.Skip(3);
+    FLColor = rec.ReadI32();
+    SideA = rec.ReadU8();
+    SideB = rec.ReadU8();
+    const std::uint16_t indexA = rec.ReadU16();
+    const std::uint16_t indexB = rec.ReadU16();
+    rec.Skip(2);
+    Length = rec.ReadDouble();
+    FCableKind = rec.ReadU8();
+    FCableMark = rec.ReadU8();
+    LinkName = rec.ReadShortText(kLinkNameCapacity);
+
+    GateA = TFigureIndexCache::Find(Owner(), indexA);
+    GateB = TFigureIndexCache::Find(Owner(), indexB);
+    // The stored end points stand; only the relative positions are derived.
+    if (GateA && GateB)
+        ComputeRelative();
+}
+
+}  // namespace qvx

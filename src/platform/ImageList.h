@@ -1,0 +1,36 @@
+#pragma once
+// A list of equally sized pictures, drawn by index (the figures' and the
+// cable's pictures of the drawing). A QObject so holders can keep a guarded
+// reference that clears itself when the list goes.
+
+#include <QImage>
+#include <QObject>
+#include <vector>
+
+class QPainter;
+
+namespace qvx {
+
+class TImageList : public QObject {
+public:
+    explicit TImageList(int width = 32, int height = 32, QObject* parent = nullptr);
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Count() const { return int(FImages.size()); }
+    // Adds a picture, scaled to the list's size when it differs; answers its index.
+    int Add(const QImage& image);
+    const QImage& Image(int index) const;
+    void Clear() { FImages.clear(); }
+
+    // Draws picture `index` with its top-left corner at (x, y); an index out of
+    // range draws nothing. A disabled picture is drawn greyed.
+    void Draw(QPainter& painter, int x, int y, int index, bool enabled = true) const;
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<QImage> FImages;
+};
+
+}  // namespace qvx

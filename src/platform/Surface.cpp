@@ -1,0 +1,386 @@
+#include "platform/Surface.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace qvx {
+
+// ----- TControl -----
+
+TControl::TControl() = default;
+
+TControl::~TControl()
+{
+    FAlive.reset();
+    if (FParent)
+        FParent->Remove(this);
+}
+
+void TControl::SetParent(TSurface* parent)
+{
+    if (parent == FParent)
+        return;
+    if (FParent) {
+        Invalidate();
+        FParent->Remove(this);
+    }
+    FParent = parent;
+    if (FParent) {
+        FParent->Insert(this);
+        Invalidate();
+    }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
+        return;
+    Invalidate();
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    Invalidate();
+}
+
+void TControl::SetVisible(bool on)
+{
+    if (on == FVisible)
+        return;
+    FVisible = on;
+    if (FParent)
+        FParent->Invalidate(Bounds());
+}
+
+TColor TControl::Color() const
+{
+    return FParentColor && FParent ? FParent->Color() : FColor;
+}
+
+void TControl::SetColor(TColor c)
+{
+    const TColor before = Color();
+    FColor = c;
+    FParentColor = false;
+    if (before != c)
+        Invalidate();
+}
+
+void TControl::SetParentColor(bool on)
+{
+    if (on == FParentColor)
+        return;
+    if (!on)
+        FColor = Color();  // keeps what it shows now
+    FParentColor = on;
+    Invalidate();
+}
+
+const TFont& TControl::Font() const
+{
+    return FParentFont && FParent ? FParent->Font() : FFont;
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    const bool changed = !(Font() == font);
+    FFont = font;
+    FParentFont = false;
+    if (changed)
+        Invalidate();
+}
+
+void TControl::SetParentFont(bool on)
+{
+    if (on == FParentFont)
+        return;
+    if (!on)
+        FFont = Font();
+    FParentFont = on;
+    Invalidate();
+}
+
+void TControl::Paint(QPainter&) {}
+
+bool TControl::HitTest(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < FWidth && y < FHeight;
+}
+
+void TControl::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TControl::MouseMove(Qt::KeyboardModifiers, int, int) {}
+void TControl::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TControl::DblClick(Qt::KeyboardModifiers, int, int) {}
+void TControl::ParentResized() {}
+
+void TControl::Invalidate()
+{
+    if (FParent && FVisible)
+        FParent->Invalidate(Bounds());
+}
+
+void TControl::BringToFront()
+{
+    if (FParent)
+        FParent->Raise(this);
+}
+
+void TControl::SendToBack()
+{
+    if (FParent)
+        FParent->Lower(this);
+}
+
+QPoint TControl::ClientToScreen(QPoint p) const
+{
+    const QPoint onSurface = p + QPoint(FLeft, FTop);
+    if (FParent && FParent->MapToScreen)
+        return FParent->MapToScreen(onSurface);
+    return onSurface;
+}
+
+// ----- TSurface -----
+
+TSurface::TSurface() = default;
+
+TSurface::~TSurface()
+{
+    for (TControl* c : FControls)
+        c->FParent = nullptr;
+}
+
+int TSurface::ClampCoord(int v)
+{
+    return std::clamp(v, kMinCoord, kMaxCoord);
+}
+
+void TSurface::SetSize(int width, int height)
+{
+    width = std::clamp(width, 0, kMaxCoord);
+    height = std::clamp(height, 0, kMaxCoord);
+    if (width == FWidth && height == FHeight)
+        return;
+    FWidth = width;
+    FHeight = height;
+    // Controls may react by resizing themselves; a copy keeps the loop safe.
+    const std::vector<TControl*> controls = FControls;
+    std::vector<std::weak_ptr<void>> alive;
+    alive.reserve(controls.size());
+    for (TControl* c : controls)
+        alive.push_back(c->AliveToken());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (!alive[i].expired())
+            controls[i]->ParentResized();
+    if (OnResize)
+        OnResize(FWidth, FHeight);
+    Invalidate();
+}
+
+void TSurface::SetColor(TColor c)
+{
+    if (c == FColor)
+        return;
+    FColor = c;
+    Invalidate();
+}
+
+void TSurface::SetFont(const TFont& font)
+{
+    if (font == FFont)
+        return;
+    FFont = font;
+    Invalidate();
+}
+
+int TSurface::IndexOf(const TControl* control) const
+{
+    auto it = std::find(FControls.begin(), FControls.end(), control);
+    return it == FControls.end() ? -1 : int(it - FControls.begin());
+}
+
+TControl* TSurface::ControlAt(int x, int y) const
+{
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        TControl* c = *it;
+        if (c->Visible() && c->HitTest(x - c->Left(), y - c->Top()))
+            return c;
+    }
+    return nullptr;
+}
+
+TControl* TSurface::Target(int x, int y) const
+{
+    return FCapture ? FCapture : ControlAt(x, y);
+}
+
+void TSurface::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    // A press while another button holds the capture stays with that control.
+    TControl* target = Target(x, y);
+    if (!target)
+        return;
+    FCapture = target;
+    target->MouseDown(button, shift, x - target->Left(), y - target->Top());
+}
+
+void TSurface::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
+{
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    if (TControl* target = Target(x, y))
+        target->MouseMove(shift, x - target->Left(), y - target->Top());
+}
+
+void TSurface::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    TControl* target = Target(x, y);
+    FCapture = nullptr;
+    if (target)
+        target->MouseUp(button, shift, x - target->Left(), y - target->Top());
+}
+
+void TSurface::DblClick(Qt::KeyboardModifiers shift, int x, int y)
+{
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    if (TControl* target = Target(x, y))
+        target->DblClick(shift, x - target->Left(), y - target->Top());
+}
+
+TCursor TSurface::CursorAt(int x, int y) const
+{
+    const TControl* c = Target(ClampCoord(x), ClampCoord(y));
+    return c ? c->Cursor() : crDefault;
+}
+
+QString TSurface::HintAt(int x, int y) const
+{
+    const TControl* c = ControlAt(ClampCoord(x), ClampCoord(y));
+    return c ? c->Hint() : QString();
+}
+
+void TSurface::XorDraw(const TOverlayShape& shape)
+{
+    const QRect area = shape.Points.boundingRect().adjusted(-2, -2, 2, 2);
+    auto it = std::find(FOverlays.begin(), FOverlays.end(), shape);
+    if (it != FOverlays.end())
+        FOverlays.erase(it);
+    else
+        FOverlays.push_back(shape);
+    Invalidate(area);
+}
+
+void TSurface::RemoveOverlays(const void* owner)
+{
+    for (auto it = FOverlays.begin(); it != FOverlays.end();) {
+        if (it->Owner == owner) {
+            Invalidate(it->Points.boundingRect().adjusted(-2, -2, 2, 2));
+            it = FOverlays.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TSurface::Paint(QPainter& painter, const QRect& area)
+{
+    const QRect sheet(0, 0, FWidth, FHeight);
+    const QRect dirty = area.intersected(sheet);
+    if (dirty.isEmpty())
+        return;
+    ++FPaintPass;
+    FPainting = true;
+    painter.save();
+    painter.setClipRect(dirty);
+    painter.fillRect(dirty, ColorToQColor(FColor));
+    // Painting must not change the list, but a copy costs little and keeps a
+    // misbehaving control from invalidating the loop.
+    const std::vector<TControl*> controls = FControls;
+    for (TControl* c : controls) {
+        if (!c->Visible())
+            continue;
+        const QRect bounds = c->Bounds().intersected(dirty);
+        if (bounds.isEmpty())
+            continue;
+        painter.save();
+        painter.setClipRect(bounds);
+        painter.translate(c->Left(), c->Top());
+        c->Paint(painter);
+        painter.restore();
+    }
+    if (!FOverlays.empty()) {
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        painter.setBrush(Qt::NoBrush);
+        for (const TOverlayShape& s : FOverlays) {
+            painter.setPen(s.Pen);
+            if (s.Closed)
+                painter.drawPolygon(s.Points);
+            else
+                painter.drawPolyline(s.Points);
+        }
+    }
+    painter.restore();
+    FPainting = false;
+}
+
+QImage TSurface::Render()
+{
+    QImage image(std::max(1, FWidth), std::max(1, FHeight), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Paint(painter, QRect(0, 0, FWidth, FHeight));
+    painter.end();
+    return image;
+}
+
+void TSurface::Invalidate(const QRect& area)
+{
+    if (!OnInvalidate)
+        return;
+    const QRect r = area.intersected(QRect(0, 0, FWidth, FHeight));
+    if (!r.isEmpty())
+        OnInvalidate(r);
+}
+
+void TSurface::Insert(TControl* control)
+{
+    FControls.push_back(control);
+}
+
+void TSurface::Remove(TControl* control)
+{
+    auto it = std::find(FControls.begin(), FControls.end(), control);
+    if (it != FControls.end())
+        FControls.erase(it);
+    if (FCapture == control)
+        FCapture = nullptr;
+    RemoveOverlays(control);
+}
+
+void TSurface::Raise(TControl* control)
+{
+    auto it = std::find(FControls.begin(), FControls.end(), control);
+    if (it == FControls.end() || it + 1 == FControls.end())
+        return;
+    FControls.erase(it);
+    FControls.push_back(control);
+    Invalidate(control->Bounds());
+}
+
+void TSurface::Lower(TControl* control)
+{
+    auto it = std::find(FControls.begin(), FControls.end(), control);
+    if (it == FControls.end() || it == FControls.begin())
+        return;
+    FControls.erase(it);
+    FControls.insert(FControls.begin(), control);
+    Invalidate(control->Bounds());
+}
+
+}  // namespace qvx

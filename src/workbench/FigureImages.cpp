@@ -1,0 +1,31 @@
+#include "workbench/FigureImages.h"
+
+#include "labwork/Icons.h"
+#include "platform/ImageList.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <array>
+
+namespace qvx {
+
+std::unique_ptr<TImageList> LoadFigureImages(int size)
+{
+    static constexpr std::array<const char*, 6> kNames = {"computer", "hub",   "repeater",
+                                                          "switch",   "cable", "group"};
+    auto list = std::make_unique<TImageList>(size, size);
+    for (const char* name : kNames) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(IconPath(QString::fromLatin1(name)));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        list->Add(image);
+    }
+    return list;
+}
+
+}  // namespace qvx

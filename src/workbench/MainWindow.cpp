@@ -1,0 +1,513 @@
+#include "workbench/MainWindow.h"
+
+#include "drawing/CableColors.h"
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
+#include "labwork/Icons.h"
+#include "labwork/Splash.h"
+#include "platform/Colors.h"
+#include "platform/ImageList.h"
+#include "platform/Surface.h"
+#include "platform/SurfaceWidget.h"
+#include "platform/UiServices.h"
+#include "workbench/FigureImages.h"
+#include "workbench/Hints.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace qvx {
+
+namespace {
+
+constexpr int kButtonSize = 50;
+constexpr int kButtonIconSize = 36;
+constexpr int kBarBorder = 2;
+constexpr int kSheetSize = 1200;
+constexpr TColor kNoticeTextColor = 1344423;
+
+// A tool button whose down state only its click handler sets, as a speed
+// button of a group: a click alone never toggles it.
+class TGroupToolButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+QString CaptionSuffix()
+{
+    return QStringLiteral(": физическое проектирование сети");
+}
+
+}  // namespace
+
+TMainSetup TMainSetup::Program()
+{
+    TMainSetup setup;
+    setup.MakeSplash = [] { return std::make_unique<TfrmSplash>(); };
+    setup.Clock = std::make_shared<TTimerStartupClock>();
+    setup.PlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
+    return setup;
+}
+
+TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
+{
+    if (!FSetup.Clock)
+        FSetup.Clock = std::make_shared<TTimerStartupClock>();
+    if (!FSetup.PlacingDefaults)
+        FSetup.PlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
+
+    setObjectName(QStringLiteral("frmMain"));
+    resize(922, 636);
+    setWindowState(Qt::WindowMaximized);
+
+    CreateMenu();
+    CreateMainBar();
+    CreateRightBar();
+    CreateSheet();
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    WireDesktop();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FSignalWindows.clear();
+    // The desktop frees its figures and links while the sheet still exists,
+    // and the sheet's widget goes before the sheet.
+    FDesktop.reset();
+    delete Panel1;
+}
+
+// ----- layout -----
+
+void TfrmMain::CreateMenu()
+{
+    auto command = [](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        // Commands whose modules join later stay visible and disabled.
+        a->setEnabled(false);
+        return a;
+    };
+    auto menu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+
+    mnuFile = menu("mnuFile", QStringLiteral("Файл"));
+    mnuLabWork = command(mnuFile, "mnuLabWork", QStringLiteral("Лабораторная работа"));
+    mnuOpenWork = command(mnuFile, "mnuOpenWork", QStringLiteral("Открыть работу"));
+    mnuSaveWork = command(mnuFile, "mnuSaveWork", QStringLiteral("Сохранить работу"));
+    mnuSaveCopy = command(mnuFile, "mnuSaveCopy", QStringLiteral("Сохранить копию"));
+    mnuFile->addSeparator();
+    mnuPrinterSetup = command(mnuFile, "mnuPrinterSetup", QStringLiteral("Настройки принтера"));
+    mnuPreview = command(mnuFile, "mnuPreview", QStringLiteral("Просмотр"));
+    mnuPrint = command(mnuFile, "mnuPrint", QStringLiteral("Печать "));
+    mnuFile->addSeparator();
+    mnuSettings = command(mnuFile, "mnuSettings", QStringLiteral("Настройки"));
+    mnuFile->addSeparator();
+    mnuExit = command(mnuFile, "mnuExit", QStringLiteral("Выход"));
+    mnuExit->setEnabled(true);
+    mnuExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(mnuExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+
+    mnuNet = menu("mnuNet", QStringLiteral("Сеть"));
+    mnuNet->menuAction()->setVisible(false);
+    mnuOptions = command(mnuNet, "mnuOptions", QStringLiteral("Начальные параметры"));
+
+    mnuWindows = menu("mnuWindows", QStringLiteral("Окна"));
+    mnuShowBarNetItems = command(mnuWindows, "mnuShowBarNetItems", QStringLiteral("Сетевые компоненты"));
+    mnuShowBarNetItems->setEnabled(true);
+    mnuShowBarNetItems->setCheckable(true);
+    mnuShowBarNetItems->setChecked(true);
+    connect(mnuShowBarNetItems, &QAction::triggered, this, &TfrmMain::mnuShowBarNetItemsClick);
+    mnuUsedCable = command(mnuWindows, "mnuUsedCable", QStringLiteral("Используются кабели"));
+    mnuCalculations = command(mnuWindows, "mnuCalculations", QStringLiteral("Вычисления"));
+    mnuDomainList = command(mnuWindows, "mnuDomainList", QStringLiteral("Список доменов"));
+    mnuShowMainBar = command(mnuWindows, "mnuShowMainBar", QStringLiteral("Меню"));
+    mnuShowMainBar->setEnabled(true);
+    mnuShowMainBar->setCheckable(true);
+    mnuShowMainBar->setChecked(true);
+    connect(mnuShowMainBar, &QAction::triggered, this, &TfrmMain::mnuShowMainBarClick);
+
+    mnuHelpMenu = menu("mnuHelpMenu", QStringLiteral("Помощь"));
+    mnuHelp = command(mnuHelpMenu, "mnuHelp", QStringLiteral("Справка"));
+    // The notice label promises F1; the key belongs to help and works when help does.
+    mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpMenu->addSeparator();
+    mnuAbout = command(mnuHelpMenu, "mnuAbout", QStringLiteral("О программе"));
+}
+
+QAction* TfrmMain::AddMainButton(const char* name, const QString& hint, const char* icon)
+{
+    QAction* a = tbMain->addAction(QIcon(IconPath(QString::fromLatin1(icon))), QString());
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(ShortHint(hint));
+    a->setEnabled(false);
+    if (QWidget* w = tbMain->widgetForAction(a)) {
+        w->setObjectName(QLatin1String(name));
+        w->setFixedSize(kButtonSize, kButtonSize);
+        w->setToolTipDuration(kHintPauseMs);
+    }
+    return a;
+}
+
+void TfrmMain::CreateMainBar()
+{
+    tbMain = new QToolBar(QStringLiteral("Стандартная"), this);
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    tbMain->setContentsMargins(kBarBorder, kBarBorder, kBarBorder, kBarBorder);
+    tbMain->setMovable(true);
+    tbMain->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, tbMain);
+
+    tbtnNewProject = AddMainButton("tbtnNewProject", QStringLiteral("Новый проект"), "new-project");
+    tbtnLoadProject = AddMainButton("tbtnLoadProject", QStringLiteral("Открыть проект"), "load-project");
+    tbtnSaveProject = AddMainButton("tbtnSaveProject", QStringLiteral("Сохранить проект"), "save-project");
+    tbtnControl = AddMainButton("tbtnControl", QStringLiteral("Лабораторная работа"), "lab-work");
+    tbtnBackToCalc = AddMainButton("tbtnBackToCalc", QStringLiteral("Вернуться к рассчетам"), "back-to-calc");
+    tbtnNetReport =
+        AddMainButton("tbtnNetReport", QStringLiteral("Отчет по физической\rмодели|"), "net-report");
+    tbtnCalcReport = AddMainButton("tbtnCalcReport", QStringLiteral("Отчет"), "calc-report");
+    tbtnTaskDescript = AddMainButton("tbtnTaskDescript", QStringLiteral("Описание задания"), "task-descript");
+    tbtnCalcDescript = AddMainButton(
+        "tbtnCalcDescript", QStringLiteral("Логическое проектирование.\rПорядок расчета.|"), "calc-descript");
+    tbtnPhysCalc = AddMainButton(
+        "tbtnPhysCalc", QStringLiteral("Физическое проектирование.\rПорядок расчета.|"), "phys-calc");
+    tbMain->addSeparator();
+    tbtnShowTraffic = AddMainButton("tbtnShowTraffic", QStringLiteral("Показать траффик"), "show-traffic");
+    tbtnCalcTwoRepeat =
+        AddMainButton("tbtnCalcTwoRepeat", QStringLiteral("Расчет двойного оборота"), "calc-two-repeat");
+    tbtnFullCheck = AddMainButton("tbtnFullCheck", QStringLiteral("Комплексная\r   проверка|"), "full-check");
+    tbMain->addSeparator();
+    tbtnOptions = AddMainButton("tbtnOptions", QStringLiteral("Начальные параметры"), "options");
+    tbtnHelp = AddMainButton("tbtnHelp", QStringLiteral("Помощь"), "help");
+    tbtnAbout = AddMainButton("tbtnAbout", QStringLiteral("О программе"), "about");
+    tbtnExit = AddMainButton("tbtnExit", QStringLiteral("Выход"), "exit");
+    tbtnExit->setEnabled(true);
+    connect(tbtnExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+
+    for (QAction* hidden : {tbtnNewProject, tbtnLoadProject, tbtnSaveProject, tbtnBackToCalc, tbtnOptions})
+        hidden->setVisible(false);
+}
+
+QToolButton* TfrmMain::AddPlacingButton(const char* name, const QString& hint, const char* icon)
+{
+    auto* b = new TGroupToolButton(tbRightMenu);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(QIcon(IconPath(QString::fromLatin1(icon))));
+    b->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    b->setFixedSize(kButtonSize, kButtonSize);
+    b->setAutoRaise(true);
+    b->setCheckable(true);
+    b->setToolTip(ShortHint(hint));
+    b->setToolTipDuration(kHintPauseMs);
+    tbRightMenu->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [this, b] { tbtnDesignClick(b); });
+    return b;
+}
+
+void TfrmMain::CreateRightBar()
+{
+    tbRightMenu = new QToolBar(QStringLiteral("Компоненты"), this);
+    tbRightMenu->setObjectName(QStringLiteral("tbRightMenu"));
+    tbRightMenu->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    tbRightMenu->setContentsMargins(kBarBorder, kBarBorder, kBarBorder, kBarBorder);
+    tbRightMenu->setMovable(true);
+    tbRightMenu->setFloatable(true);
+    addToolBar(Qt::RightToolBarArea, tbRightMenu);
+
+    tbtnDesign = AddPlacingButton("tbtnDesign", QStringLiteral("Дизайн"), "design");
+    tbtnNewLink = AddPlacingButton("tbtnNewLink", QStringLiteral("Добавить кабель"), "cable");
+    tbtnNewHub = AddPlacingButton("tbtnNewHub", QStringLiteral("Добавить повторитель"), "hub");
+    tbtnNewComputer = AddPlacingButton("tbtnNewComputer", QStringLiteral("Добавить компьютер"), "computer");
+    tbtnNewSwitch = AddPlacingButton("tbtnNewSwitch", QStringLiteral("Добавить коммутатор"), "switch");
+    tbtnDesign->setChecked(true);
+}
+
+void TfrmMain::CreateSheet()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(1, 1, 1, 1);
+
+    ScrollBox1 = new QScrollArea(Panel1);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->horizontalScrollBar()->setTracking(true);
+    ScrollBox1->verticalScrollBar()->setTracking(true);
+    layout->addWidget(ScrollBox1);
+
+    FSheet = std::make_unique<TSurface>();
+    FSheet->SetColor(clWhite);
+    FSheet->SetSize(kSheetSize, kSheetSize);
+    Panel2 = new TSurfaceWidget(*FSheet);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    ScrollBox1->setWidget(Panel2);
+
+    lblYellowNotify = new QLabel(Panel2);
+    lblYellowNotify->setObjectName(QStringLiteral("lblYellowNotify"));
+    lblYellowNotify->setGeometry(8, 8, 252, 64);
+    lblYellowNotify->setText(
+        QStringLiteral("Чтобы начать работу, \n"
+                       "нажми кнопку \"Лабораторная работа\".\n"
+                       "Описание программы смотри в меню \n"
+                       "(пункт \"Помощь\\Справка\") или F1"));
+    lblYellowNotify->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    // Where the classic font is missing, a sans font with Cyrillic letters,
+    // the narrower first.
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    lblYellowNotify->setFont(font);
+    // The notice sizes itself to its text, as the classic label does; in a
+    // wider fallback font it grows beyond its 252×64 rather than cut lines.
+    lblYellowNotify->resize(lblYellowNotify->size().expandedTo(lblYellowNotify->sizeHint()));
+    QPalette palette = lblYellowNotify->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(clInfoBk));
+    palette.setColor(QPalette::WindowText, ColorToQColor(kNoticeTextColor));
+    lblYellowNotify->setPalette(palette);
+    lblYellowNotify->setAutoFillBackground(true);
+    // Clicks on the notice reach the sheet beneath, like clicks anywhere else on it.
+    lblYellowNotify->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    setCentralWidget(Panel1);
+}
+
+void TfrmMain::WireDesktop()
+{
+    FImages = LoadFigureImages();
+    FDesktop = std::make_unique<TDrawingDesktop>(&Panel2->Surface());
+    DrawingDesktop1 = FDesktop.get();
+    DrawingDesktop1->SetImageList(FImages.get());
+    DrawingDesktop1->SetScrWidth(900);
+    DrawingDesktop1->SetScrHeight(600);
+    DrawingDesktop1->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        DrawingDesktop1MouseDown(button, shift, x, y);
+    };
+    DrawingDesktop1->OnCreateFigure = [this](TDrawingDesktop&, int x, int y) {
+        DrawingDesktop1CreateFigure(x, y);
+    };
+    DrawingDesktop1->OnAfterCreateFigure = [this](TDrawingItem sender) {
+        DrawingDesktop1AfterCreateFigure(sender);
+    };
+}
+
+// ----- start-up -----
+
+void TfrmMain::FormCreate()
+{
+    FSignalWindows.clear();
+    InvalidateCaption();
+    ContextItem = {};
+    DrawingDesktop1->SetCreateMode(TDrawingDesktop::kDesignMode);
+    if (!FSplash && FSetup.MakeSplash) {
+        FSplash = FSetup.MakeSplash();
+        FSplash->show();
+        // Let the opening screen appear before the main window is built up.
+        QCoreApplication::processEvents();
+    }
+}
+
+void TfrmMain::InvalidateCaption()
+{
+    setWindowTitle(QApplication::applicationName() + CaptionSuffix());
+}
+
+void TfrmMain::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    FormPaint();
+}
+
+void TfrmMain::FormPaint()
+{
+    if (!FFirstPaint)
+        return;
+    FFirstPaint = false;
+    // The opening screen stays a while after the window first shows; the
+    // window goes on working meanwhile.
+    FSetup.Clock->SingleShot(kSplashMs, this, [this] {
+        QCoreApplication::processEvents();
+        FSplash.reset();
+    });
+}
+
+// ----- closing -----
+
+bool TfrmMain::CheckOldProject()
+{
+    if (!DrawingDesktop1->Modified())
+        return true;
+    const MsgButton answer = ShowMessage(
+        QApplication::applicationName(),
+        QStringLiteral("Проект ") + ProjectFileName + QStringLiteral(" был изменен. Сохранить его?"),
+        MsgIcon::Question, mbYes | mbNo | mbCancel);
+    switch (answer) {
+        case mbYes:
+            return SaveProject ? SaveProject() : false;
+        case mbNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TfrmMain::mnuExitClick()
+{
+    close();
+}
+
+void TfrmMain::FormCloseQuery(bool& CanClose)
+{
+    CanClose = CheckOldProject();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Closed();
+}
+
+QMenu* TfrmMain::createPopupMenu()
+{
+    // The toolbars are shown and hidden from the "Окна" menu only, so its
+    // check marks stay true.
+    return nullptr;
+}
+
+// ----- tool buttons and placing -----
+
+std::vector<QToolButton*> TfrmMain::PlacingButtons() const
+{
+    return {tbtnDesign, tbtnNewLink, tbtnNewHub, tbtnNewComputer, tbtnNewSwitch};
+}
+
+void TfrmMain::tbtnDesignClick(QToolButton* Sender)
+{
+    const bool wasDown = Sender->isChecked();
+    for (QToolButton* b : PlacingButtons())
+        b->setChecked(false);
+    Sender->setChecked(!wasDown);
+    DrawingDesktop1->SetCreateMode(Sender == tbtnDesign ? TDrawingDesktop::kDesignMode
+                                                        : TDrawingDesktop::kPlacingMode);
+}
+
+void TfrmMain::DrawingDesktop1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift, int, int)
+{
+    LastClickShift = Shift;
+}
+
+void TfrmMain::DrawingDesktop1CreateFigure(int X, int Y)
+{
+    if (!lblYellowNotify->isHidden())
+        lblYellowNotify->hide();
+    if (DrawingDesktop1->CreateMode() != TDrawingDesktop::kPlacingMode)
+        return;
+
+    if (tbtnNewLink->isChecked()) {
+        // The desktop owns the link from its construction on.
+        auto* link = new TFlowline(*DrawingDesktop1, TFlowline::Pull);
+        link->Length = DefaultLinkLength;
+        link->SetCableKind(DefaultCableKind);
+        link->SetCableMark(DefaultCableMark);
+        if (DefaultCableKind <= 5)
+            link->SetLColor(CableKindColor(DefaultCableKind));
+        return;
+    }
+
+    TFlowchart* figure = nullptr;
+    if (tbtnNewComputer->isChecked()) {
+        auto* computer = DrawingDesktop1->CreateFigure<TComputer>();
+        computer->Traffic = FSetup.PlacingDefaults->DefComputerTraffic();
+        computer->MinTraffic = FSetup.PlacingDefaults->OptionMinTraffic();
+        figure = computer;
+    } else if (tbtnNewHub->isChecked()) {
+        figure = DrawingDesktop1->CreateFigure<THub>();
+    } else if (tbtnNewSwitch->isChecked()) {
+        figure = DrawingDesktop1->CreateFigure<TSwitch>();
+    } else {
+        return;
+    }
+    figure->SetParent(DrawingDesktop1->Parent());
+    figure->SetBounds(X - figure->Width() / 2, Y - figure->Height() / 2, figure->Width(), figure->Height());
+    if (UpdateDeviceHint)
+        UpdateDeviceHint(*figure);
+}
+
+void TfrmMain::DrawingDesktop1AfterCreateFigure(TDrawingItem)
+{
+    if (LoadingProject)
+        return;
+    if (!(LastClickShift & Qt::ShiftModifier))
+        tbtnDesignClick(tbtnDesign);
+    if (RebuildDomainList)
+        RebuildDomainList();
+}
+
+// ----- toolbars and keys -----
+
+void TfrmMain::mnuShowBarNetItemsClick()
+{
+    // The menu item has toggled its own check mark by now.
+    tbRightMenu->setVisible(mnuShowBarNetItems->isChecked());
+}
+
+void TfrmMain::mnuShowMainBarClick()
+{
+    tbMain->setVisible(mnuShowMainBar->isChecked());
+}
+
+void TfrmMain::FormKeyDown(int Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_Delete && DrawingDesktop1->CreateMode() == TDrawingDesktop::kDesignMode)
+        DrawingDesktop1->DeleteSelected();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyDown(event->key(), event->modifiers());
+    QMainWindow::keyPressEvent(event);
+}
+
+// ----- signal windows -----
+
+void TfrmMain::AddSignalWindow(std::unique_ptr<QWidget> window)
+{
+    std::erase_if(FSignalWindows, [](const std::unique_ptr<QWidget>& w) { return !w->isVisible(); });
+    FSignalWindows.push_back(std::move(window));
+}
+
+}  // namespace qvx

@@ -1,0 +1,135 @@
+#include "CliRunner.h"
+
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
+#include "platform/BinaryStream.h"
+#include "platform/Surface.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace qvx::test {
+namespace {
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// A small drawing of every kind of item the dump shows, in stream form.
+QByteArray SampleDrawing()
+{
+    TSurface sheet;
+    sheet.SetSize(800, 600);
+    TDrawingDesktop desktop(&sheet);
+    auto* comp = desktop.CreateFigure<TComputer>();
+    comp->SetParent(&sheet);
+    comp->SetBounds(10, 20, 52, 50);
+    comp->Traffic = 20000000;
+    comp->MinTraffic = 1000000;
+    comp->SetCaption(QStringLiteral("Сервер \"1\""));
+    auto* group = desktop.CreateFigure<TCompGroup>();
+    group->SetParent(&sheet);
+    group->SetBounds(200, 20, 52, 50);
+    group->Count = 8;
+    auto* hub = desktop.CreateFigure<THub>();
+    hub->SetParent(&sheet);
+    hub->SetBounds(100, 200, 52, 50);
+    hub->SetDeviceID(4);
+
+    auto* link = new TFlowline(desktop);
+    link->GateA = comp;
+    link->SideA = 2;
+    link->GateB = hub;
+    link->SideB = 4;
+    link->SetLineAX(30);
+    link->SetLineAY(69);
+    link->SetLineBX(120);
+    link->SetLineBY(200);
+    link->SetLineCenter(134);
+    link->Length = 0.1;
+    link->SetCableKind(4);
+    link->SetCableMark(2);
+    link->SetLColor(0xFF8000);
+    link->SetLWidth(2);
+    link->SetArrowA(true);
+    link->LinkName = QStringLiteral("магистраль\\1");
+    link->ComputeRelative();
+
+    TBinaryWriter w;
+    desktop.SaveToStream(w);
+    return w.Data();
+}
+
+TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
+{
+    QTemporaryDir dir;
+    // A project with a student tail: the drawing ends at the "X".
+    const QString path = WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + "X" + QByteArray(70, '\1'));
+    const CliRun run = RunCli({QStringLiteral("dump"), path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(), "");
+    const char* expected =
+        "{\n"
+        "  \"figures\": [\n"
+        "    {\"kind\": \"TComputer\", \"caption\": \"Сервер \\\"1\\\"\", \"left\": 10, \"top\": 20, \"width\": 52, "
+        "\"height\": 50, \"traffic\": 20000000, \"minTraffic\": 1000000, \"deviceId\": 0, \"count\": null, "
+        "\"streamIndex\": 0},\n"
+        "    {\"kind\": \"TCompGroup\", \"caption\": \"Group\", \"left\": 200, \"top\": 20, \"width\": 52, "
+        "\"height\": 50, \"traffic\": 0, \"minTraffic\": 0, \"deviceId\": 0, \"count\": 8, \"streamIndex\": 1},\n"
+        "    {\"kind\": \"THub\", \"caption\": \"Hub0\", \"left\": 100, \"top\": 200, \"width\": 52, \"height\": 50, "
+        "\"traffic\": null, \"minTraffic\": null, \"deviceId\": 4, \"count\": null, \"streamIndex\": 2}\n"
+        "  ],\n"
+        "  \"links\": [\n"
+        "    {\"gateA\": 0, \"gateB\": 2, \"sideA\": 2, \"sideB\": 4, \"lineAX\": 30, \"lineAY\": 69, \"lineBX\": 120, "
+        "\"lineBY\": 200, \"lineCenter\": 134, \"orientation\": \"foHorizontal\", \"length\": 0.1, \"cableKind\": 4, "
+        "\"cableMark\": 2, \"color\": 16744448, \"width\": 2, \"arrowA\": true, \"arrowB\": false, "
+        "\"linkName\": \"магистраль\\\\1\"}\n"
+        "  ]\n"
+        "}\n";
+    EXPECT_EQ(run.out.toStdString(), expected);
+}
+
+TEST(DumpCommandTest, shouldPrintEmptyListsForAnEmptyDrawing)
+{
+    QTemporaryDir dir;
+    const CliRun run = RunCli({QStringLiteral("dump"), WriteFile(dir, QStringLiteral("empty.npr"), {})});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), "{\n  \"figures\": [],\n  \"links\": []\n}\n");
+}
+
+TEST(DumpCommandTest, shouldRefuseUnreadableInputSayingWhere)
+{
+    QTemporaryDir dir;
+    const QByteArray drawing = SampleDrawing();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+    };
+    const Case cases[] = {
+        {"cut.npr", drawing.left(drawing.size() - 10),
+         QStringLiteral(": link record of 72 bytes cut short at byte %1").arg(drawing.size() - 72)},
+        {"nosig.npr", QByteArray("CTPF9"), QStringLiteral(": component block without \"TPF0\" signature at byte 1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile(dir, QString::fromLatin1(c.name), c.bytes);
+        const CliRun run = RunCli({QStringLiteral("dump"), path});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out.toStdString(), "");
+        EXPECT_EQ(run.err.toStdString(), ("quorvex-cli: " + path + c.error + "\n").toStdString());
+    }
+    const CliRun missing = RunCli({QStringLiteral("dump"), dir.filePath(QStringLiteral("none.npr"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("quorvex-cli: "))) << missing.err.toStdString();
+    EXPECT_EQ(RunCli({QStringLiteral("dump")}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace qvx::test

@@ -1,0 +1,357 @@
+// The drawing desktop: deletion and its question, Clear, modes, selection
+// commands, link queries, the broadcast and hostile gestures.
+
+#include "DrawingFixture.h"
+
+#include "drawing/NetSignal.h"
+#include "drawing/OptRectangle.h"
+
+#include <QStringList>
+
+namespace qvx::test {
+namespace {
+
+class DesktopTest : public DrawingFixture {};
+
+bool Holds(const std::vector<TFlowchart*>& figures, const TFlowchart* f)
+{
+    return std::find(figures.begin(), figures.end(), f) != figures.end();
+}
+
+TEST_F(DesktopTest, ANewDesktopFillsItsSheet)
+{
+    EXPECT_EQ(desktop->Bounds(), QRect(0, 0, 1000, 700));
+    EXPECT_EQ(desktop->ScrWidth(), 900);
+    EXPECT_EQ(desktop->ScrHeight(), 600);
+    EXPECT_FALSE(desktop->Modified());
+    EXPECT_FALSE(desktop->MultiSelect());
+    EXPECT_EQ(desktop->CreateMode(), TDrawingDesktop::kDesignMode);
+    EXPECT_EQ(desktop->ImageList(), nullptr);
+    EXPECT_GE(desktop->ChannelId(), 0xC000u);
+    EXPECT_FALSE(mouse::IsMouseMessage(desktop->ChannelId()));
+}
+
+TEST_F(DesktopTest, DeleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
+{
+    TFlowchart* a = Add(100, 100);
+    Add(300, 100);
+    int asked = 0;
+    bool answer = false;
+    std::uint16_t count = 0;
+    desktop->OnDeleteFigure = [&](TDrawingDesktop&, bool& confirm, std::uint16_t n) {
+        ++asked;
+        count = n;
+        EXPECT_TRUE(confirm);
+        confirm = answer;
+    };
+    desktop->SetModified(false);
+    desktop->DeleteSelected();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(desktop->Figures().size(), 2u);
+
+    Click(QPoint(120, 120));
+    desktop->DeleteSelected();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(desktop->Figures().size(), 2u);
+    EXPECT_FALSE(desktop->Modified());
+
+    answer = true;
+    desktop->DeleteSelected();
+    EXPECT_EQ(desktop->Figures().size(), 1u);
+    EXPECT_FALSE(Holds(desktop->Figures(), a));
+    EXPECT_TRUE(desktop->Modified());
+}
+
+TEST_F(DesktopTest, DeletingAFigureRemovesItsLinksSelectedOrNot)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowchart* c = Add(500, 100);
+    TFlowchart* d = Add(500, 300);
+    TFlowline* ab = Join(a, b);
+    TFlowline* bc = Join(b, c);
+    TFlowline* cd = Pull(QPoint(526, 147), QPoint(526, 303));  // bottom of c to top of d
+    ASSERT_TRUE(ab && bc && cd);
+    QStringList events;
+    desktop->OnBeforeDeleteLink = [&](TFlowline&, TFlowchart* ga, TFlowchart* gb) {
+        events << QString("before %1-%2").arg(ga ? ga->Caption() : "none", gb ? gb->Caption() : "none");
+    };
+    desktop->OnAfterDeleteFigure = [&](TDrawingItem item) {
+        events << (item.IsFigure() ? "figure " + item.Figure->Caption() : QString("link"));
+        if (item.IsFigure()) {  // the figure is out of the drawing by now
+            EXPECT_FALSE(Holds(desktop->Figures(), item.Figure));
+        }
+    };
+
+    Click(QPoint(320, 120));
+    desktop->DeleteSelected();
+    EXPECT_EQ(desktop->Figures(), (std::vector<TFlowchart*>{a, c, d}));
+    EXPECT_EQ(desktop->Links(), (std::vector<TFlowline*>{cd}));
+    EXPECT_EQ(events,
+              (QStringList{"figure Comp1", "before Comp0-none", "link", "before none-Comp2", "link"}));
+    EXPECT_EQ(desktop->LinkCount(a, nullptr), 0);
+    EXPECT_EQ(desktop->FindLinkOf(c, nullptr), cd);
+}
+
+TEST_F(DesktopTest, ClearFreesLinksFirstThenFiguresWithTheirEvents)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    ASSERT_NE(Join(a, b), nullptr);
+    QStringList events;
+    desktop->OnAfterDeleteFigure = [&](TDrawingItem item) {
+        events << (item.IsFigure() ? item.Figure->Caption() : QString("link"));
+    };
+    desktop->Clear();
+    EXPECT_EQ(events, (QStringList{"link", "Comp0", "Comp1"}));
+    EXPECT_EQ(desktop->ComponentCount(), 0);
+    EXPECT_EQ(sheet.ControlCount(), 1);  // the desktop alone
+}
+
+TEST_F(DesktopTest, DestroyingTheDesktopFiresNoEvents)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    ASSERT_NE(Join(a, b), nullptr);
+    int events = 0;
+    desktop->OnAfterDeleteFigure = [&](TDrawingItem) { ++events; };
+    desktop->OnBeforeDeleteLink = [&](TFlowline&, TFlowchart*, TFlowchart*) { ++events; };
+    desktop.reset();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(sheet.ControlCount(), 0);
+}
+
+TEST_F(DesktopTest, ModeSwitchesDeselectEverything)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowline* link = Join(a, b);
+    ASSERT_NE(link, nullptr);
+    for (std::uint8_t mode : {TDrawingDesktop::kPlacingMode, TDrawingDesktop::kDesignMode}) {
+        SCOPED_TRACE(int(mode));
+        Click(QPoint(120, 120), kCtrl);
+        a->SetSelected(true);
+        b->SetSelected(true);
+        link->SetSelected(true);
+        ASSERT_EQ(desktop->SelectedCount(), 3);
+        desktop->SetCreateMode(mode);
+        EXPECT_EQ(desktop->CreateMode(), mode);
+        EXPECT_EQ(desktop->SelectedCount(), 0);
+        EXPECT_FALSE(desktop->MultiSelect());
+    }
+}
+
+TEST_F(DesktopTest, ClicksOnEmptySpace)
+{
+    TFlowchart* a = Add(100, 100);
+    Click(QPoint(120, 120), kCtrl);
+    ASSERT_TRUE(desktop->MultiSelect());
+    Click(QPoint(700, 500), kNoKeys, Qt::RightButton);
+    EXPECT_TRUE(a->Selected());
+    EXPECT_TRUE(desktop->MultiSelect());
+    Click(QPoint(700, 500));
+    EXPECT_FALSE(a->Selected());
+    EXPECT_FALSE(desktop->MultiSelect());
+}
+
+TEST_F(DesktopTest, PlacingClicksReachTheMainWindowInDesktopCoordinates)
+{
+    TFlowchart* a = Add(100, 100);
+    std::vector<QPoint> clicks;
+    desktop->OnCreateFigure = [&](TDrawingDesktop& d, int x, int y) {
+        clicks.emplace_back(x, y);
+        EXPECT_EQ(QPoint(d.ClickX, d.ClickY), QPoint(x, y));
+    };
+    desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
+    sheet.MouseDown(Qt::LeftButton, kNoKeys, 110, 130);  // on the figure
+    EXPECT_EQ(sheet.Capture(), desktop.get());           // the rest of the gesture is the desktop's
+    sheet.MouseMove(kNoKeys, 400, 400);
+    sheet.MouseUp(Qt::LeftButton, kNoKeys, 400, 400);
+    Click(QPoint(700, 500));
+    Click(QPoint(700, 500), kNoKeys, Qt::RightButton);
+    EXPECT_EQ(clicks, (std::vector<QPoint>{{110, 130}, {700, 500}}));
+    EXPECT_EQ(a->Bounds(), QRect(100, 100, 52, 50));
+    EXPECT_FALSE(a->Selected());
+}
+
+TEST_F(DesktopTest, PenWidthOutsideOneToTwentyDoesNothing)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowline* link = Join(a, b);
+    ASSERT_NE(link, nullptr);
+    desktop->SetModified(false);
+    desktop->SetPenWidth(5);  // nothing selected
+    EXPECT_EQ(a->Border().Width, 1);
+    EXPECT_FALSE(desktop->Modified());
+
+    Click(QPoint(120, 120), kCtrl);
+    link->SetSelected(true);
+    for (int w : {0, 21, -3}) {
+        desktop->SetPenWidth(w);
+        EXPECT_EQ(a->Border().Width, 1) << w;
+        EXPECT_EQ(link->LWidth(), 1) << w;
+    }
+    EXPECT_FALSE(desktop->Modified());
+    desktop->SetPenWidth(20);
+    EXPECT_EQ(a->Border().Width, 20);
+    EXPECT_EQ(link->LWidth(), 20);
+    EXPECT_EQ(b->Border().Width, 1);
+    EXPECT_TRUE(desktop->Modified());
+}
+
+TEST_F(DesktopTest, ColourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowline* link = Join(a, b);
+    ASSERT_NE(link, nullptr);
+    Click(QPoint(120, 120), kCtrl);
+    link->SetSelected(true);
+
+    desktop->SetModified(false);
+    desktop->SetLineColor(clRed);
+    EXPECT_EQ(a->Border().Color, clRed);
+    EXPECT_EQ(link->LColor(), clRed);
+    EXPECT_EQ(b->Border().Color, clBlack);
+    EXPECT_TRUE(desktop->Modified());
+
+    desktop->SetModified(false);
+    desktop->SetArrowB(false);  // no link changes
+    EXPECT_FALSE(desktop->Modified());
+    desktop->SetArrowB(true);
+    EXPECT_TRUE(link->ArrowB());
+    EXPECT_FALSE(link->ArrowA());
+    EXPECT_TRUE(desktop->Modified());
+}
+
+TEST_F(DesktopTest, FindFigureByIndex)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    a->StreamIndex = 7;
+    b->StreamIndex = 8;
+    EXPECT_EQ(desktop->FindFigureByIndex(8), b);
+    EXPECT_EQ(desktop->FindFigureByIndex(7), a);
+    EXPECT_EQ(desktop->FindFigureByIndex(9), nullptr);
+    b->Hide();  // only visible figures answer
+    EXPECT_EQ(desktop->FindFigureByIndex(8), nullptr);
+}
+
+TEST_F(DesktopTest, LinkQueries)
+{
+    TFlowchart* hub = Add<THub>(300, 300);
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(500, 100);
+    TFlowchart* c = Add(100, 500);
+    TFlowline* ha = Pull(QPoint(303, 325), QPoint(149, 125), 0);  // left of the hub to the right of a
+    TFlowline* hb = Pull(QPoint(349, 325), QPoint(503, 125), 2);
+    TFlowline* hc = Pull(QPoint(326, 303), QPoint(126, 547), 5);
+    ASSERT_TRUE(ha && hb && hc);
+
+    EXPECT_EQ(desktop->FindLinkOf(hub, nullptr), ha);
+    EXPECT_EQ(desktop->FindLinkOf(hub, ha), hb);
+    EXPECT_EQ(desktop->FindLinkOf(a, ha), nullptr);
+    EXPECT_EQ(desktop->LinkCount(hub, nullptr), 3);
+    EXPECT_EQ(desktop->LinkCount(hub, hc), 2);
+    EXPECT_EQ(desktop->LinkCountOfKinds(hub, kUtpKinds), 1);
+    EXPECT_EQ(desktop->LinkCountOfKinds(hub, kCoaxKinds), 1);
+    EXPECT_EQ(desktop->LinkCountOfKinds(hub, kOpticKinds), 1);
+    EXPECT_EQ(desktop->LinkCountOfKinds(hub, CableKinds({0, 2, 5})), 3);
+    EXPECT_EQ(desktop->OtherLinkCountOfKinds(hub, hb, CableKinds({0, 2, 5})), 2);
+    EXPECT_EQ(desktop->LinkCountOfKinds(b, kCoaxKinds), 1);
+    hb->SetCableKind(9);  // beyond the set's range: never counts
+    EXPECT_EQ(CableKinds({9}), 0);
+    EXPECT_EQ(desktop->LinkCountOfKinds(hub, 0xFF), 2);
+
+    // A second link between the same figures is a twin, either way round.
+    auto* twin = new TFlowline(*desktop);
+    twin->GateA = b;
+    twin->GateB = hub;
+    EXPECT_TRUE(desktop->FindTwinLink(twin));
+    twin->GateA = c;
+    twin->GateB = b;
+    EXPECT_FALSE(desktop->FindTwinLink(twin));
+    desktop->FreeLink(twin);
+}
+
+TEST_F(DesktopTest, NetSignalIsAPlainOrderedList)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowline* link = Join(a, b);
+    TNetSignal path{TDrawingItem(a), TDrawingItem(link), TDrawingItem(b)};
+    path.push_back(TDrawingItem(a));
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_TRUE(path[1].IsLink());
+    EXPECT_EQ(path[2].Figure, b);
+}
+
+TEST_F(DesktopTest, ABroadcastSurvivesRecipientsThatDeleteItems)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowchart* c = Add(500, 100);
+    ASSERT_NE(Join(a, b), nullptr);
+    ASSERT_NE(Join(b, c), nullptr);
+    // A drop re-routes every link (115 to all); a handler that deletes figures
+    // and links while notices are on their way must not break the loops.
+    desktop->OnBeforeDeleteLink = [&](TFlowline&, TFlowchart*, TFlowchart*) {
+        desktop->Broadcast(notice::Route, 0);
+    };
+    desktop->OnAfterDeleteFigure = [&](TDrawingItem item) {
+        if (item.IsFigure() && item.Figure == a) {
+            for (TFlowchart* f : desktop->Figures())
+                f->SetSelected(true);
+            desktop->DeleteSelected();
+        }
+    };
+    Click(QPoint(120, 120));
+    desktop->DeleteSelected();
+    EXPECT_EQ(desktop->ComponentCount(), 0);
+}
+
+TEST_F(DesktopTest, GesturesCutShortByModeChangesOrDeletionLeaveNothingBehind)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    // Mode flips in the middle of a move: the release still ends it.
+    sheet.MouseDown(Qt::LeftButton, kNoKeys, 120, 120);
+    sheet.MouseMove(kNoKeys, 150, 150);
+    desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
+    sheet.MouseMove(kNoKeys, 170, 170);
+    desktop->SetCreateMode(TDrawingDesktop::kDesignMode);
+    sheet.MouseUp(Qt::LeftButton, kNoKeys, 170, 170);
+    EXPECT_EQ(a->DragState(), TFlowchart::kIdle);
+    EXPECT_EQ(a->DragFrame(), nullptr);
+    EXPECT_EQ(a->Bounds(), QRect(130, 130, 52, 50));
+    EXPECT_TRUE(sheet.Overlays().empty());
+
+    // The moving figure is deleted mid-gesture: its frame goes with it.
+    sheet.MouseDown(Qt::LeftButton, kNoKeys, 320, 120);
+    sheet.MouseMove(kNoKeys, 340, 140);
+    ASSERT_FALSE(sheet.Overlays().empty());
+    desktop->DeleteSelected();
+    EXPECT_FALSE(Holds(desktop->Figures(), b));
+    EXPECT_TRUE(sheet.Overlays().empty());
+    EXPECT_EQ(sheet.Capture(), nullptr);
+    sheet.MouseMove(kNoKeys, 360, 160);
+    sheet.MouseUp(Qt::LeftButton, kNoKeys, 360, 160);
+    EXPECT_EQ(desktop->Figures(), std::vector<TFlowchart*>{a});
+
+    // A pull that wanders far off the sheet and is cut by a mode change.
+    desktop->OnCreateFigure = [](TDrawingDesktop& d, int, int) { new TFlowline(d, TFlowline::Pull); };
+    desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
+    sheet.MouseDown(Qt::LeftButton, kNoKeys, 180, 155);
+    sheet.MouseMove(kNoKeys, 1'000'000, -1'000'000);
+    desktop->SetCreateMode(TDrawingDesktop::kDesignMode);
+    desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
+    sheet.MouseUp(Qt::LeftButton, kNoKeys, -70000, 70000);
+    EXPECT_TRUE(desktop->Links().empty());
+    EXPECT_TRUE(sheet.Overlays().empty());
+    Render();
+}
+
+}  // namespace
+}  // namespace qvx::test

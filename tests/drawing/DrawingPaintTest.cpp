@@ -1,0 +1,206 @@
+// Painting fixed to the pixel: the body and selection dot by border width,
+// the dotted page edges, the coaxial connector mark, and the moving frame.
+
+#include "DrawingFixture.h"
+
+#include "platform/ImageList.h"
+
+namespace qvx::test {
+namespace {
+
+class DrawingPaintTest : public DrawingFixture {
+protected:
+    QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+};
+
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kWhite = 0xFFFFFF;
+constexpr QRgb kRed = 0xFF0000;
+constexpr QRgb kBlue = 0x0000FF;
+
+TEST_F(DrawingPaintTest, BodyAndSelectionDotByBorderWidth)
+{
+    constexpr int L = 100, T = 100, W = 52, H = 50;
+    for (int w : {1, 3}) {
+        SCOPED_TRACE(w);
+        desktop->Clear();
+        TFlowchart* f = Add(L, T);
+        f->SetCaption({});
+        f->SetBorderWidth(w);
+        f->SetSelected(true);
+        const QImage img = Render();
+        // The outline covers w pixels from each edge of the control inward.
+        for (int i = 0; i < w; ++i) {
+            EXPECT_EQ(At(img, L + i, T + H / 2), kBlack) << i;
+            EXPECT_EQ(At(img, L + W - 1 - i, T + H / 2), kBlack) << i;
+            EXPECT_EQ(At(img, L + W / 2, T + i), kBlack) << i;
+            EXPECT_EQ(At(img, L + W / 2, T + H - 1 - i), kBlack) << i;
+        }
+        EXPECT_EQ(At(img, L + w, T + H / 2), kWhite);
+        EXPECT_EQ(At(img, L + W - 1 - w, T + H / 2), kWhite);
+        EXPECT_EQ(At(img, L - 1, T + H / 2), kWhite);
+        EXPECT_EQ(At(img, L + W, T + H / 2), kWhite);
+        // The dot: ellipse in (W-w-10, w+5)-(W-w-5, w+10), red inside a blue ring.
+        EXPECT_EQ(At(img, L + W - w - 8, T + w + 7), kRed);
+        EXPECT_EQ(At(img, L + W - w - 10, T + w + 7), kBlue);
+        EXPECT_EQ(At(img, L + W - w - 6, T + w + 7), kBlue);
+        EXPECT_EQ(At(img, L + W - w - 8, T + w + 5), kBlue);
+        EXPECT_EQ(At(img, L + W - w - 8, T + w + 9), kBlue);
+        EXPECT_EQ(At(img, L + W - w - 11, T + w + 7), kWhite);
+        EXPECT_EQ(At(img, L + W - w - 8, T + w + 10), kWhite);
+    }
+}
+
+TEST_F(DrawingPaintTest, TransparentBodyLetsTheSheetShowAndColourFills)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(200, 100);
+    a->SetCaption({});
+    b->SetCaption({});
+    a->SetColor(clLime);
+    b->SetColor(clLime);
+    b->SetTransparent(true);
+    const QImage img = Render();
+    EXPECT_EQ(At(img, 110, 140), 0x00FF00u);
+    EXPECT_EQ(At(img, 210, 140), kWhite);
+    EXPECT_EQ(At(img, 200, 140), kBlack);
+}
+
+TEST_F(DrawingPaintTest, PictureAtOneOneAndCaptionBelowIt)
+{
+    TImageList images(16, 16);
+    for (int i = 0; i < 6; ++i) {
+        QImage pic(16, 16, QImage::Format_RGB32);
+        pic.fill(QColor(0, 0, 40 * i));
+        images.Add(pic);
+    }
+    desktop->SetImageList(&images);
+    TFlowchart* hub = Add<THub>(100, 100);  // picture 1
+    hub->SetCaption(QString(40, QChar('W')));
+    QImage img = Render();
+    EXPECT_EQ(At(img, 101, 101), 0x000028u);
+    EXPECT_EQ(At(img, 116, 116), 0x000028u);
+    EXPECT_EQ(At(img, 117, 117), kWhite);
+    // The caption stays within its box (4, 34)-(W-4, H-4).
+    int inBox = 0, outside = 0;
+    for (int y = 101; y < 149; ++y)
+        for (int x = 101; x < 151; ++x) {
+            if (At(img, x, y) == kWhite || (x <= 116 && y <= 116))
+                continue;
+            (x >= 104 && x < 148 && y >= 134 && y < 146 ? inBox : outside)++;
+        }
+    EXPECT_GT(inBox, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(DrawingPaintTest, PageEdgesAreDottedAndCrossAt900By600)
+{
+    const QImage img = Render();
+    EXPECT_EQ(At(img, 900, 600), kBlue);
+    int onRow = 0, onColumn = 0;
+    for (int x = 0; x < 1000; ++x) {
+        onRow += At(img, x, 600) == kBlue;
+        EXPECT_NE(At(img, x, 599), kBlue) << x;
+        EXPECT_NE(At(img, x, 601), kBlue) << x;
+    }
+    for (int y = 0; y < 700; ++y) {
+        onColumn += At(img, 900, y) == kBlue;
+        EXPECT_NE(At(img, 899, y), kBlue) << y;
+        EXPECT_NE(At(img, 901, y), kBlue) << y;
+    }
+    EXPECT_EQ(onRow, 500);  // every other pixel
+    EXPECT_EQ(onColumn, 350);
+    EXPECT_EQ(At(img, 901, 600), kWhite);
+
+    desktop->SetScrWidth(400);
+    desktop->SetScrHeight(300);
+    const QImage moved = Render();
+    EXPECT_EQ(At(moved, 400, 300), kBlue);
+    EXPECT_EQ(At(moved, 900, 600), kWhite);
+}
+
+// Pixels of the connector mark, relative to the figure, for border width w.
+struct MarkProbe {
+    bool tPiece;
+    bool cap;
+};
+
+MarkProbe ProbeMark(const QImage& img, const TFlowchart& f)
+{
+    const int W = f.Width();
+    const int w = f.Border().Width;
+    const int x0 = f.Left(), y0 = f.Top();
+    auto px = [&](int x, int y) { return img.pixel(x0 + x, y0 + y) & 0xFFFFFF; };
+    const bool stem = px(W - w - 8, w + 25) == kBlack && px(W - w - 5, w + 20) == kBlack;
+    const bool blue = px(W - w - 8, w + 20) == kBlue;
+    const bool cap = px(W - w - 10, w + 12) == kBlack && px(W - w - 6, w + 12) == kBlack;
+    return {stem && blue, cap};
+}
+
+TEST_F(DrawingPaintTest, ConnectorMarkOfComputersAndHubs)
+{
+    TFlowchart* bus1 = Add(100, 100);
+    TFlowchart* middle = Add(300, 100);
+    TFlowchart* bus2 = Add(500, 100);
+    TFlowchart* tpFirst = Add(100, 300);
+    TFlowchart* lone = Add(300, 300);
+    TFlowchart* hub = Add<THub>(500, 300);
+    TFlowchart* sw = Add<TSwitch>(700, 300);
+    TFlowchart* c1 = Add(700, 100);
+    for (TFlowchart* f : desktop->Figures())
+        f->SetCaption({});
+    ASSERT_NE(Join(bus1, middle, 2), nullptr);
+    ASSERT_NE(Join(middle, bus2, 3), nullptr);
+    ASSERT_NE(Join(tpFirst, lone, 0), nullptr);
+    ASSERT_NE(Pull(QPoint(126, 303), QPoint(126, 147), 2), nullptr);  // tpFirst's second link, coaxial
+    ASSERT_NE(Join(hub, sw, 0), nullptr);
+    ASSERT_NE(Pull(QPoint(526, 303), QPoint(726, 147), 2), nullptr);  // hub top to c1 bottom
+    ASSERT_EQ(Pull(QPoint(526, 347), QPoint(526, 500), 1), nullptr);  // hub to nowhere: dropped
+    desktop->DeselectAll();
+
+    const QImage img = Render();
+    struct Case {
+        const char* name;
+        TFlowchart* figure;
+        bool tPiece, cap;
+    };
+    for (const Case& c :
+         {Case{"end of a bus", bus2, true, true}, Case{"inside a bus", middle, true, false},
+          Case{"twisted pair first", tpFirst, false, false}, Case{"twisted pair only", lone, false, false},
+          Case{"hub with coax", hub, true, true}, Case{"switch without coax", sw, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const MarkProbe m = ProbeMark(img, *c.figure);
+        EXPECT_EQ(m.tPiece, c.tPiece);
+        EXPECT_EQ(m.cap, c.cap);
+    }
+    // bus1 also has a coaxial link first, but two links: T-piece without cap.
+    const MarkProbe m = ProbeMark(img, *bus1);
+    EXPECT_TRUE(m.tPiece);
+    EXPECT_FALSE(m.cap);
+    (void)c1;
+}
+
+TEST_F(DrawingPaintTest, TheMovingFrameIsDrawnAndLeavesNoTrace)
+{
+    Add(100, 100);
+    Click(QPoint(110, 110));
+    const QImage before = Render();
+    sheet.MouseDown(Qt::LeftButton, kNoKeys, 110, 110);
+    EXPECT_EQ(Render(), before);  // not shown before the first move
+    sheet.MouseMove(kNoKeys, 410, 310);
+    const QImage during = Render();
+    int dots = 0;  // the dotted top edge of the frame (400, 300)-(452, 350)
+    for (int x = 400; x < 452; ++x)
+        dots += At(during, x, 300) == kBlue;
+    EXPECT_GT(dots, 12);
+    EXPECT_EQ(At(during, 420, 320), kWhite);  // the inside stays as it was
+    sheet.MouseMove(kNoKeys, 110, 110);       // back where it started
+    sheet.MouseMove(kNoKeys, 111, 110);
+    sheet.MouseMove(kNoKeys, 110, 110);
+    EXPECT_EQ(At(Render(), 400, 300), kWhite);
+    sheet.MouseUp(Qt::LeftButton, kNoKeys, 110, 110);
+    EXPECT_EQ(Render(), before);
+}
+
+}  // namespace
+}  // namespace qvx::test
