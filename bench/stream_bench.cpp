@@ -7,8 +7,8 @@
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 #include <memory>
 #include <vector>
@@ -46,7 +46,8 @@ std::unique_ptr<TDrawing> MakeCampus()
     int made = 0;
     for (int i = 0; made < kLinks; i = (i + 1) % kFigures) {
         TFlowchart* a = figures[std::size_t(i)];
-        TFlowchart* b = figures[std::size_t((i / 10) * 10 + (made >= kFigures - kFigures / 10 ? 10 : 0)) % kFigures];
+        TFlowchart* b =
+            figures[std::size_t((i / 10) * 10 + (made >= kFigures - kFigures / 10 ? 10 : 0)) % kFigures];
         if (a == b)
             b = figures[std::size_t((i + 7) % kFigures)];
         auto* link = new TFlowline(d->desktop);
@@ -102,8 +103,30 @@ void BM_ReadDrawing(benchmark::State& state)
     }
 }
 
+// The share of reading that is figure construction (kind defaults, unique
+// captions, the created notice), which the reader must run in full.
+void BM_ConstructFigures(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = std::make_unique<TDrawing>();
+        d->sheet.SetSize(8000, 8000);
+        state.ResumeTiming();
+        for (int i = 0; i < kFigures; ++i) {
+            TFlowchart* f = (i % 10 == 0) ? static_cast<TFlowchart*>(d->desktop.CreateFigure<THub>())
+                                          : static_cast<TFlowchart*>(d->desktop.CreateFigure<TComputer>());
+            f->SetParent(&d->sheet);
+            f->SetCaption(QStringLiteral("Comp%1").arg(i));
+        }
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ConstructFigures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond);
 

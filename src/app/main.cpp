@@ -1,5 +1,6 @@
 // The program: the start-up order of the windows and the data module.
 
+#include "catalogue/DmComponents.h"
 #include "labwork/Splash.h"
 #include "platform/QtUiServices.h"
 #include "workbench/MainWindow.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     //  18  TqrReportA
     //  19  TfrmSplash
     auto frmMain = std::make_unique<qvx::TfrmMain>(qvx::TMainSetup::Program());
+    // The catalogue opens its six tables (creating missing ones) beside the program.
+    auto dmComponents = std::make_unique<qvx::TdmComponents>();
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<qvx::TfrmSplash>();
 
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
 
     // Freed in reverse order of creation.
     frmSplash.reset();
+    dmComponents.reset();
     frmMain.reset();
     return code;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -244,16 +245,22 @@ bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error)
     const QDir dst(dstDir);
     for (const auto& schema : CatalogueSchemas()) {
         const QString target = dst.filePath(schema.fileName);
-        // A table of another letter case would be found before ours: replace it too.
-        for (QString old = FindFileIgnoringCase(target); !old.isEmpty(); old = FindFileIgnoringCase(target))
-            if (!QFile::remove(old)) {
-                *error = At(old, 0, QStringLiteral("cannot replace the file"));
-                return false;
-            }
-        if (!QFile::copy(work.filePath(schema.BaseName() + QStringLiteral(".dbf")), target)) {
+        QFile built(work.filePath(schema.BaseName() + QStringLiteral(".dbf")));
+        if (!built.open(QIODevice::ReadOnly)) {
+            *error = At(built.fileName(), 0, built.errorString());
+            return false;
+        }
+        // Each table replaces the old one only once it is complete.
+        QSaveFile out(target);
+        const QByteArray bytes = built.readAll();
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
             *error = At(target, 0, QStringLiteral("cannot write the file"));
             return false;
         }
+        // A table of another letter case would be found beside ours: remove it.
+        for (const QString& name : dst.entryList(QDir::Files))
+            if (name != schema.fileName && name.compare(schema.fileName, Qt::CaseInsensitive) == 0)
+                QFile::remove(dst.filePath(name));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "drawing/StreamFormat.h"
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
 
@@ -30,16 +31,26 @@ QString JsonString(const QString& text)
     out += QLatin1Char('"');
     for (const QChar ch : text) {
         switch (ch.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        default:
-            if (ch.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += ch;
+            case '"':
+                out += QLatin1String("\\\"");
+                break;
+            case '\\':
+                out += QLatin1String("\\\\");
+                break;
+            case '\n':
+                out += QLatin1String("\\n");
+                break;
+            case '\r':
+                out += QLatin1String("\\r");
+                break;
+            case '\t':
+                out += QLatin1String("\\t");
+                break;
+            default:
+                if (ch.unicode() < 0x20)
+                    out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    out += ch;
         }
     }
     out += QLatin1Char('"');
@@ -55,7 +66,10 @@ QString JsonNumber(double v)
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-QString JsonBool(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString JsonBool(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // One JSON object written key by key in the order given.
 class TJsonObject {
@@ -85,25 +99,10 @@ private:
     std::vector<std::pair<QString, QString>> fields_;
 };
 
-QString KindName(const TFlowchart& f)
-{
-    if (dynamic_cast<const TCompGroup*>(&f))
-        return QStringLiteral("TCompGroup");
-    if (dynamic_cast<const TComputer*>(&f))
-        return QStringLiteral("TComputer");
-    if (dynamic_cast<const THub*>(&f))
-        return QStringLiteral("THub");
-    if (dynamic_cast<const TRepeater*>(&f))
-        return QStringLiteral("TRepeater");
-    if (dynamic_cast<const TSwitch*>(&f))
-        return QStringLiteral("TSwitch");
-    return QStringLiteral("TFlowchart");
-}
-
 TJsonObject FigureJson(const TFlowchart& f)
 {
     TJsonObject o;
-    o.Text("kind", KindName(f)).Text("caption", f.Caption());
+    o.Text("kind", QString::fromLatin1(StreamKindOf(f).ClassName)).Text("caption", f.Caption());
     o.Int("left", f.Left()).Int("top", f.Top()).Int("width", f.Width()).Int("height", f.Height());
     // Fields a kind does not have are null, so every figure has the same keys.
     if (const auto* c = dynamic_cast<const TComputer*>(&f))
@@ -127,8 +126,9 @@ TJsonObject LinkJson(const TFlowline& l)
     o.Int("sideA", l.SideA).Int("sideB", l.SideB);
     o.Int("lineAX", l.LineAX()).Int("lineAY", l.LineAY()).Int("lineBX", l.LineBX()).Int("lineBY", l.LineBY());
     o.Int("lineCenter", l.LineCenter());
-    o.Text("orientation", l.Orientation() == TFragmentOrientation::foHorizontal ? QStringLiteral("foHorizontal")
-                                                                               : QStringLiteral("foVertical"));
+    o.Text("orientation", l.Orientation() == TFragmentOrientation::foHorizontal
+                              ? QStringLiteral("foHorizontal")
+                              : QStringLiteral("foVertical"));
     o.Add("length", JsonNumber(l.Length));
     o.Int("cableKind", l.CableKind()).Int("cableMark", l.CableMark());
     o.Int("color", l.LColor()).Int("width", l.LWidth());
@@ -145,7 +145,8 @@ void WriteArray(QString& out, const char* key, const QStringList& items, bool la
     } else {
         out += QLatin1Char('\n');
         for (qsizetype i = 0; i < items.size(); ++i)
-            out += QLatin1String("    ") + items[i] + (i + 1 < items.size() ? QLatin1String(",\n") : QLatin1String("\n"));
+            out += QLatin1String("    ") + items[i] +
+                   (i + 1 < items.size() ? QLatin1String(",\n") : QLatin1String("\n"));
         out += QLatin1String("  ]");
     }
     out += last ? QLatin1String("\n") : QLatin1String(",\n");

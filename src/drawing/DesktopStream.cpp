@@ -42,28 +42,38 @@ void TDrawingDesktop::LoadFromStream(TBinaryReader& r)
         const std::uint8_t tag = r.ReadU8();
         TFlowchart* figure = nullptr;
         switch (tag) {
-        case kTagLink: {
-            auto* link = new TFlowline(*this);  // registers itself with the desktop
-            try {
-                link->LoadFromStream(r);
-            } catch (...) {
-                // Only whole items stay.
-                FreeLink(link);
-                throw;
+            case kTagLink: {
+                auto* link = new TFlowline(*this);  // registers itself with the desktop
+                try {
+                    link->LoadFromStream(r);
+                } catch (...) {
+                    // Only whole items stay.
+                    FreeLink(link);
+                    throw;
+                }
+                // A link whose index names no figure goes without a message.
+                if (!link->GateA || !link->GateB)
+                    FreeLink(link);
+                continue;
             }
-            // A link whose index names no figure goes without a message.
-            if (!link->GateA || !link->GateB)
-                FreeLink(link);
-            continue;
-        }
-        case kTagGroup: figure = CreateFigure<TCompGroup>(); break;
-        case kTagComputer: figure = CreateFigure<TComputer>(); break;
-        case kTagHub: figure = CreateFigure<THub>(); break;
-        case kTagRepeater: figure = CreateFigure<TRepeater>(); break;
-        case kTagSwitch: figure = CreateFigure<TSwitch>(); break;
-        default:
-            // Not ours: the byte is consumed and the caller reads on from here.
-            return;
+            case kTagGroup:
+                figure = CreateFigure<TCompGroup>();
+                break;
+            case kTagComputer:
+                figure = CreateFigure<TComputer>();
+                break;
+            case kTagHub:
+                figure = CreateFigure<THub>();
+                break;
+            case kTagRepeater:
+                figure = CreateFigure<TRepeater>();
+                break;
+            case kTagSwitch:
+                figure = CreateFigure<TSwitch>();
+                break;
+            default:
+                // Not ours: the byte is consumed and the caller reads on from here.
+                return;
         }
         indexes.Invalidate();
         figure->SetParent(Parent());

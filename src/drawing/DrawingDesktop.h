@@ -9,7 +9,16 @@
 // component list when they are made and leave it when they are destroyed; the
 // desktop frees what is left when it goes (without firing events). Figures are
 // made with CreateFigure<Kind>(); a link's constructor calls InsertLink and its
-// destructor RemoveLink, and FreeLink deletes one.
+// destructor RemoveLink, and FreeLink deletes one. A figure leaves the list
+// (and its links forget it) before OnAfterDeleteFigure fires for it.
+//
+// Broadcast delivers to the live links from the last to the first, then to
+// the visible figures on the sheet from the bottom up, until one answers; it
+// works on snapshots, so recipients may free items or broadcast again.
+//
+// Modified: painting never sets it (a link that reports a change while being
+// painted is ignored); every change a user makes does, including moves,
+// colours, widths, z-order; windows that edit items call SetModified(true).
 
 #include "drawing/DrawingNotice.h"
 #include "drawing/FlowChart.h"
@@ -22,7 +31,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 

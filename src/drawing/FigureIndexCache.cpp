@@ -16,7 +16,10 @@ TFigureIndexCache::TFigureIndexCache(TDrawingDesktop& desktop) : FDesktop(deskto
     gCurrent = this;
 }
 
-TFigureIndexCache::~TFigureIndexCache() { gCurrent = FPrevious; }
+TFigureIndexCache::~TFigureIndexCache()
+{
+    gCurrent = FPrevious;
+}
 
 void TFigureIndexCache::Build()
 {

@@ -16,29 +16,14 @@ namespace {
 
 constexpr std::uint8_t kFlagTransparent = 0x01;
 
-struct TKindInfo {
-    std::uint8_t Tag;
-    const char* ClassName;
-};
-
-// The most derived kind first: a group is also a computer.
-TKindInfo KindOf(const TFlowchart& f)
+QByteArray Encode(const QString& text)
 {
-    if (dynamic_cast<const TCompGroup*>(&f))
-        return {kTagGroup, "TCompGroup"};
-    if (dynamic_cast<const TComputer*>(&f))
-        return {kTagComputer, "TComputer"};
-    if (dynamic_cast<const THub*>(&f))
-        return {kTagHub, "THub"};
-    if (dynamic_cast<const TRepeater*>(&f))
-        return {kTagRepeater, "TRepeater"};
-    if (dynamic_cast<const TSwitch*>(&f))
-        return {kTagSwitch, "TSwitch"};
-    return {kTagComputer, "TComputer"};
+    return EncodeCodePage(TCodePage::Cp1251, text);
 }
-
-QByteArray Encode(const QString& text) { return EncodeCodePage(TCodePage::Cp1251, text); }
-QString Decode(const QByteArray& bytes) { return DecodeCodePage(TCodePage::Cp1251, bytes); }
+QString Decode(const QByteArray& bytes)
+{
+    return DecodeCodePage(TCodePage::Cp1251, bytes);
+}
 
 QList<QByteArray> FontStyleNames(std::uint8_t style)
 {
@@ -62,13 +47,32 @@ int ExpectOrdinal(const TPropertyEntry& e, TNameTable table)
     return ExpectNamed(e, [table](QByteArrayView name) { return IdentToOrdinal(table, name); });
 }
 
-std::int32_t ExpectColor(const TPropertyEntry& e) { return ExpectIntegerOrIdent(e, IdentBytesToColor); }
+std::int32_t ExpectColor(const TPropertyEntry& e)
+{
+    return ExpectIntegerOrIdent(e, IdentBytesToColor);
+}
 
 }  // namespace
 
+// The most derived kind first: a group is also a computer.
+TFigureKind StreamKindOf(const TFlowchart& f)
+{
+    if (dynamic_cast<const TCompGroup*>(&f))
+        return {kTagGroup, "TCompGroup"};
+    if (dynamic_cast<const TComputer*>(&f))
+        return {kTagComputer, "TComputer"};
+    if (dynamic_cast<const THub*>(&f))
+        return {kTagHub, "THub"};
+    if (dynamic_cast<const TRepeater*>(&f))
+        return {kTagRepeater, "TRepeater"};
+    if (dynamic_cast<const TSwitch*>(&f))
+        return {kTagSwitch, "TSwitch"};
+    return {kTagComputer, "TComputer"};
+}
+
 void TFlowchart::SaveToStream(TBinaryWriter& w)
 {
-    const TKindInfo kind = KindOf(*this);
+    const TFigureKind kind = StreamKindOf(*this);
     w.WriteU8(kind.Tag);
 
     // Properties in the order of their declaration, each only when it differs
@@ -140,9 +144,10 @@ void TFlowchart::LoadFromStream(TBinaryReader& r)
         } else if (name == "Top") {
             SetTop(ExpectRange(e, 0, kMaxExtent));
         } else if (name == "Width") {
-            SetWidth(ExpectRange(e, 0, kMaxExtent));
+            // An empty figure would leave links no side to sit on.
+            SetWidth(ExpectRange(e, 1, kMaxExtent));
         } else if (name == "Height") {
-            SetHeight(ExpectRange(e, 0, kMaxExtent));
+            SetHeight(ExpectRange(e, 1, kMaxExtent));
         } else if (name == "Cursor") {
             SetCursor(ExpectIntegerOrIdent(e, IdentToCursor));
         } else if (name == "Hint") {

@@ -4,6 +4,7 @@
 #include "drawing/Flowline.h"
 #include "drawing/OptRectangle.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -378,6 +379,15 @@ void TFlowchart::Paint(QPainter& canvas)
 {
     if (Width() <= 0 || Height() <= 0)
         return;
+    // Printers and vector devices get the shapes themselves, not a bitmap;
+    // so does a figure too large to keep a picture of (only a damaged file
+    // makes one).
+    constexpr qint64 kMaxPicturePixels = 1 << 20;
+    if (!canvas.paintEngine() || canvas.paintEngine()->type() != QPaintEngine::Raster ||
+        qint64(Width()) * Height() > kMaxPicturePixels) {
+        PaintFigure(canvas);
+        return;
+    }
     TLook now;
     now.Size = QSize(Width(), Height());
     now.Color = Color();

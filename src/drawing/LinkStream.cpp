@@ -68,7 +68,8 @@ void TFlowline::LoadFromStream(TBinaryReader& r)
     rec.Skip(3);
     FArrowA = (flags & kFlagArrowA) != 0;
     FArrowB = (flags & kFlagArrowB) != 0;
-    FOrientation = (flags & kFlagHorizontal) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
+    FOrientation =
+        (flags & kFlagHorizontal) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
     FLineCenter = rec.ReadI32();
     FLineAX = rec.ReadI32();
     FLineAY = rec.ReadI32();

@@ -19,4 +19,14 @@ constexpr qint64 kComputerRecordSize = 12;
 constexpr qint64 kGroupRecordSize = 4;
 constexpr qint64 kLinkRecordSize = 72;
 
+class TFlowchart;
+
+// The tag and the class name a figure is written with; a kind the stream does
+// not know is written as a computer.
+struct TFigureKind {
+    std::uint8_t Tag;
+    const char* ClassName;
+};
+TFigureKind StreamKindOf(const TFlowchart& figure);
+
 }  // namespace qvx

@@ -16,7 +16,10 @@ TStreamError::TStreamError(qint64 offset, const QString& text)
 {
 }
 
-QString TStreamError::Message() const { return QStringLiteral("%1 at byte %2").arg(text_).arg(offset_); }
+QString TStreamError::Message() const
+{
+    return QStringLiteral("%1 at byte %2").arg(text_).arg(offset_);
+}
 
 // ---------------------------------------------------------------------------
 // Extended 80-bit reals
@@ -71,7 +74,8 @@ Extended80 ToExtended80(long double value)
         return Pack(negative, 0, 0);
 
     int exp2 = 0;
-    const long double fraction = std::frexp(magnitude, &exp2);  // magnitude = fraction * 2^exp2, fraction in [0.5, 1)
+    const long double fraction =
+        std::frexp(magnitude, &exp2);  // magnitude = fraction * 2^exp2, fraction in [0.5, 1)
     int exponent = exp2 - 1 + kExtBias;
     if (exponent >= kExtMaxExp)
         return Pack(negative, kExtMaxExp, 0x8000000000000000ull);
@@ -140,8 +144,14 @@ const std::uint8_t* TBinaryReader::Take(qint64 count, const char* what)
     return p;
 }
 
-std::uint8_t TBinaryReader::ReadU8() { return *Take(1, "a byte"); }
-std::int8_t TBinaryReader::ReadI8() { return std::int8_t(ReadU8()); }
+std::uint8_t TBinaryReader::ReadU8()
+{
+    return *Take(1, "a byte");
+}
+std::int8_t TBinaryReader::ReadI8()
+{
+    return std::int8_t(ReadU8());
+}
 
 std::uint16_t TBinaryReader::ReadU16()
 {
@@ -149,7 +159,10 @@ std::uint16_t TBinaryReader::ReadU16()
     return std::uint16_t(p[0] | (p[1] << 8));
 }
 
-std::int16_t TBinaryReader::ReadI16() { return std::int16_t(ReadU16()); }
+std::int16_t TBinaryReader::ReadI16()
+{
+    return std::int16_t(ReadU16());
+}
 
 std::uint32_t TBinaryReader::ReadU32()
 {
@@ -158,7 +171,10 @@ std::uint32_t TBinaryReader::ReadU32()
            (std::uint32_t(p[3]) << 24);
 }
 
-std::int32_t TBinaryReader::ReadI32() { return std::int32_t(ReadU32()); }
+std::int32_t TBinaryReader::ReadI32()
+{
+    return std::int32_t(ReadU32());
+}
 
 std::int64_t TBinaryReader::ReadI64()
 {
@@ -169,8 +185,14 @@ std::int64_t TBinaryReader::ReadI64()
     return std::int64_t(v);
 }
 
-float TBinaryReader::ReadFloat() { return std::bit_cast<float>(ReadU32()); }
-double TBinaryReader::ReadDouble() { return std::bit_cast<double>(std::uint64_t(ReadI64())); }
+float TBinaryReader::ReadFloat()
+{
+    return std::bit_cast<float>(ReadU32());
+}
+double TBinaryReader::ReadDouble()
+{
+    return std::bit_cast<double>(std::uint64_t(ReadI64()));
+}
 
 long double TBinaryReader::ReadExtended()
 {
@@ -186,7 +208,10 @@ QByteArray TBinaryReader::ReadBytes(qint64 count)
     return QByteArray(reinterpret_cast<const char*>(p), count);
 }
 
-void TBinaryReader::Skip(qint64 count) { Take(count, "bytes"); }
+void TBinaryReader::Skip(qint64 count)
+{
+    Take(count, "bytes");
+}
 
 QByteArray TBinaryReader::ReadShortStringBytes()
 {
@@ -210,21 +235,36 @@ QByteArray TBinaryReader::ReadShortTextBytes(int capacity)
     return text;
 }
 
-QString TBinaryReader::ReadShortString() { return DecodeCodePage(TCodePage::Cp1251, ReadShortStringBytes()); }
+QString TBinaryReader::ReadShortString()
+{
+    return DecodeCodePage(TCodePage::Cp1251, ReadShortStringBytes());
+}
 
 QString TBinaryReader::ReadShortText(int capacity)
 {
     return DecodeCodePage(TCodePage::Cp1251, ReadShortTextBytes(capacity));
 }
 
-void TBinaryReader::Fail(const QString& text) const { throw TStreamError(pos_, text); }
-void TBinaryReader::FailAt(qint64 offset, const QString& text) { throw TStreamError(offset, text); }
+void TBinaryReader::Fail(const QString& text) const
+{
+    throw TStreamError(pos_, text);
+}
+void TBinaryReader::FailAt(qint64 offset, const QString& text)
+{
+    throw TStreamError(offset, text);
+}
 
 // ---------------------------------------------------------------------------
 // Writer
 
-void TBinaryWriter::WriteU8(std::uint8_t v) { data_.append(char(v)); }
-void TBinaryWriter::WriteI8(std::int8_t v) { WriteU8(std::uint8_t(v)); }
+void TBinaryWriter::WriteU8(std::uint8_t v)
+{
+    data_.append(char(v));
+}
+void TBinaryWriter::WriteI8(std::int8_t v)
+{
+    WriteU8(std::uint8_t(v));
+}
 
 void TBinaryWriter::WriteU16(std::uint16_t v)
 {
@@ -232,7 +272,10 @@ void TBinaryWriter::WriteU16(std::uint16_t v)
     WriteU8(std::uint8_t(v >> 8));
 }
 
-void TBinaryWriter::WriteI16(std::int16_t v) { WriteU16(std::uint16_t(v)); }
+void TBinaryWriter::WriteI16(std::int16_t v)
+{
+    WriteU16(std::uint16_t(v));
+}
 
 void TBinaryWriter::WriteU32(std::uint32_t v)
 {
@@ -240,7 +283,10 @@ void TBinaryWriter::WriteU32(std::uint32_t v)
         WriteU8(std::uint8_t(v >> (8 * i)));
 }
 
-void TBinaryWriter::WriteI32(std::int32_t v) { WriteU32(std::uint32_t(v)); }
+void TBinaryWriter::WriteI32(std::int32_t v)
+{
+    WriteU32(std::uint32_t(v));
+}
 
 void TBinaryWriter::WriteI64(std::int64_t v)
 {
@@ -249,8 +295,14 @@ void TBinaryWriter::WriteI64(std::int64_t v)
         WriteU8(std::uint8_t(u >> (8 * i)));
 }
 
-void TBinaryWriter::WriteFloat(float v) { WriteU32(std::bit_cast<std::uint32_t>(v)); }
-void TBinaryWriter::WriteDouble(double v) { WriteI64(std::int64_t(std::bit_cast<std::uint64_t>(v))); }
+void TBinaryWriter::WriteFloat(float v)
+{
+    WriteU32(std::bit_cast<std::uint32_t>(v));
+}
+void TBinaryWriter::WriteDouble(double v)
+{
+    WriteI64(std::int64_t(std::bit_cast<std::uint64_t>(v)));
+}
 
 void TBinaryWriter::WriteExtended(long double v)
 {
@@ -258,8 +310,14 @@ void TBinaryWriter::WriteExtended(long double v)
     data_.append(reinterpret_cast<const char*>(e.bytes), sizeof e.bytes);
 }
 
-void TBinaryWriter::WriteBytes(QByteArrayView bytes) { data_.append(bytes); }
-void TBinaryWriter::WriteZeros(qint64 count) { data_.append(count, '\0'); }
+void TBinaryWriter::WriteBytes(QByteArrayView bytes)
+{
+    data_.append(bytes);
+}
+void TBinaryWriter::WriteZeros(qint64 count)
+{
+    data_.append(count, '\0');
+}
 
 void TBinaryWriter::WriteShortStringBytes(QByteArrayView bytes)
 {

@@ -18,29 +18,40 @@ struct NamedValue {
 
 // Cursors; "crSize" is an old second name of crSizeAll, read but never written.
 constexpr std::array<NamedValue, 22> kCursors{{
-    {0, "crDefault"},     {-2, "crArrow"},     {-3, "crCross"},      {-4, "crIBeam"},
-    {-6, "crSizeNESW"},   {-7, "crSizeNS"},    {-8, "crSizeNWSE"},   {-9, "crSizeWE"},
-    {-10, "crUpArrow"},   {-11, "crHourGlass"}, {-12, "crDrag"},     {-13, "crNoDrop"},
-    {-14, "crHSplit"},    {-15, "crVSplit"},   {-16, "crMultiDrag"}, {-17, "crSQLWait"},
-    {-18, "crNo"},        {-19, "crAppStart"}, {-20, "crHelp"},      {-21, "crHandPoint"},
-    {-22, "crSizeAll"},   {-22, "crSize"},
+    {0, "crDefault"},   {-2, "crArrow"},    {-3, "crCross"},     {-4, "crIBeam"},    {-6, "crSizeNESW"},
+    {-7, "crSizeNS"},   {-8, "crSizeNWSE"}, {-9, "crSizeWE"},    {-10, "crUpArrow"}, {-11, "crHourGlass"},
+    {-12, "crDrag"},    {-13, "crNoDrop"},  {-14, "crHSplit"},   {-15, "crVSplit"},  {-16, "crMultiDrag"},
+    {-17, "crSQLWait"}, {-18, "crNo"},      {-19, "crAppStart"}, {-20, "crHelp"},    {-21, "crHandPoint"},
+    {-22, "crSizeAll"}, {-22, "crSize"},
 }};
 
 constexpr std::array<NamedValue, 18> kCharsets{{
-    {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},     {2, "SYMBOL_CHARSET"},
-    {77, "MAC_CHARSET"},        {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"},
-    {130, "JOHAB_CHARSET"},     {134, "GB2312_CHARSET"},    {136, "CHINESEBIG5_CHARSET"},
-    {161, "GREEK_CHARSET"},     {162, "TURKISH_CHARSET"},   {177, "HEBREW_CHARSET"},
-    {178, "ARABIC_CHARSET"},    {186, "BALTIC_CHARSET"},    {204, "RUSSIAN_CHARSET"},
-    {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+    {0, "ANSI_CHARSET"},
+    {1, "DEFAULT_CHARSET"},
+    {2, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},
+    {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},
+    {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},
+    {162, "TURKISH_CHARSET"},
+    {177, "HEBREW_CHARSET"},
+    {178, "ARABIC_CHARSET"},
+    {186, "BALTIC_CHARSET"},
+    {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},
+    {238, "EASTEUROPE_CHARSET"},
+    {255, "OEM_CHARSET"},
 }};
 
 constexpr std::array<std::string_view, 3> kAlignments{"taLeftJustify", "taRightJustify", "taCenter"};
 constexpr std::array<std::string_view, 16> kPenModes{
-    "pmBlack",       "pmWhite",       "pmNop",         "pmNot",  "pmCopy",    "pmNotCopy",
-    "pmMergePenNot", "pmMaskPenNot",  "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
-    "pmMask",        "pmNotMask",     "pmXor",         "pmNotXor"};
-constexpr std::array<std::string_view, 7> kPenStyles{"psSolid", "psDash",  "psDot",        "psDashDot",
+    "pmBlack",       "pmWhite",      "pmNop",         "pmNot",        "pmCopy",  "pmNotCopy",
+    "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
+    "pmMask",        "pmNotMask",    "pmXor",         "pmNotXor"};
+constexpr std::array<std::string_view, 7> kPenStyles{"psSolid",      "psDash",  "psDot",        "psDashDot",
                                                      "psDashDotDot", "psClear", "psInsideFrame"};
 constexpr std::array<std::string_view, 3> kFontPitches{"fpDefault", "fpVariable", "fpFixed"};
 constexpr std::array<std::string_view, 4> kFontStyles{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
@@ -86,7 +97,10 @@ std::optional<int> NameOrdinal(const std::array<std::string_view, N>& table, QBy
     return std::nullopt;
 }
 
-QString Printable(const QByteArray& name) { return QString::fromLatin1(name); }
+QString Printable(const QByteArray& name)
+{
+    return QString::fromLatin1(name);
+}
 
 TPropertyValue ReadValue(TBinaryReader& r)
 {
@@ -95,34 +109,45 @@ TPropertyValue ReadValue(TBinaryReader& r)
     const std::uint8_t type = r.ReadU8();
     v.Type = TValueType(type);
     switch (v.Type) {
-    case TValueType::vaInt8: v.Integer = r.ReadI8(); break;
-    case TValueType::vaInt16: v.Integer = r.ReadI16(); break;
-    case TValueType::vaInt32: v.Integer = r.ReadI32(); break;
-    case TValueType::vaExtended: v.Extended = r.ReadExtended(); break;
-    case TValueType::vaString:
-    case TValueType::vaIdent: v.Text = r.ReadShortStringBytes(); break;
-    case TValueType::vaLString: {
-        const qint64 at = r.Position();
-        const std::int32_t length = r.ReadI32();
-        if (length < 0 || length > r.Remaining())
-            TBinaryReader::FailAt(at, QStringLiteral("string of %1 bytes runs past the end").arg(length));
-        v.Text = r.ReadBytes(length);
-        break;
-    }
-    case TValueType::vaFalse:
-    case TValueType::vaTrue: break;
-    case TValueType::vaSet:
-        // Members until an empty name; every member costs at least one byte,
-        // so the loop ends with the data.
-        for (;;) {
-            QByteArray member = r.ReadShortStringBytes();
-            if (member.isEmpty())
-                break;
-            v.Members.append(std::move(member));
+        case TValueType::vaInt8:
+            v.Integer = r.ReadI8();
+            break;
+        case TValueType::vaInt16:
+            v.Integer = r.ReadI16();
+            break;
+        case TValueType::vaInt32:
+            v.Integer = r.ReadI32();
+            break;
+        case TValueType::vaExtended:
+            v.Extended = r.ReadExtended();
+            break;
+        case TValueType::vaString:
+        case TValueType::vaIdent:
+            v.Text = r.ReadShortStringBytes();
+            break;
+        case TValueType::vaLString: {
+            const qint64 at = r.Position();
+            const std::int32_t length = r.ReadI32();
+            if (length < 0 || length > r.Remaining())
+                TBinaryReader::FailAt(at, QStringLiteral("string of %1 bytes runs past the end").arg(length));
+            v.Text = r.ReadBytes(length);
+            break;
         }
-        break;
-    default:
-        TBinaryReader::FailAt(v.Offset, QStringLiteral("unsupported value type %1").arg(type));
+        case TValueType::vaFalse:
+        case TValueType::vaTrue:
+            break;
+        case TValueType::vaSet:
+            // Members until an empty name; every member costs at least one byte,
+            // so the loop ends with the data.
+            for (;;) {
+                QByteArray member = r.ReadShortStringBytes();
+                if (member.isEmpty())
+                    break;
+                v.Members.append(std::move(member));
+            }
+            break;
+        default:
+            TBinaryReader::FailAt(v.Offset, QStringLiteral("unsupported value type %1").arg(type));
     }
     return v;
 }
@@ -138,7 +163,8 @@ TComponentBlock ReadComponentBlock(TBinaryReader& r)
 {
     const qint64 start = r.Position();
     if (r.Remaining() < qint64(kSignature.size()) ||
-        r.ReadBytes(qint64(kSignature.size())) != QByteArrayView(kSignature.data(), qsizetype(kSignature.size()))) {
+        r.ReadBytes(qint64(kSignature.size())) !=
+            QByteArrayView(kSignature.data(), qsizetype(kSignature.size()))) {
         r.Seek(start);
         r.Fail(QStringLiteral("component block without \"TPF0\" signature"));
     }
@@ -225,7 +251,10 @@ TComponentWriter::TComponentWriter(TBinaryWriter& out, QByteArrayView className,
     out_.WriteShortStringBytes(componentName);
 }
 
-void TComponentWriter::WriteName(QByteArrayView name) { out_.WriteShortStringBytes(name); }
+void TComponentWriter::WriteName(QByteArrayView name)
+{
+    out_.WriteShortStringBytes(name);
+}
 
 void TComponentWriter::WriteInteger(QByteArrayView name, std::int32_t value)
 {
@@ -301,10 +330,22 @@ void TComponentWriter::Finish()
 
 // ---------------------------------------------------------------------------
 
-std::optional<QByteArray> CursorToIdent(std::int32_t cursor) { return ValueToName(kCursors, cursor); }
-std::optional<std::int32_t> IdentToCursor(QByteArrayView name) { return NameToValue(kCursors, name); }
-std::optional<QByteArray> CharsetToIdent(std::int32_t charset) { return ValueToName(kCharsets, charset); }
-std::optional<std::int32_t> IdentToCharset(QByteArrayView name) { return NameToValue(kCharsets, name); }
+std::optional<QByteArray> CursorToIdent(std::int32_t cursor)
+{
+    return ValueToName(kCursors, cursor);
+}
+std::optional<std::int32_t> IdentToCursor(QByteArrayView name)
+{
+    return NameToValue(kCursors, name);
+}
+std::optional<QByteArray> CharsetToIdent(std::int32_t charset)
+{
+    return ValueToName(kCharsets, charset);
+}
+std::optional<std::int32_t> IdentToCharset(QByteArrayView name)
+{
+    return NameToValue(kCharsets, name);
+}
 
 std::optional<QByteArray> ColorToIdentBytes(std::int32_t color)
 {
@@ -323,11 +364,16 @@ std::optional<std::int32_t> IdentBytesToColor(QByteArrayView name)
 std::optional<QByteArray> OrdinalToIdent(TNameTable table, int ordinal)
 {
     switch (table) {
-    case TNameTable::Alignment: return OrdinalName(kAlignments, ordinal);
-    case TNameTable::PenMode: return OrdinalName(kPenModes, ordinal);
-    case TNameTable::PenStyle: return OrdinalName(kPenStyles, ordinal);
-    case TNameTable::FontPitch: return OrdinalName(kFontPitches, ordinal);
-    case TNameTable::FontStyle: return OrdinalName(kFontStyles, ordinal);
+        case TNameTable::Alignment:
+            return OrdinalName(kAlignments, ordinal);
+        case TNameTable::PenMode:
+            return OrdinalName(kPenModes, ordinal);
+        case TNameTable::PenStyle:
+            return OrdinalName(kPenStyles, ordinal);
+        case TNameTable::FontPitch:
+            return OrdinalName(kFontPitches, ordinal);
+        case TNameTable::FontStyle:
+            return OrdinalName(kFontStyles, ordinal);
     }
     return std::nullopt;
 }
@@ -335,11 +381,16 @@ std::optional<QByteArray> OrdinalToIdent(TNameTable table, int ordinal)
 std::optional<int> IdentToOrdinal(TNameTable table, QByteArrayView name)
 {
     switch (table) {
-    case TNameTable::Alignment: return NameOrdinal(kAlignments, name);
-    case TNameTable::PenMode: return NameOrdinal(kPenModes, name);
-    case TNameTable::PenStyle: return NameOrdinal(kPenStyles, name);
-    case TNameTable::FontPitch: return NameOrdinal(kFontPitches, name);
-    case TNameTable::FontStyle: return NameOrdinal(kFontStyles, name);
+        case TNameTable::Alignment:
+            return NameOrdinal(kAlignments, name);
+        case TNameTable::PenMode:
+            return NameOrdinal(kPenModes, name);
+        case TNameTable::PenStyle:
+            return NameOrdinal(kPenStyles, name);
+        case TNameTable::FontPitch:
+            return NameOrdinal(kFontPitches, name);
+        case TNameTable::FontStyle:
+            return NameOrdinal(kFontStyles, name);
     }
     return std::nullopt;
 }

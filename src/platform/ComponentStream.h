@@ -41,11 +41,11 @@ enum class TValueType : std::uint8_t {
 
 struct TPropertyValue {
     TValueType Type = TValueType::vaNull;
-    qint64 Offset = 0;            // of the type byte
-    std::int32_t Integer = 0;     // vaInt8 / vaInt16 / vaInt32
-    long double Extended = 0;     // vaExtended
-    QByteArray Text;              // vaString / vaLString / vaIdent
-    QList<QByteArray> Members;    // vaSet
+    qint64 Offset = 0;          // of the type byte
+    std::int32_t Integer = 0;   // vaInt8 / vaInt16 / vaInt32
+    long double Extended = 0;   // vaExtended
+    QByteArray Text;            // vaString / vaLString / vaIdent
+    QList<QByteArray> Members;  // vaSet
 
     bool IsInteger() const;
     bool IsString() const { return Type == TValueType::vaString || Type == TValueType::vaLString; }
@@ -53,7 +53,7 @@ struct TPropertyValue {
 };
 
 struct TPropertyEntry {
-    QByteArray Name;  // dotted path for a nested object: "Border.Width"
+    QByteArray Name;    // dotted path for a nested object: "Border.Width"
     qint64 Offset = 0;  // of the name's length byte
     TPropertyValue Value;
 };

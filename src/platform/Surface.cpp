@@ -33,8 +33,12 @@ void TControl::SetParent(TSurface* parent)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    width = std::max(0, width);
-    height = std::max(0, height);
+    // Far beyond any sheet, but small enough that no edge computation overflows.
+    constexpr int kFar = 1 << 24;
+    left = std::clamp(left, -kFar, kFar);
+    top = std::clamp(top, -kFar, kFar);
+    width = std::clamp(width, 0, kFar);
+    height = std::clamp(height, 0, kFar);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     Invalidate();

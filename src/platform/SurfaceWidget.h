@@ -1,7 +1,7 @@
 #pragma once
 // The QWidget that shows a surface: paints it, hands it mouse events with the
 // key modifiers, shows the cursor and hint of the control under the mouse and
-// keeps its own size equal to the sheet's.
+// keeps its own size equal to the sheet's. The surface must outlive the widget.
 
 #include <QWidget>
 

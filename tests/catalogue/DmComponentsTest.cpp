@@ -184,3 +184,25 @@ TEST(DmComponents, shouldOpenATableWhoseFileNameDiffersInCaseAndCreateNothing)
     EXPECT_EQ(dm.tblCableT.FieldByName("CABLETYPE").AsString(), "Одномодовое оптоволокно");
     EXPECT_EQ(dm.GetNextID(dm.tblCableT), 5);
 }
+
+TEST(DmComponents, shouldReportAMissingCatalogueFolderAndGoOnWithEmptyTables)
+{
+    test::ScopedScriptedUi ui;
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("BASE"));  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (int i = 0; i < 1 + kCatalogueTableCount; ++i)
+        ui->answerMessage(mbYes);
+    TdmComponents dm(dir.path());
+    const QStringList texts = ui->messageTexts();
+    ASSERT_EQ(texts.size(), 1 + kCatalogueTableCount);
+    EXPECT_EQ(texts[0], "Error create " + dir.filePath("BASE"));
+    EXPECT_EQ(texts[1], "File not found " + dir.filePath("BASE/CableT"));
+    EXPECT_EQ(texts[6], "File not found " + dir.filePath("BASE/Task"));
+    for (int i = 0; i < kCatalogueTableCount; ++i) {
+        EXPECT_TRUE(dm.Table(TCatalogueTable(i)).Active());
+        EXPECT_TRUE(dm.Table(TCatalogueTable(i)).IsEmpty());
+    }
+    EXPECT_THROW(dm.tblHub.Append(), EDatabaseError);
+}

@@ -421,6 +421,27 @@ TEST_F(FoxDSet, shouldCreateItsTableOnRequestAfterConfirmation)
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+TEST_F(FoxDSet, shouldOpenReadOnlyAndRefuseEdits)
+{
+    const QString file = Make("ro", {{1, "a"}});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    TFoxDSet ds;
+    ds.SetTableName(file);
+    ds.SetReadOnly(true);
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("NAME").AsString(), "a");
+    EXPECT_FALSE(ds.CanModify());
+    EXPECT_THROW(ds.Edit(), EDatabaseError);
+    EXPECT_THROW(ds.Append(), EDatabaseError);
+    EXPECT_THROW(ds.Delete(), EDatabaseError);
+    ds.Close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
 TEST_F(FoxDSet, shouldKeepItsTableFolderAndPathWithoutExtension)
 {
     TFoxDSet ds;

@@ -6,8 +6,8 @@
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace qvx::test {
 namespace {
@@ -70,24 +70,30 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
 {
     QTemporaryDir dir;
     // A project with a student tail: the drawing ends at the "X".
-    const QString path = WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + "X" + QByteArray(70, '\1'));
+    const QString path =
+        WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + "X" + QByteArray(70, '\1'));
     const CliRun run = RunCli({QStringLiteral("dump"), path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), "");
     const char* expected =
         "{\n"
         "  \"figures\": [\n"
-        "    {\"kind\": \"TComputer\", \"caption\": \"Сервер \\\"1\\\"\", \"left\": 10, \"top\": 20, \"width\": 52, "
+        "    {\"kind\": \"TComputer\", \"caption\": \"Сервер \\\"1\\\"\", \"left\": 10, \"top\": 20, "
+        "\"width\": 52, "
         "\"height\": 50, \"traffic\": 20000000, \"minTraffic\": 1000000, \"deviceId\": 0, \"count\": null, "
         "\"streamIndex\": 0},\n"
         "    {\"kind\": \"TCompGroup\", \"caption\": \"Group\", \"left\": 200, \"top\": 20, \"width\": 52, "
-        "\"height\": 50, \"traffic\": 0, \"minTraffic\": 0, \"deviceId\": 0, \"count\": 8, \"streamIndex\": 1},\n"
-        "    {\"kind\": \"THub\", \"caption\": \"Hub0\", \"left\": 100, \"top\": 200, \"width\": 52, \"height\": 50, "
+        "\"height\": 50, \"traffic\": 0, \"minTraffic\": 0, \"deviceId\": 0, \"count\": 8, \"streamIndex\": "
+        "1},\n"
+        "    {\"kind\": \"THub\", \"caption\": \"Hub0\", \"left\": 100, \"top\": 200, \"width\": 52, "
+        "\"height\": 50, "
         "\"traffic\": null, \"minTraffic\": null, \"deviceId\": 4, \"count\": null, \"streamIndex\": 2}\n"
         "  ],\n"
         "  \"links\": [\n"
-        "    {\"gateA\": 0, \"gateB\": 2, \"sideA\": 2, \"sideB\": 4, \"lineAX\": 30, \"lineAY\": 69, \"lineBX\": 120, "
-        "\"lineBY\": 200, \"lineCenter\": 134, \"orientation\": \"foHorizontal\", \"length\": 0.1, \"cableKind\": 4, "
+        "    {\"gateA\": 0, \"gateB\": 2, \"sideA\": 2, \"sideB\": 4, \"lineAX\": 30, \"lineAY\": 69, "
+        "\"lineBX\": 120, "
+        "\"lineBY\": 200, \"lineCenter\": 134, \"orientation\": \"foHorizontal\", \"length\": 0.1, "
+        "\"cableKind\": 4, "
         "\"cableMark\": 2, \"color\": 16744448, \"width\": 2, \"arrowA\": true, \"arrowB\": false, "
         "\"linkName\": \"магистраль\\\\1\"}\n"
         "  ]\n"
@@ -115,7 +121,8 @@ TEST(DumpCommandTest, shouldRefuseUnreadableInputSayingWhere)
     const Case cases[] = {
         {"cut.npr", drawing.left(drawing.size() - 10),
          QStringLiteral(": link record of 72 bytes cut short at byte %1").arg(drawing.size() - 72)},
-        {"nosig.npr", QByteArray("CTPF9"), QStringLiteral(": component block without \"TPF0\" signature at byte 1")},
+        {"nosig.npr", QByteArray("CTPF9"),
+         QStringLiteral(": component block without \"TPF0\" signature at byte 1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

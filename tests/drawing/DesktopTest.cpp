@@ -5,6 +5,7 @@
 
 #include "drawing/NetSignal.h"
 #include "drawing/OptRectangle.h"
+#include "platform/ImageList.h"
 
 #include <QStringList>
 
@@ -29,6 +30,21 @@ TEST_F(DesktopTest, ANewDesktopFillsItsSheet)
     EXPECT_EQ(desktop->ImageList(), nullptr);
     EXPECT_GE(desktop->ChannelId(), 0xC000u);
     EXPECT_FALSE(mouse::IsMouseMessage(desktop->ChannelId()));
+}
+
+TEST_F(DesktopTest, AnImageListOrMenuThatGoesIsForgotten)
+{
+    auto images = std::make_unique<TImageList>();
+    auto menu = std::make_unique<QObject>();
+    desktop->SetImageList(images.get());
+    desktop->SetControlMenu(menu.get());
+    Add(100, 100);
+    EXPECT_EQ(desktop->ImageList(), images.get());
+    images.reset();
+    menu.reset();
+    EXPECT_EQ(desktop->ImageList(), nullptr);
+    EXPECT_EQ(desktop->ControlMenu(), nullptr);
+    Render();
 }
 
 TEST_F(DesktopTest, DeleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
@@ -237,6 +253,13 @@ TEST_F(DesktopTest, FindFigureByIndex)
     EXPECT_EQ(desktop->FindFigureByIndex(9), nullptr);
     b->Hide();  // only visible figures answer
     EXPECT_EQ(desktop->FindFigureByIndex(8), nullptr);
+
+    // Figures hear a broadcast bottom to top: the lowest answers first.
+    b->Show();
+    b->StreamIndex = 7;
+    EXPECT_EQ(desktop->FindFigureByIndex(7), a);
+    a->BringToFront();
+    EXPECT_EQ(desktop->FindFigureByIndex(7), b);
 }
 
 TEST_F(DesktopTest, LinkQueries)

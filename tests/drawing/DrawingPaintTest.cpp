@@ -5,6 +5,10 @@
 
 #include "platform/ImageList.h"
 
+#include <QPainter>
+#include <QPicture>
+#include <climits>
+
 namespace qvx::test {
 namespace {
 
@@ -117,6 +121,44 @@ TEST_F(DrawingPaintTest, PageEdgesAreDottedAndCrossAt900By600)
     const QImage moved = Render();
     EXPECT_EQ(At(moved, 400, 300), kBlue);
     EXPECT_EQ(At(moved, 900, 600), kWhite);
+}
+
+TEST_F(DrawingPaintTest, VectorDevicesGetTheSameDrawing)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add<THub>(300, 100);
+    ASSERT_NE(Join(a, b, 2), nullptr);
+    a->SetSelected(true);
+    b->SetBorderWidth(4);
+    const QImage raster = Render();
+    // A picture records shapes, as a printer does, and is played back here.
+    QPicture picture;
+    QPainter recorder(&picture);
+    sheet.Paint(recorder, QRect(0, 0, sheet.Width(), sheet.Height()));
+    recorder.end();
+    QImage played(raster.size(), QImage::Format_RGB32);
+    played.fill(Qt::white);
+    QPainter player(&played);
+    player.drawPicture(0, 0, picture);
+    player.end();
+    EXPECT_EQ(played.copy(100, 100, 252, 50), raster.copy(100, 100, 252, 50));
+}
+
+TEST_F(DrawingPaintTest, AbsurdPlacesAndSizesPaintWithoutHarm)
+{
+    // What a damaged drawing file can ask for.
+    TFlowchart* f = Add(100, 100);
+    f->SetBounds(INT_MAX, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(f->Left(), 1 << 24);
+    EXPECT_EQ(f->Top(), -(1 << 24));
+    Render();
+    f->SetBounds(10, 10, 5000, 4000);
+    f->SetBorderWidth(100000);
+    f->SetSelected(true);
+    const QImage img = Render();
+    EXPECT_EQ(At(img, 500, 500), kBlack);  // the pen covers it all
+    Click(QPoint(700, 650));
+    EXPECT_TRUE(f->Selected());
 }
 
 // Pixels of the connector mark, relative to the figure, for border width w.

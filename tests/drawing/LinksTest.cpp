@@ -179,6 +179,12 @@ TEST_F(LinksTest, relayoutPutsEndsOnTheirSidesAtTheirRelativePositions)
     EXPECT_EQ(link->LineCenter(), Mid(91, 300));
     EXPECT_DOUBLE_EQ(link->RelA, 2000);
     EXPECT_DOUBLE_EQ(link->RelB, 6000);
+
+    // Dragged with the mouse, the hub takes its end along.
+    Drag({320, 320}, {420, 350});
+    EXPECT_EQ(QPoint(b->Left(), b->Top()), QPoint(400, 330));
+    EXPECT_EQ(QPoint(link->LineBX(), link->LineBY()), QPoint(400, 360));
+    EXPECT_EQ(link->LineCenter(), Mid(91, 400));
 }
 
 // ----- pulling -----

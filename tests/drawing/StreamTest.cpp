@@ -16,7 +16,10 @@ namespace {
 
 // ----- byte builders for fixtures -----
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 // Length byte and characters.
 QByteArray S(const char* text)
@@ -32,11 +35,23 @@ QByteArray I32(std::int32_t v)
     return w.Data();
 }
 
-QByteArray Int8Prop(const char* name, int v) { return S(name) + char(2) + char(std::int8_t(v)); }
-QByteArray StrProp(const char* name, const QByteArray& text) { return S(name) + char(6) + char(text.size()) + text; }
-QByteArray IdentProp(const char* name, const char* ident) { return S(name) + char(7) + S(ident); }
+QByteArray Int8Prop(const char* name, int v)
+{
+    return S(name) + char(2) + char(std::int8_t(v));
+}
+QByteArray StrProp(const char* name, const QByteArray& text)
+{
+    return S(name) + char(6) + char(text.size()) + text;
+}
+QByteArray IdentProp(const char* name, const char* ident)
+{
+    return S(name) + char(7) + S(ident);
+}
 
-QByteArray Cp1251(const QString& text) { return EncodeCodePage(TCodePage::Cp1251, text); }
+QByteArray Cp1251(const QString& text)
+{
+    return EncodeCodePage(TCodePage::Cp1251, text);
+}
 
 // A sheet with its desktop, as the main window has them.
 struct TDrawing {
@@ -50,7 +65,9 @@ struct TDrawing {
     {
         sheet.SetSize(1200, 900);
         desktop.OnAfterCreateFigure = [this](TDrawingItem) { ++created; };
-        desktop.OnAfterDeleteFigure = [this](TDrawingItem item) { ++(item.IsLink() ? deletedLinks : deletedFigures); };
+        desktop.OnAfterDeleteFigure = [this](TDrawingItem item) {
+            ++(item.IsLink() ? deletedLinks : deletedFigures);
+        };
     }
 
     template <class Kind>
@@ -108,10 +125,10 @@ struct TDrawing {
 // The bytes of a computer placed at (left, top) and never touched, captioned Comp0.
 QByteArray UntouchedComputer(int left, int top, int streamIndex, const QByteArray& extra = {})
 {
-    return "C" + QByteArray("TPF0") + S("TComputer") + char(0) + Int8Prop("Left", left) + Int8Prop("Top", top) +
-           Int8Prop("Width", 52) + Int8Prop("Height", 50) + extra + StrProp("Caption", "Comp0") +
-           IdentProp("Alignment", "taCenter") + Int8Prop("DeviceID", 0) + Hex("00 00") +
-           Hex("00 000000") + I32(streamIndex) + I32(0) + I32(0) + I32(0);
+    return "C" + QByteArray("TPF0") + S("TComputer") + char(0) + Int8Prop("Left", left) +
+           Int8Prop("Top", top) + Int8Prop("Width", 52) + Int8Prop("Height", 50) + extra +
+           StrProp("Caption", "Comp0") + IdentProp("Alignment", "taCenter") + Int8Prop("DeviceID", 0) +
+           Hex("00 00") + Hex("00 000000") + I32(streamIndex) + I32(0) + I32(0) + I32(0);
 }
 
 }  // namespace
@@ -164,11 +181,11 @@ TEST(DrawingStream, groupHasComputerAndGroupRecords)
     g->Traffic = 20000000;
     g->MinTraffic = 1000000;
     g->Count = 12;
-    const QByteArray expected = "G" + QByteArray("TPF0") + S("TCompGroup") + char(0) + S("Left") + Hex("03 2c01") +
-                                S("Top") + Hex("03 c800") + Int8Prop("Width", 52) + Int8Prop("Height", 50) +
-                                StrProp("Caption", "Group") + IdentProp("Alignment", "taCenter") +
-                                Int8Prop("DeviceID", 0) + Hex("00 00") + Hex("00 000000") + I32(0) +
-                                I32(20000000) + I32(1000000) + I32(0) + I32(12);
+    const QByteArray expected = "G" + QByteArray("TPF0") + S("TCompGroup") + char(0) + S("Left") +
+                                Hex("03 2c01") + S("Top") + Hex("03 c800") + Int8Prop("Width", 52) +
+                                Int8Prop("Height", 50) + StrProp("Caption", "Group") +
+                                IdentProp("Alignment", "taCenter") + Int8Prop("DeviceID", 0) + Hex("00 00") +
+                                Hex("00 000000") + I32(0) + I32(20000000) + I32(1000000) + I32(0) + I32(12);
     EXPECT_EQ(d.Save().toHex(' '), expected.toHex(' '));
 }
 
@@ -448,14 +465,16 @@ TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
     };
     const Case cases[] = {
         {"no signature", figures + "C" + QByteArray("TPF1") + S("TComputer"), n + 1, 2, 0},
-        {"unknown property", figures + ComputerWithEntries(Int8Prop("Left", 1) + Int8Prop("Colour", 1)), entry + 7, 2,
-         0},
+        {"unknown property", figures + ComputerWithEntries(Int8Prop("Left", 1) + Int8Prop("Colour", 1)),
+         entry + 7, 2, 0},
         {"wrong value type", figures + ComputerWithEntries(StrProp("Left", "10")), entry + 5, 2, 0},
         {"enumeration by a foreign name", figures + ComputerWithEntries(IdentProp("Alignment", "taMiddle")),
          entry + 10, 2, 0},
         {"negative position", figures + ComputerWithEntries(Int8Prop("Top", -5)), entry + 4, 2, 0},
-        {"length byte past the end", figures + "C" + QByteArray("TPF0") + S("TComputer") + char(0) + S("Caption") +
-                                         char(6) + char(200) + "Comp",
+        {"empty figure", figures + ComputerWithEntries(Int8Prop("Width", 0)), entry + 6, 2, 0},
+        {"length byte past the end",
+         figures + "C" + QByteArray("TPF0") + S("TComputer") + char(0) + S("Caption") + char(6) + char(200) +
+             "Comp",
          entry + 9, 2, 0},
         {"truncated figure record", figures + ComputerWithEntries({}).left(16 + 2 + 5), n + 18, 2, 0},
         {"truncated computer record", ComputerWithEntries({}).left(16 + 2 + 8 + 5), 26, 0, 0},

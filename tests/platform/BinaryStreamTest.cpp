@@ -13,9 +13,15 @@ using namespace qvx;
 
 namespace {
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
-QByteArray Bytes(const Extended80& e) { return QByteArray(reinterpret_cast<const char*>(e.bytes), 10); }
+QByteArray Bytes(const Extended80& e)
+{
+    return QByteArray(reinterpret_cast<const char*>(e.bytes), 10);
+}
 
 Extended80 FromBytes(const QByteArray& b)
 {
@@ -49,7 +55,8 @@ TEST(Extended80, valuesHaveTheirExactBytesBothWays)
         // 0.1 as a double: mantissa 0x1999999999999A << 11.
         {static_cast<long double>(0.1), "00 d0 cc cc cc cc cc cc fb 3f"},
         // Smallest positive double denormal, 2^-1074, is a normal extended.
-        {static_cast<long double>(std::numeric_limits<double>::denorm_min()), "00 00 00 00 00 00 00 80 cd 3b"},
+        {static_cast<long double>(std::numeric_limits<double>::denorm_min()),
+         "00 00 00 00 00 00 00 80 cd 3b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -64,7 +71,8 @@ TEST(Extended80, edgesOfTheFormatReadWithoutFault)
 {
     // NaN keeps its sign and is written as the quiet NaN.
     EXPECT_EQ(Bytes(ToExtended80(std::nanl(""))).toHex(' '), Hex("00 00 00 00 00 00 00 c0 ff 7f").toHex(' '));
-    EXPECT_EQ(Bytes(ToExtended80(-std::nanl(""))).toHex(' '), Hex("00 00 00 00 00 00 00 c0 ff ff").toHex(' '));
+    EXPECT_EQ(Bytes(ToExtended80(-std::nanl(""))).toHex(' '),
+              Hex("00 00 00 00 00 00 00 c0 ff ff").toHex(' '));
     EXPECT_TRUE(std::isnan(FromExtended80(FromBytes(Hex("01 00 00 00 00 00 00 80 ff 7f")))));
     EXPECT_TRUE(std::isnan(FromExtended80(FromBytes(Hex("00 00 00 00 00 00 00 c0 ff ff")))));
     // Mantissa bits with the exponent at its top and no bit below the lead: infinity.
@@ -79,7 +87,8 @@ TEST(Extended80, edgesOfTheFormatReadWithoutFault)
         EXPECT_EQ(smallestDenormal, std::numeric_limits<long double>::denorm_min());
         EXPECT_EQ(largest, std::numeric_limits<long double>::max());
         EXPECT_EQ(smallestNormal, std::numeric_limits<long double>::min());
-        EXPECT_EQ(Bytes(ToExtended80(smallestDenormal)).toHex(), Hex("01 00 00 00 00 00 00 00 00 00").toHex());
+        EXPECT_EQ(Bytes(ToExtended80(smallestDenormal)).toHex(),
+                  Hex("01 00 00 00 00 00 00 00 00 00").toHex());
         EXPECT_EQ(Bytes(ToExtended80(largest)).toHex(), Hex("ff ff ff ff ff ff ff ff fe 7f").toHex());
         EXPECT_EQ(Bytes(ToExtended80(smallestNormal)).toHex(), Hex("00 00 00 00 00 00 00 80 01 00").toHex());
         // A denormal with many bits set comes back unchanged.
@@ -109,9 +118,9 @@ TEST(BinaryStream, numbersAreLittleEndianFieldByField)
     w.WriteShortStringBytes("abc");
     w.WriteShortTextBytes("hello", 3);
     w.WriteShortTextBytes("ab", 4);
-    const QByteArray expected = Hex(
-        "ab feff 3412 feffffff 04030201 0807060504030201 0000c03f 000000000000f83f"
-        "00000000000000fa0740 03616263 0368656c 0261620000");
+    const QByteArray expected =
+        Hex("ab feff 3412 feffffff 04030201 0807060504030201 0000c03f 000000000000f83f"
+            "00000000000000fa0740 03616263 0368656c 0261620000");
     ASSERT_EQ(w.Data().toHex(' '), expected.toHex(' '));
 
     TBinaryReader r(w.Data());
@@ -177,7 +186,8 @@ TEST(BinaryStream, readsPastTheEndFailWithTheirOffset)
             ADD_FAILURE() << "no error";
         } catch (const TStreamError& e) {
             EXPECT_EQ(e.Offset(), c.offset);
-            EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" at byte %1").arg(c.offset))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" at byte %1").arg(c.offset)))
+                << e.Message().toStdString();
             EXPECT_EQ(r.Position(), c.offset);
         }
     }
@@ -185,7 +195,6 @@ TEST(BinaryStream, readsPastTheEndFailWithTheirOffset)
 
 // ---------------------------------------------------------------------------
 // Component blocks
-
 
 TEST(ComponentStream, valuesTakeTheTypeTheirRangeGives)
 {
@@ -201,19 +210,18 @@ TEST(ComponentStream, valuesTakeTheTypeTheirRangeGives)
     c.WriteSet("h", {"fsBold", "fsItalic"});
     c.WriteExtended("i", 2.5L);
     c.Finish();
-    const QByteArray expected = Hex(
-        "54504630 025458 00"
-        "0161 02 7f"
-        "0162 03 7fff"
-        "0163 04 409c0000"
-        "0164 06 026869"
-        "0165 0c 00010000") +
-        QByteArray(256, 'z') +
-        Hex("0166 09"
-            "0167 07 0763724172726f77"
-            "0168 0b 06667342 6f6c64 08667349 74616c6963 00"
-            "0169 05 000000000000 00a0 0040"
-            "00 00");
+    const QByteArray expected = Hex("54504630 025458 00"
+                                    "0161 02 7f"
+                                    "0162 03 7fff"
+                                    "0163 04 409c0000"
+                                    "0164 06 026869"
+                                    "0165 0c 00010000") +
+                                QByteArray(256, 'z') +
+                                Hex("0166 09"
+                                    "0167 07 0763724172726f77"
+                                    "0168 0b 06667342 6f6c64 08667349 74616c6963 00"
+                                    "0169 05 000000000000 00a0 0040"
+                                    "00 00");
     ASSERT_EQ(w.Data().toHex(' '), expected.toHex(' '));
 
     TBinaryReader r(w.Data());
