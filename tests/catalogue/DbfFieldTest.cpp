@@ -1,5 +1,7 @@
 #include "catalogue/DbfField.h"
 
+#include "DbfFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,8 @@
 #include <limits>
 
 using namespace qvx;
+using qvx::test::In;
+using qvx::test::Out;
 
 namespace {
 
@@ -26,15 +30,6 @@ TDbfField Field(char letter, int width, int decimals = 0, std::uint8_t version =
 QByteArray Image(const QByteArray& stored)
 {
     return QByteArray(" ") + stored;
-}
-
-std::span<const char> In(const QByteArray& b)
-{
-    return {b.constData(), std::size_t(b.size())};
-}
-std::span<char> Out(QByteArray& b)
-{
-    return {b.data(), std::size_t(b.size())};
 }
 
 QByteArray LE(std::uint64_t v, int n)

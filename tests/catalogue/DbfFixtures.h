@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qvx::test {
@@ -110,6 +111,16 @@ inline QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Byte buffers as the spans the DBF layer reads from and writes into.
+inline std::span<const char> In(const QByteArray& b)
+{
+    return {b.constData(), std::size_t(b.size())};
+}
+inline std::span<char> Out(QByteArray& b)
+{
+    return {b.data(), std::size_t(b.size())};
 }
 
 }  // namespace qvx::test

@@ -14,15 +14,6 @@ using namespace qvx::test;
 
 namespace {
 
-std::span<const char> In(const QByteArray& b)
-{
-    return {b.constData(), std::size_t(b.size())};
-}
-std::span<char> Out(QByteArray& b)
-{
-    return {b.data(), std::size_t(b.size())};
-}
-
 class DbfTable : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }

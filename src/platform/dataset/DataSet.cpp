@@ -19,29 +19,13 @@ bool IsIntegerType(TFieldType t)
     return t == TFieldType::ftInteger || t == TFieldType::ftSmallint || t == TFieldType::ftWord;
 }
 
-bool IsNumericVariant(const QVariant& v)
-{
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Locate's comparison: numbers numerically, texts exactly, null only with null.
 bool KeyMatches(const QVariant& fieldValue, const QVariant& key)
 {
     if (!fieldValue.isValid() || !key.isValid() || key.isNull())
         return !fieldValue.isValid() && (!key.isValid() || key.isNull());
-    if (IsNumericVariant(fieldValue)) {
+    if (IsNumberVariant(fieldValue)) {
         bool ok = false;
         const double k = key.toDouble(&ok);
         return ok && fieldValue.toDouble() == k;
@@ -268,35 +252,24 @@ void TDataSet::Resync()
     DataEvent(TDataEvent::deDataSetChange);
 }
 
-void TDataSet::First()
-{
-    CheckBrowseMode();
-    DoBeforeScroll();
-    InternalFirst();
-    TRecordBuffer buffer = AllocRecordBuffer();
-    if (FetchInto(buffer, TGetMode::gmNext)) {
-        active_ = std::move(buffer);
-        hasRecord_ = true;
-        bof_ = true;
-        eof_ = false;
-    } else {
-        ClearActive();
-    }
-    DataEvent(TDataEvent::deDataSetChange);
-    DoAfterScroll();
-}
+void TDataSet::First() { MoveToEnd(false); }
 
-void TDataSet::Last()
+void TDataSet::Last() { MoveToEnd(true); }
+
+void TDataSet::MoveToEnd(bool last)
 {
     CheckBrowseMode();
     DoBeforeScroll();
-    InternalLast();
+    if (last)
+        InternalLast();
+    else
+        InternalFirst();
     TRecordBuffer buffer = AllocRecordBuffer();
-    if (FetchInto(buffer, TGetMode::gmPrior)) {
+    if (FetchInto(buffer, last ? TGetMode::gmPrior : TGetMode::gmNext)) {
         active_ = std::move(buffer);
         hasRecord_ = true;
-        bof_ = false;
-        eof_ = true;
+        bof_ = !last;
+        eof_ = last;
     } else {
         ClearActive();
     }

@@ -319,6 +319,8 @@ private:
     void RemoveDataSource(TDataSource* source);
     bool FetchInto(TRecordBuffer& buffer, TGetMode mode);
     void ClearActive();
+    // First (false) or Last (true): the cursor to one end and the record there.
+    void MoveToEnd(bool last);
     void BeginInsertAppend();
     void EndInsertAppend();
     void Run(const std::function<void()>& op, const TDataSetErrorEvent& onError);

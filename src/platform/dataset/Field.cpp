@@ -15,7 +15,9 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 const QString kDateTimeFormat = QStringLiteral("dd.MM.yyyy hh:mm:ss");
 
-bool IsNumberType(const QVariant& v)
+}  // namespace
+
+bool IsNumberVariant(const QVariant& v)
 {
     switch (v.typeId()) {
         case QMetaType::Int:
@@ -33,6 +35,8 @@ bool IsNumberType(const QVariant& v)
             return false;
     }
 }
+
+namespace {
 
 // "." is the decimal point of every number text in the program.
 bool ParseNumber(const QString& text, double& value)
@@ -303,7 +307,7 @@ QVariant TFloatField::ToNative(const QVariant& value) const
     if (value.typeId() == QMetaType::QString) {
         if (!ParseNumber(value.toString(), d))
             DatabaseError(ConversionError(value.toString(), QStringLiteral("floating point")));
-    } else if (IsNumberType(value) || value.typeId() == QMetaType::Bool) {
+    } else if (IsNumberVariant(value) || value.typeId() == QMetaType::Bool) {
         d = value.toDouble();
     } else {
         DatabaseError(ConversionError(value.toString(), QStringLiteral("floating point")));

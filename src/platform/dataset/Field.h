@@ -25,6 +25,9 @@
 
 namespace qvx {
 
+// True for the QVariant types that hold a number (not text, not Boolean).
+bool IsNumberVariant(const QVariant& v);
+
 class TDataSet;
 
 enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
