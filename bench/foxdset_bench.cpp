@@ -1,9 +1,12 @@
-// The dataset over a large table: opening and walking 100,000 records, and a
-// Locate of the last one (a linear scan from the first visible record).
+// The dataset over a large table: opening and walking 100,000 records, a
+// Locate of the last one (a linear scan from the first visible record), and
+// the data-aware grid's model opened and scrolled over the same table.
 
 #include "catalogue/CatalogueSchemas.h"
 #include "catalogue/DbfTable.h"
 #include "catalogue/FoxDSet.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSource.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -68,6 +71,50 @@ void BM_LocateLast(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_LocateLast)->Unit(benchmark::kMillisecond);
+
+constexpr int kVisibleRows = 30;
+
+// One repaint of the grid: the cells of the rows on screen.
+void Paint(const TDataSetTableModel& model, int top)
+{
+    for (int r = top; r < top + kVisibleRows && r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.data(model.index(r, c)));
+}
+
+void BM_GridOpen(benchmark::State& state)
+{
+    TFoxDSet ds;
+    ds.SetTableName(BigTable());
+    ds.Open();
+    TDataSource source(&ds);
+    for (auto _ : state) {
+        TDataSetTableModel model;
+        model.SetDataSource(&source);
+        Paint(model, 0);
+    }
+}
+BENCHMARK(BM_GridOpen)->Unit(benchmark::kMicrosecond);
+
+// Page by page through the first 10,000 rows, as a view asks for them.
+void BM_GridScroll(benchmark::State& state)
+{
+    TFoxDSet ds;
+    ds.SetTableName(BigTable());
+    ds.Open();
+    TDataSource source(&ds);
+    for (auto _ : state) {
+        TDataSetTableModel model;
+        model.SetDataSource(&source);
+        for (int top = 0; top < 10000; top += kVisibleRows) {
+            while (top + kVisibleRows >= model.rowCount() && model.canFetchMore({}))
+                model.fetchMore({});
+            Paint(model, top);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_GridScroll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
