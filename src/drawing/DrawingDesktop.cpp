@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QSet>
 #include <algorithm>
 #include <array>
 
@@ -97,6 +96,44 @@ void TDrawingDesktop::InsertFigure(TFlowchart* figure)
 {
     FComponents.emplace_back(figure);
     FIndex[figure] = TDrawingItem(figure);
+    CaptionAdded(figure->Caption());
+}
+
+void TDrawingDesktop::CaptionChanged(const TFlowchart* figure, const QString& before, const QString& after)
+{
+    // Only figures in the list count: a figure that already left keeps its
+    // caption out of the table.
+    if (!FIndex.count(figure))
+        return;
+    CaptionAdded(after);
+    CaptionRemoved(before);
+}
+
+void TDrawingDesktop::CaptionAdded(const QString& caption)
+{
+    ++FCaptions[AsciiUpper(caption)];
+}
+
+void TDrawingDesktop::CaptionRemoved(const QString& caption)
+{
+    const QString upper = AsciiUpper(caption);
+    auto it = FCaptions.find(upper);
+    if (it == FCaptions.end())
+        return;
+    if (--it.value() > 0)
+        return;
+    FCaptions.erase(it);
+    // The caption is free now: a prefix whose number it carries may take that
+    // number again.
+    for (auto hint = FFreeFrom.begin(); hint != FFreeFrom.end(); ++hint) {
+        if (!upper.startsWith(hint.key()))
+            continue;
+        const QString digits = upper.mid(hint.key().size());
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        if (ok && n >= 0 && n < hint.value() && QString::number(n) == digits)
+            hint.value() = n;
+    }
 }
 
 void TDrawingDesktop::InsertLink(TFlowline* link)
@@ -125,6 +162,7 @@ void TDrawingDesktop::RemoveFigure(TFlowchart* figure)
 {
     if (!FIndex.count(figure))
         return;
+    CaptionRemoved(figure->Caption());
     RemoveItem(figure);
     // Every remaining component hears of the removal; links drop it as a gate.
     const std::uint64_t removals = FRemovals;
@@ -142,9 +180,9 @@ void TDrawingDesktop::FreeLink(TFlowline* link)
 {
     if (!link || !FIndex.count(link))
         return;
-    const void* address = link;
+    // The destructor fires the deletion events and takes the link out of the
+    // list (RemoveLink); nothing may touch the pointer afterwards.
     delete link;
-    RemoveItem(address);  // in case the link's destructor did not
 }
 
 void TDrawingDesktop::FreeFigure(TFlowchart* figure)
@@ -194,16 +232,28 @@ void TDrawingDesktop::Broadcast(TDrawingNotice& n)
         }
     }
 
+    // Only the recipients that may act on the record are walked: a notice no
+    // figure answers (painting, routing) skips the figures, and one nobody
+    // answers (created, sent once per figure made) skips the walk, which
+    // would make building a drawing quadratic.
+    const bool toLinks = TFlowline::HandlesRecord(n.Channel, n.Code);
+    const bool toFigures = TFlowchart::HandlesCode(n.Code);
+    if (!toLinks && !toFigures)
+        return;
+
     // Recipients may free items or broadcast again: both lists are snapshots,
     // and whatever went meanwhile is skipped.
     const std::uint64_t removals = FRemovals;
     std::vector<TFlowline*> links;
-    links.reserve(FComponents.size());
-    for (auto it = FComponents.rbegin(); it != FComponents.rend(); ++it)
-        if (it->Link)
-            links.push_back(it->Link);
+    if (toLinks) {
+        links.reserve(FComponents.size());
+        for (auto it = FComponents.rbegin(); it != FComponents.rend(); ++it)
+            if (it->Link)
+                links.push_back(it->Link);
+    }
     std::vector<TFlowchart*> figures;
-    if (TSurface* s = Parent()) {
+    TSurface* s = toFigures ? Parent() : nullptr;
+    if (s) {
         figures.reserve(std::size_t(s->ControlCount()));
         for (TControl* c : s->Controls()) {
             auto* f = dynamic_cast<TFlowchart*>(c);
@@ -341,25 +391,24 @@ bool TDrawingDesktop::FindTwinLink(TFlowline* link)
 
 bool TDrawingDesktop::IsCaptionFree(const QString& name) const
 {
-    const QString wanted = AsciiUpper(name);
-    for (const TDrawingItem& item : FComponents)
-        if (item.Figure && AsciiUpper(item.Figure->Caption()) == wanted)
-            return false;
-    return true;
+    return !FCaptions.contains(AsciiUpper(name));
 }
 
 QString TDrawingDesktop::UniqueName(const QString& prefix) const
 {
-    // The captions once, so placing the n-th figure costs n and not n squared.
-    QSet<QString> taken;
-    for (const TDrawingItem& item : FComponents)
-        if (item.Figure)
-            taken.insert(AsciiUpper(item.Figure->Caption()));
     const QString upperPrefix = AsciiUpper(prefix);
+    // Numbering resumes where the last search for this prefix stopped, so
+    // placing the n-th figure does not test n numbers again.
+    auto hint = FFreeFrom.find(upperPrefix);
+    int n = hint == FFreeFrom.end() ? 0 : hint.value();
     // Among n + 1 numbers at least one is free when n figures exist.
-    for (int n = 0;; ++n)
-        if (!taken.contains(upperPrefix + QString::number(n)))
-            return prefix + QString::number(n);
+    while (FCaptions.contains(upperPrefix + QString::number(n)))
+        ++n;
+    // The table of prefixes stays small whatever prefixes callers use.
+    if (hint == FFreeFrom.end() && FFreeFrom.size() >= 64)
+        FFreeFrom.clear();
+    FFreeFrom.insert(upperPrefix, n);
+    return prefix + QString::number(n);
 }
 
 TFlowline* TDrawingDesktop::FindLinkOf(const TFlowchart* figure, const TFlowline* except) const
@@ -613,8 +662,11 @@ void TDrawingDesktop::Paint(QPainter& canvas)
         canvas.setPen(QPen(ColorToQColor(clBlue), 1));
         canvas.drawPoints(dots);
     }
+    // The links set what they use and leave the rest to this one restore.
+    canvas.save();
     Broadcast(notice::PaintIdle, 0);
     Broadcast(notice::PaintDragged, 0);
+    canvas.restore();
     FPainting = false;
     FCanvas = nullptr;
 }

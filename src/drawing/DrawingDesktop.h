@@ -25,6 +25,7 @@
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -186,6 +187,10 @@ private:
     void InsertFigure(TFlowchart* figure);
     void RemoveFigure(TFlowchart* figure);
     void RemoveItem(const void* address);
+    // A registered figure's caption changed from `before` to `after`.
+    void CaptionChanged(const TFlowchart* figure, const QString& before, const QString& after);
+    void CaptionAdded(const QString& caption);
+    void CaptionRemoved(const QString& caption);
     // The component at an address, none when the address is no component.
     TDrawingItem ItemAt(const void* address) const;
     // Whether an item taken into a snapshot at removal count `removals` is
@@ -211,6 +216,13 @@ private:
     bool FDestroying = false;
     QPainter* FCanvas = nullptr;
     bool FPainting = false;
+    // Captions of the figures in the list (letters a to z upper-cased) with
+    // their counts, kept on every create, caption change and removal, so that
+    // naming a new figure does not walk the drawing.
+    QHash<QString, int> FCaptions;
+    // Per upper-cased prefix of UniqueName: every number below this one is
+    // known to be taken. Taking captions keeps that true; freeing one lowers it.
+    mutable QHash<QString, int> FFreeFrom;
     mutable std::uint64_t FSummaryPass = ~std::uint64_t(0);
     mutable std::unordered_map<const TFlowchart*, TLinkSummary> FSummary;
 };

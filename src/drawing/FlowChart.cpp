@@ -4,6 +4,7 @@
 #include "drawing/Flowline.h"
 #include "drawing/OptRectangle.h"
 
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
@@ -40,12 +41,6 @@ struct TFlowchart::TLook {
     int ImageIndex = -1;
     qint64 ImageKey = 0;
     TMark Mark = TMark::None;
-    bool operator==(const TLook& o) const
-    {
-        return Size == o.Size && Color == o.Color && Transparent == o.Transparent && Border == o.Border &&
-               Selected == o.Selected && Caption == o.Caption && Font == o.Font && Alignment == o.Alignment &&
-               Images == o.Images && ImageIndex == o.ImageIndex && ImageKey == o.ImageKey && Mark == o.Mark;
-    }
     QImage Picture;
 };
 
@@ -132,7 +127,9 @@ void TFlowchart::SetCaption(const QString& caption)
 {
     if (caption == FCaption)
         return;
+    const QString before = FCaption;
     FCaption = caption;
+    FOwner->CaptionChanged(this, before, FCaption);
     Invalidate();
 }
 
@@ -204,10 +201,13 @@ bool TFlowchart::HasSideRegions() const
     return std::all_of(FSideRegions.begin(), FSideRegions.end(), [](const auto& r) { return r.has_value(); });
 }
 
-void TFlowchart::BuildSideRegions()
+namespace {
+
+// The four side areas of a figure of a size. Turning a polygon into a region
+// is most of the cost of making a figure, and nearly all figures share a few
+// sizes: regions are shared values, so one set per size serves them all.
+std::array<QRegion, 4> BuildSideAreas(int w, int h)
 {
-    const int w = Width();
-    const int h = Height();
     const QPoint c(w / 2, h / 2);
     const std::array<QPolygon, 4> areas{
         QPolygon({QPoint(0, 0), QPoint(0, h), c}),  // 1 left
@@ -215,9 +215,40 @@ void TFlowchart::BuildSideRegions()
         QPolygon({QPoint(w, h), QPoint(w, 0), c}),  // 3 right
         QPolygon({QPoint(w, 0), QPoint(0, 0), c}),  // 4 top
     };
+    std::array<QRegion, 4> regions;
+    for (std::size_t i = 0; i < 4; ++i)
+        regions[i] = QRegion(areas[i], Qt::OddEvenFill);
+    return regions;
+}
+
+std::array<QRegion, 4> SideAreasOfSize(int w, int h)
+{
+    // Only ordinary sizes are kept, and only a few: the huge or many sizes of
+    // a damaged file must not pile up here after their figures are gone.
+    constexpr int kKeptExtent = 512;
+    constexpr qsizetype kKeptSizes = 64;
+    if (w > kKeptExtent || h > kKeptExtent)
+        return BuildSideAreas(w, h);
+    static QHash<QPair<int, int>, std::array<QRegion, 4>> kept;
+    const QPair<int, int> key(w, h);
+    auto it = kept.constFind(key);
+    if (it != kept.constEnd())
+        return *it;
+    if (kept.size() >= kKeptSizes)
+        kept.clear();
+    return *kept.insert(key, BuildSideAreas(w, h));
+}
+
+}  // namespace
+
+void TFlowchart::BuildSideRegions()
+{
+    if (HasSideRegions())
+        return;
+    const std::array<QRegion, 4> areas = SideAreasOfSize(Width(), Height());
     for (std::size_t i = 0; i < 4; ++i)
         if (!FSideRegions[i])
-            FSideRegions[i] = QRegion(areas[i], Qt::OddEvenFill);
+            FSideRegions[i] = areas[i];
 }
 
 int TFlowchart::SideAt(int x, int y) const
@@ -304,9 +335,32 @@ void TFlowchart::Broadcast(std::int32_t code, std::intptr_t param)
     Owner().Broadcast(code, param);
 }
 
+bool TFlowchart::HandlesCode(std::int32_t code)
+{
+    switch (code) {
+        case notice::Select:
+        case notice::FindEndA:
+        case notice::FindEndB:
+        case notice::FrameFreed:
+        case notice::FrameDropped:
+        case notice::Deselect:
+        case notice::BoxMinimum:
+        case notice::BoxMaximum:
+        case notice::PenWidth:
+        case notice::FindByIndex:
+        case notice::FillColor:
+        case notice::LineColor:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TFlowchart::HandleNotice(TDrawingNotice& n)
 {
-    if (n.Channel != FChannelId)
+    // The desktop skips the figures for codes outside HandlesCode: no case
+    // below may answer one.
+    if (n.Channel != FChannelId || !HandlesCode(n.Code))
         return;
     const std::intptr_t self = ParamOf(static_cast<const TFlowchart*>(this));
     switch (n.Code) {
@@ -375,39 +429,63 @@ void TFlowchart::HandleNotice(TDrawingNotice& n)
 
 // ----- painting -----
 
-void TFlowchart::Paint(QPainter& canvas)
+bool TFlowchart::PaintsPicture(const QPainter& canvas) const
 {
-    if (Width() <= 0 || Height() <= 0)
-        return;
     // Printers and vector devices get the shapes themselves, not a bitmap;
     // so does a figure too large to keep a picture of (only a damaged file
     // makes one).
     constexpr qint64 kMaxPicturePixels = 1 << 20;
-    if (!canvas.paintEngine() || canvas.paintEngine()->type() != QPaintEngine::Raster ||
-        qint64(Width()) * Height() > kMaxPicturePixels) {
+    return canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
+           qint64(Width()) * Height() <= kMaxPicturePixels;
+}
+
+bool TFlowchart::PaintsPlainly(const QPainter& canvas) const
+{
+    // The picture has the figure's size and is drawn at its origin.
+    return Width() <= 0 || Height() <= 0 || PaintsPicture(canvas);
+}
+
+void TFlowchart::Paint(QPainter& canvas)
+{
+    if (Width() <= 0 || Height() <= 0)
+        return;
+    if (!PaintsPicture(canvas)) {
         PaintFigure(canvas);
         return;
     }
-    TLook now;
-    now.Size = QSize(Width(), Height());
-    now.Color = Color();
-    now.Transparent = FTransparent;
-    now.Border = FBorder;
-    now.Selected = FSelected;
-    now.Caption = FCaption;
-    now.Font = Font();
-    now.Alignment = FAlignment;
-    now.Images = Owner().ImageList();
-    now.ImageIndex = FImageIndex;
-    now.ImageKey = now.Images ? now.Images->Image(FImageIndex).cacheKey() : 0;
-    now.Mark = ConnectorMark();
-    if (!FLook || !(*FLook == now)) {
+    const QSize size(Width(), Height());
+    const TColor color = Color();
+    const TFont& font = Font();
+    const TImageList* images = Owner().ImageList();
+    const qint64 imageKey = images ? images->Image(FImageIndex).cacheKey() : 0;
+    const TMark mark = ConnectorMark();
+    // Compared in place: a copy of every figure's look on every repaint would
+    // cost more than the comparison.
+    const bool current = FLook && FLook->Size == size && FLook->Color == color &&
+                         FLook->Transparent == FTransparent && FLook->Border == FBorder &&
+                         FLook->Selected == FSelected && FLook->Caption == FCaption && FLook->Font == font &&
+                         FLook->Alignment == FAlignment && FLook->Images == images &&
+                         FLook->ImageIndex == FImageIndex && FLook->ImageKey == imageKey && FLook->Mark == mark;
+    if (!current) {
+        auto now = std::make_unique<TLook>();
+        now->Size = size;
+        now->Color = color;
+        now->Transparent = FTransparent;
+        now->Border = FBorder;
+        now->Selected = FSelected;
+        now->Caption = FCaption;
+        now->Font = font;
+        now->Alignment = FAlignment;
+        now->Images = images;
+        now->ImageIndex = FImageIndex;
+        now->ImageKey = imageKey;
+        now->Mark = mark;
         // An opaque body with a solid outline covers every pixel of the control.
         const bool opaque = !FTransparent && (FBorder.Style == TPenStyle::psSolid ||
                                               FBorder.Style == TPenStyle::psInsideFrame);
-        now.Picture = QImage(now.Size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        now.Picture.fill(Qt::transparent);
-        FLook = std::make_unique<TLook>(std::move(now));
+        now->Picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        now->Picture.fill(Qt::transparent);
+        FLook = std::move(now);
         QPainter p(&FLook->Picture);
         PaintFigure(p);
     }

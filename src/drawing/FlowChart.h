@@ -105,6 +105,9 @@ public:
     // the figure; 0 when none holds it. Later areas win on shared edges.
     virtual int SideAt(int x, int y) const;
     virtual void HandleNotice(TDrawingNotice& notice);
+    // The notice codes HandleNotice acts on; it ignores every other code, so
+    // the desktop does not walk the figures for those.
+    static bool HandlesCode(std::int32_t code);
     virtual void InitKindDefaults();
     // Stream form of the figure (component block and records after the tag).
     virtual void LoadFromStream(TBinaryReader& reader);
@@ -125,6 +128,8 @@ public:
     // Paints the figure from a picture kept between paints and redrawn when
     // anything it shows changed.
     void Paint(QPainter& canvas) override;
+    // Only the kept picture is drawn plainly; the shapes themselves set pens.
+    bool PaintsPlainly(const QPainter& canvas) const override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
@@ -157,6 +162,8 @@ private:
     void ApplyDrop(const TRect& frame);
     void ChangeZOrder(bool front);
     void PaintCaption(QPainter& canvas);
+    // Whether Paint draws from the kept picture on this canvas.
+    bool PaintsPicture(const QPainter& canvas) const;
 
     // What the figure looks like and its picture (laying out text and drawing
     // a dozen shapes per figure is too dear for large drawings).

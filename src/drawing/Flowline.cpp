@@ -13,6 +13,7 @@
 #include <QPolygon>
 #include <QStaticText>
 #include <algorithm>
+#include <optional>
 
 namespace qvx {
 
@@ -96,6 +97,30 @@ bool OnSide(const TFlowchart* gate, std::uint8_t side, int x, int y)
     return std::min(start.x(), end.x()) <= x && x <= std::max(start.x(), end.x());
 }
 
+// The painter settings a link changes: cheaper to put back than a save and
+// restore of the whole painter, which thousands of links would pay for.
+struct TPainterSettings {
+    QPainter::RenderHints Hints;
+    QPainter::CompositionMode Mode;
+    QPen Pen;
+    QBrush Brush;
+    QFont Font;
+    explicit TPainterSettings(const QPainter& p)
+        : Hints(p.renderHints()), Mode(p.compositionMode()), Pen(p.pen()), Brush(p.brush()), Font(p.font())
+    {
+    }
+    void Restore(QPainter& p) const
+    {
+        if (!(p.font() == Font))
+            p.setFont(Font);
+        p.setBrush(Brush);
+        p.setPen(Pen);
+        p.setCompositionMode(Mode);
+        p.setRenderHints(Hints, true);
+        p.setRenderHints(~Hints, false);
+    }
+};
+
 QColor LinkQColor(TColor c)
 {
     QColor q = ColorToQColor(c);
@@ -105,8 +130,17 @@ QColor LinkQColor(TColor c)
 
 }  // namespace
 
-// The length label as last laid out.
+// The length label as last laid out, and the pens as last made (making a pen
+// allocates, and every repaint of a large drawing would make thousands).
 struct TFlowline::TLabelCache {
+    bool PenValid = false;
+    TColor PenColor = 0;
+    std::uint8_t PenWidth = 0;
+    QPen LinePen;
+    bool TextPenValid = false;
+    TColor TextColor = 0;
+    QPen TextPen;
+
     bool Valid = false;
     double Length = 0;
     TFont Font;
@@ -467,21 +501,34 @@ void TFlowline::Paint(QPainter& canvas) const
     // Only what the repaint needs: a scrolled sheet repaints a small area.
     if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds()))
         return;
-    canvas.save();
+    // What is changed below is put back at the end, except while the desktop
+    // paints all links on its canvas: it saves and restores that once, and
+    // every link sets what it uses.
+    std::optional<TPainterSettings> before;
+    if (FOwner->Canvas() != &canvas)
+        before.emplace(canvas);
     canvas.setRenderHint(QPainter::Antialiasing, false);
     const QColor color = LinkQColor(FLColor);
     // While dragged the line is drawn in not-xor mode, like the bands.
     const auto mode = DragState != kIdle ? QPainter::RasterOp_NotSourceXorDestination
                                          : QPainter::CompositionMode_SourceOver;
     canvas.setCompositionMode(mode);
-    QPen pen(color, std::max(1, int(FLWidth)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (FLWidth <= 1)
-        pen.setCapStyle(Qt::FlatCap);
-    canvas.setPen(pen);
+    if (!FLabel)
+        FLabel = std::make_unique<TLabelCache>();
+    TLabelCache& label = *FLabel;
+    if (!label.PenValid || label.PenColor != FLColor || label.PenWidth != FLWidth) {
+        label.PenValid = true;
+        label.PenColor = FLColor;
+        label.PenWidth = FLWidth;
+        label.LinePen = QPen(color, std::max(1, int(FLWidth)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (FLWidth <= 1)
+            label.LinePen.setCapStyle(Qt::FlatCap);
+    }
+    canvas.setPen(label.LinePen);
     canvas.setBrush(Qt::NoBrush);
     const TLinkPoints p = Points();
     const auto corners = LinkPolyline(p);
-    canvas.drawPolyline(QPolygon({corners[0], corners[1], corners[2], corners[3]}));
+    canvas.drawPolyline(corners.data(), int(corners.size()));
 
     if (FArrowA || FArrowB) {
         canvas.setPen(QPen(color, 1));
@@ -504,9 +551,6 @@ void TFlowline::Paint(QPainter& canvas) const
     const TFont& font = FOwner->Font();
     // Laying the label out is most of a link's painting: keep it until the
     // length or the font changes.
-    if (!FLabel)
-        FLabel = std::make_unique<TLabelCache>();
-    TLabelCache& label = *FLabel;
     if (!label.Valid || label.Length != Length || !(label.Font == font)) {
         label.Valid = true;
         label.Length = Length;
@@ -519,8 +563,14 @@ void TFlowline::Paint(QPainter& canvas) const
         label.Static.prepare(QTransform(), label.QtFont);
         label.Fits = label.Static.size().height() <= kLabelHeight && !label.Text.contains(QLatin1Char('\t'));
     }
-    canvas.setFont(label.QtFont);
-    canvas.setPen(LinkQColor(font.Color));
+    if (!(canvas.font() == label.QtFont))
+        canvas.setFont(label.QtFont);
+    if (!label.TextPenValid || label.TextColor != font.Color) {
+        label.TextPenValid = true;
+        label.TextColor = font.Color;
+        label.TextPen = QPen(LinkQColor(font.Color));
+    }
+    canvas.setPen(label.TextPen);
     canvas.setBrush(Qt::NoBrush);
     const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
     const int x = horizontal ? FLineCenter + 5 : Mid(FLineAX, FLineBX);
@@ -531,13 +581,42 @@ void TFlowline::Paint(QPainter& canvas) const
     else
         canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
                         label.Text);
-    canvas.restore();
+    if (before)
+        before->Restore(canvas);
 }
 
 // ----- notices and mouse -----
 
+bool TFlowline::HandlesRecord(std::uint32_t channel, std::int32_t code)
+{
+    if (mouse::IsMouseMessage(channel))
+        return true;
+    switch (code) {
+        case notice::PaintIdle:
+        case notice::PaintDragged:
+        case notice::Select:
+        case notice::RubberLineDropped:
+        case notice::RubberLineFreed:
+        case notice::Route:
+        case notice::Relayout:
+        case notice::Deselect:
+        case notice::ArrowA:
+        case notice::ArrowB:
+        case notice::PenWidth:
+        case notice::LineColor:
+        case notice::FindTwin:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TFlowline::HandleNotice(TDrawingNotice& n)
 {
+    // The desktop skips the links for records outside HandlesRecord: nothing
+    // below may answer one.
+    if (!HandlesRecord(n.Channel, n.Code))
+        return;
     if (mouse::IsMouseMessage(n.Channel)) {
         const int x = MouseX(n.Param);
         const int y = MouseY(n.Param);

@@ -101,6 +101,10 @@ public:
     // ----- behaviour -----
     // Answer to a drawing notice or a forwarded mouse record.
     void HandleNotice(TDrawingNotice& notice);
+    // Whether HandleNotice may act on a record: every mouse record, and the
+    // drawing notice codes listed there. The desktop does not walk the links
+    // for any other record.
+    static bool HandlesRecord(std::uint32_t channel, std::int32_t code);
     // Draws the three segments, the length label and the arrow heads.
     void Paint(QPainter& canvas) const;
     // Everything Paint may touch, in desktop coordinates.

@@ -108,6 +108,11 @@ void TControl::SetParentFont(bool on)
 
 void TControl::Paint(QPainter&) {}
 
+bool TControl::PaintsPlainly(const QPainter&) const
+{
+    return false;
+}
+
 bool TControl::HitTest(int x, int y) const
 {
     return x >= 0 && y >= 0 && x < FWidth && y < FHeight;
@@ -312,6 +317,16 @@ void TSurface::Paint(QPainter& painter, const QRect& area)
         const QRect bounds = c->Bounds().intersected(dirty);
         if (bounds.isEmpty())
             continue;
+        if (c->PaintsPlainly(painter)) {
+            // The clip to the dirty area stays; the control keeps inside its bounds.
+            const QTransform transform = painter.transform();
+            const bool transformed = painter.worldMatrixEnabled();
+            painter.translate(c->Left(), c->Top());
+            c->Paint(painter);
+            painter.setTransform(transform);
+            painter.setWorldMatrixEnabled(transformed);
+            continue;
+        }
         painter.save();
         painter.setClipRect(bounds);
         painter.translate(c->Left(), c->Top());

@@ -79,6 +79,11 @@ public:
 
     // Painting, in control coordinates; the painter is clipped to the bounds.
     virtual void Paint(QPainter& canvas);
+    // True when Paint on this canvas only draws, inside the bounds, and leaves
+    // every setting of the painter as it found it: the surface then spares the
+    // save, clip and restore around it (a large drawing has thousands of
+    // controls). By default a control may do anything.
+    virtual bool PaintsPlainly(const QPainter& canvas) const;
     // Whether a point (control coordinates) belongs to the control; by default
     // every point inside the bounds does.
     virtual bool HitTest(int x, int y) const;

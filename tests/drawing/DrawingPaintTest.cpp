@@ -144,6 +144,59 @@ TEST_F(DrawingPaintTest, VectorDevicesGetTheSameDrawing)
     EXPECT_EQ(played.copy(100, 100, 252, 50), raster.copy(100, 100, 252, 50));
 }
 
+// Part of the sheet painted alone shows there what the whole sheet shows and
+// leaves every pixel outside untouched; painting again changes nothing.
+TEST_F(DrawingPaintTest, PartialRepaintMatchesTheFullOneAndStaysInside)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* hub = Add<THub>(300, 100);
+    TFlowchart* c = Add(300, 300);
+    ASSERT_NE(Join(a, hub, 2), nullptr);
+    TFlowline* arrowed = Join(hub, c, 0);
+    ASSERT_NE(arrowed, nullptr);
+    arrowed->SetArrowB(true);
+    arrowed->SetLWidth(2);
+    arrowed->Length = 1234.5;
+    a->SetSelected(true);
+    c->SetTransparent(true);
+    c->SetCaption(QStringLiteral("a caption long enough to wrap"));
+    const QImage full = Render();
+    EXPECT_EQ(Render(), full);
+
+    const QRgb marker = qRgb(255, 0, 255);
+    for (const QRect area : {QRect(120, 110, 30, 25), QRect(200, 90, 150, 40), QRect(310, 140, 60, 200),
+                             QRect(0, 0, 1000, 700)}) {
+        SCOPED_TRACE(area.x());
+        QImage part(full.size(), QImage::Format_RGB32);
+        part.fill(marker);
+        QPainter painter(&part);
+        sheet.Paint(painter, area);
+        painter.end();
+        EXPECT_EQ(part.copy(area), full.copy(area));
+        bool outsideTouched = false;
+        for (int y = 0; y < part.height(); y += 3)
+            for (int x = 0; x < part.width(); x += 3)
+                outsideTouched = outsideTouched || (!area.contains(x, y) && part.pixel(x, y) != marker);
+        EXPECT_FALSE(outsideTouched);
+    }
+
+    // A link painted on its own puts the painter's settings back.
+    QImage scratch(400, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    const QFont font(QStringLiteral("Serif"), 17);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::green, 7));
+    painter.setBrush(Qt::yellow);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    arrowed->Paint(painter);
+    EXPECT_EQ(painter.font(), font);
+    EXPECT_EQ(painter.pen(), QPen(Qt::green, 7));
+    EXPECT_EQ(painter.brush(), QBrush(Qt::yellow));
+    EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
+    EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_Multiply);
+}
+
 TEST_F(DrawingPaintTest, AbsurdPlacesAndSizesPaintWithoutHarm)
 {
     // What a damaged drawing file can ask for.

@@ -5,7 +5,9 @@
 
 #include "drawing/OptRectangle.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 
 namespace qvx::test {
 namespace {
@@ -38,6 +40,55 @@ TEST_F(FiguresTest, UniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
     EXPECT_EQ(desktop->UniqueName("Hub"), "Hub2");
     EXPECT_FALSE(desktop->IsCaptionFree("hub1"));
     EXPECT_TRUE(desktop->IsCaptionFree("Hub2"));
+}
+
+// Naming keeps its captions in a table: after any mix of placing, renaming
+// and deleting, it must answer what a look at every caption answers.
+TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
+{
+    auto taken = [this](const QString& name) {
+        const auto figures = desktop->Figures();
+        return std::any_of(figures.begin(), figures.end(), [&](const TFlowchart* f) {
+            return f->Caption().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    auto lowestFree = [&](const QString& prefix) {
+        int n = 0;
+        while (taken(prefix + QString::number(n)))
+            ++n;
+        return prefix + QString::number(n);
+    };
+    // Another drawing's captions do not count.
+    TSurface otherSheet;
+    TDrawingDesktop other(&otherSheet);
+    other.CreateFigure<TComputer>()->SetCaption(QStringLiteral("Comp1"));
+
+    QRandomGenerator random(20261221);
+    const QStringList shapes{"Comp%1", "comp%1", "HUB%1", "Comp0%1", "Comp-%1", "Comp+%1", "Sw%1", "x%1"};
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const auto figures = desktop->Figures();
+        const auto any = [&] { return figures[random.bounded(int(figures.size()))]; };
+        const auto shape = [&] { return shapes[random.bounded(int(shapes.size()))].arg(random.bounded(6)); };
+        switch (figures.empty() ? 0 : random.bounded(4)) {
+            case 0:
+                Add<THub>(10, 10);
+                break;
+            case 1:
+                Add(10, 10);
+                break;
+            case 2:
+                any()->SetCaption(shape());
+                break;
+            default:
+                desktop->FreeFigure(any());
+                break;
+        }
+        for (const char* prefix : {"Comp", "Hub", "Sw"})
+            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)), lowestFree(QString::fromLatin1(prefix)));
+        const QString probe = shape();
+        ASSERT_EQ(desktop->IsCaptionFree(probe), !taken(probe)) << probe.toStdString();
+    }
 }
 
 TEST_F(FiguresTest, KindDefaults)
