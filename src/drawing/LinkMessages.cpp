@@ -94,16 +94,11 @@ QString FormatLinkLength(double metres, QChar groupSeparator)
         const long double scale = std::pow(10.0L, decimals);
         value = std::round(value * scale) / scale;  // halves away from zero
     }
-    QString text = QString::number(double(value), 'f', 1);
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    if (text == QLatin1String("0.0"))
-        return text;
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    for (qsizetype i = dot - 3; i > 0; i -= 3)
-        text.insert(i, groupSeparator);
-    return negative ? QLatin1Char('-') + text : text;
+    const QString text = QString::number(double(value), 'f', 1);
+    // A value that rounds to nothing shows without a sign.
+    if (text == QLatin1String("-0.0"))
+        return QStringLiteral("0.0");
+    return InsertDigitGroups(text, groupSeparator);
 }
 
 QString LinkLengthLabel(double metres)

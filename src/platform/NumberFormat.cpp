@@ -48,20 +48,26 @@ QString FormatFixed2(long double value)
     return (negative && (whole != 0 || frac != 0)) ? QLatin1Char('-') + text : text;
 }
 
+QString InsertDigitGroups(const QString& fixedText, QChar groupSeparator)
+{
+    QString text = fixedText;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        dot = text.size();
+    for (qsizetype i = dot - 3; i > 0; i -= 3)
+        text.insert(i, groupSeparator);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
 QString FormatGrouped2(long double value, QChar groupSeparator)
 {
-    QString plain = FormatFixed2(value);
+    const QString plain = FormatFixed2(value);
     if (!std::isfinite(value))
         return plain;
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    if (negative)
-        plain.remove(0, 1);
-    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
-    QString whole = plain.left(dot);
-    const QString frac = plain.mid(dot);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, groupSeparator);
-    return (negative ? QStringLiteral("-") : QString()) + whole + frac;
+    return InsertDigitGroups(plain, groupSeparator);
 }
 
 }  // namespace qvx

@@ -18,6 +18,8 @@ QChar UserGroupSeparator();
 
 // Two decimals with digit grouping: 1234567.891 -> "1 234 567.89".
 QString FormatGrouped2(long double value, QChar groupSeparator = UserGroupSeparator());
+// Digit groups put into a plain fixed-point text: "-1234567.5" -> "-1 234 567.5".
+QString InsertDigitGroups(const QString& fixedText, QChar groupSeparator);
 // Two decimals, no grouping: 1234.5 -> "1234.50".
 QString FormatFixed2(long double value);
 
