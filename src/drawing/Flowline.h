@@ -29,6 +29,8 @@ class TDrawingCorner;
 
 class TFlowline {
 public:
+    // Painting state kept between repaints (pens, the laid-out label).
+    struct TLabelCache;
     // Drag states.
     static constexpr std::uint8_t kIdle = 0;
     static constexpr std::uint8_t kPulled = 1;
@@ -145,8 +147,6 @@ private:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
-
-    struct TLabelCache;
 
     TDrawingDesktop* FOwner;
     mutable std::unique_ptr<TLabelCache> FLabel;

@@ -7,7 +7,9 @@
 
 #include <QPainter>
 #include <QPicture>
+#include <QPixmap>
 #include <climits>
+#include <vector>
 
 namespace qvx::test {
 namespace {
@@ -295,6 +297,91 @@ TEST_F(DrawingPaintTest, TheMovingFrameIsDrawnAndLeavesNoTrace)
     EXPECT_EQ(At(Render(), 400, 300), kWhite);
     sheet.MouseUp(Qt::LeftButton, kNoKeys, 110, 110);
     EXPECT_EQ(Render(), before);
+}
+
+
+// The sheet painted on a plain image takes cached pixels for link lines and
+// labels; painted on a pixmap (no pixel access) everything goes through the
+// painter. Both must give the same image, on the first paint and from the
+// caches, over labels that lie on the sheet, on lines and under figures.
+TEST_F(DrawingPaintTest, CopiedLinkPixelsMatchWhatThePainterDraws)
+{
+    desktop->SetScrWidth(900);
+    desktop->SetScrHeight(600);
+    std::vector<TFlowchart*> figures;
+    for (int i = 0; i < 24; ++i) {
+        TFlowchart* f = nullptr;
+        switch (i % 4) {
+            case 0: f = Add<THub>(0, 0); break;
+            case 1: f = Add<TSwitch>(0, 0); break;
+            case 2: f = Add<TRepeater>(0, 0); break;
+            default: f = Add<TComputer>(0, 0); break;
+        }
+        const int row = i / 6;
+        const int col = i % 6;
+        // Odd rows crowd their figures so that links and labels overlap them.
+        f->SetBounds(30 + col * (row % 2 ? 70 : 150) + row * 9, 40 + row * 150, 52 + (i % 3) * 9, 50);
+        f->SetSelected(i % 5 == 1);
+        if (i % 7 == 3)
+            f->SetTransparent(true);
+        figures.push_back(f);
+    }
+    int n = 0;
+    auto link = [&](int a, std::uint8_t sideA, int b, std::uint8_t sideB) {
+        auto* l = new TFlowline(*desktop);
+        l->GateA = figures[std::size_t(a)];
+        l->GateB = figures[std::size_t(b)];
+        l->SideA = sideA;
+        l->SideB = sideB;
+        l->RelA = 2000 + (n * 1300) % 7000;
+        l->RelB = 8000 - (n * 900) % 6000;
+        l->Length = n % 5 == 0 ? 123456.789 : 10 + n * 7;  // some labels wrap
+        l->SetArrowA(n % 3 == 1);
+        l->SetArrowB(n % 4 == 2);
+        l->SetCableKind(std::uint8_t(n % 6));
+        if (n % 5 == 3)
+            l->SetLWidth(std::uint8_t(2 + n % 5));
+        if (n % 6 == 4)
+            l->SetLColor(clRed);
+        ++n;
+    };
+    for (int i = 0; i + 1 < 24; ++i)
+        link(i, 3, i + 1, 1);
+    for (int i = 0; i + 6 < 24; ++i)
+        link(i, 2, i + 6, 4);
+    for (int i = 0; i + 13 < 24; i += 2)
+        link(i, 1, i + 13, 3);
+    desktop->Broadcast(notice::Route, 0);
+
+    auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (const QColor back : {QColor(Qt::white), QColor(Qt::transparent)}) {
+            QPixmap reference(sheet.Width(), sheet.Height());
+            reference.fill(back);
+            {
+                QPainter painter(&reference);
+                sheet.Paint(painter, QRect(0, 0, sheet.Width(), sheet.Height()));
+            }
+            const QImage expected = reference.toImage();
+            for (int pass = 0; pass < 2; ++pass) {
+                QImage image(expected.size(), expected.format());
+                image.fill(back);
+                QPainter painter(&image);
+                sheet.Paint(painter, QRect(0, 0, sheet.Width(), sheet.Height()));
+                painter.end();
+                EXPECT_EQ(image, expected) << expected.format() << " pass " << pass;
+            }
+        }
+    };
+    compare("first");
+    figures[7]->SetBounds(figures[7]->Left() + 13, figures[7]->Top() + 21, 52, 50);
+    desktop->Broadcast(notice::Route, 0);
+    compare("moved");
+    TFont font = sheet.Font();
+    font.Height = -13;
+    font.Color = clNavy;
+    sheet.SetFont(font);
+    compare("font");
 }
 
 }  // namespace
