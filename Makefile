@@ -5,17 +5,25 @@ TEST := build/test
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 10
 
-.PHONY: run test deps build-release build-test fuzz fuzz-build clean
+.PHONY: run test deps check-format check-includes build-release build-test fuzz fuzz-build clean
 
 run: deps build-release
 	tools/start-program $(RELEASE)/bin/quorvex
 
-test: deps build-test
+test: deps check-format build-test check-includes
 	cd $(TEST) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j$(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SECONDS)
 
 deps:
 	tools/install-deps
+
+# Every source as the project's .clang-format has it.
+check-format:
+	tools/check-format
+
+# No #include of a folder that the including target may not use.
+check-includes:
+	tools/check-includes $(TEST)
 
 build-release:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF -DQVX_BENCH=OFF

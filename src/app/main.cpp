@@ -1,57 +1,11 @@
-// The program: the start-up order of the windows and the data module.
+// The program: its run is the workbench's start-up order.
 
-#include "catalogue/DmComponents.h"
-#include "labwork/Splash.h"
-#include "platform/QtUiServices.h"
-#include "workbench/MainWindow.h"
+#include "workbench/Program.h"
 
 #include <QApplication>
-#include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvex"));
-    qvx::SetUiServices(std::make_shared<qvx::TQtUiServices>());
-    // The program ends with the main window, not with the last window: the
-    // opening screen and tool windows may still be up.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    // The windows and the data module, created in this order and kept for the
-    // whole run. The main window comes first: the catalogue does not exist
-    // while it is built. Each entry joins in its place once its window exists:
-    //   1  TfrmMain
-    //   2  TfrmFirstData
-    //   3  TfrmItemProperty
-    //   4  TfrmCompBase
-    //   5  TdmComponents
-    //   6  TfrmOptions
-    //   7  TfrmNetModel
-    //   8  TfrmLoadVariant
-    //   9  TfrmTaskDescript
-    //  10  TfrmCalcReport
-    //  11  TfrmLogError
-    //  12  TfrmLogCalc
-    //  13  TfrmUserName
-    //  14  TfrmUsedCable
-    //  15  TfrmInputPassword
-    //  16  TfrmChangePassword
-    //  17  TfrmDomainList
-    //  18  TqrReportA
-    //  19  TfrmSplash
-    auto frmMain = std::make_unique<qvx::TfrmMain>(qvx::TMainSetup::Program());
-    // The catalogue opens its six tables (creating missing ones) beside the program.
-    auto dmComponents = std::make_unique<qvx::TdmComponents>();
-    // The program's own splash instance, the about box (hidden until asked for).
-    auto frmSplash = std::make_unique<qvx::TfrmSplash>();
-
-    QObject::connect(frmMain.get(), &qvx::TfrmMain::Closed, &app, &QApplication::quit);
-    frmMain->show();
-    const int code = app.exec();
-
-    // Freed in reverse order of creation.
-    frmSplash.reset();
-    dmComponents.reset();
-    frmMain.reset();
-    return code;
+    return qvx::RunProgram(app);
 }

@@ -1,6 +1,6 @@
 #include "labwork/Splash.h"
 
-#include "labwork/Icons.h"
+#include "icons/Icons.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -27,29 +27,41 @@ constexpr std::array<std::pair<MsgButton, QMessageBox::StandardButton>, 7> kButt
 QMessageBox::Icon ToQtIcon(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-MsgButton TQtUiServices::messageBox(const MessageRequest& request)
+std::unique_ptr<QMessageBox> TQtUiServices::BuildMessageBox(const MessageRequest& request)
 {
-    QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), request.caption, request.text,
+                                             QMessageBox::NoButton, QApplication::activeWindow());
     for (const auto& [ours, qt] : kButtons)
         if (request.buttons & ours)
-            box.addButton(qt);
+            box->addButton(qt);
     const MsgButton def = DefaultAnswer(request);
     for (const auto& [ours, qt] : kButtons)
         if (ours == def)
-            box.setDefaultButton(qt);
-    const int answer = box.exec();
+            box->setDefaultButton(qt);
+    return box;
+}
+
+MsgButton TQtUiServices::messageBox(const MessageRequest& request)
+{
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    const MsgButton def = DefaultAnswer(request);
+    const int answer = box->exec();
     for (const auto& [ours, qt] : kButtons)
         if (answer == qt)
             return ours;

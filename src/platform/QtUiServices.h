@@ -3,6 +3,10 @@
 
 #include "platform/UiServices.h"
 
+#include <memory>
+
+class QMessageBox;
+
 namespace qvx {
 
 class TQtUiServices : public TUiServices {
@@ -13,6 +17,9 @@ public:
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
+
+    // The box messageBox shows for a request, before it runs.
+    static std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request);
 };
 
 }  // namespace qvx

@@ -1,6 +1,6 @@
 #include "workbench/FigureImages.h"
 
-#include "labwork/Icons.h"
+#include "icons/Icons.h"
 #include "platform/ImageList.h"
 
 #include <QImage>

@@ -1,16 +1,12 @@
 #include "workbench/MainWindow.h"
 
-#include "drawing/CableColors.h"
 #include "drawing/DrawingDesktop.h"
-#include "drawing/FlowChart.h"
-#include "drawing/Flowline.h"
-#include "labwork/Icons.h"
+#include "icons/Icons.h"
 #include "labwork/Splash.h"
 #include "platform/Colors.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/SurfaceWidget.h"
-#include "platform/UiServices.h"
 #include "workbench/FigureImages.h"
 #include "workbench/Hints.h"
 
@@ -90,6 +86,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
 TfrmMain::~TfrmMain()
 {
     FSignalWindows.clear();
+    FController.reset();
     // The desktop frees its figures and links while the sheet still exists,
     // and the sheet's widget goes before the sheet.
     FDesktop.reset();
@@ -212,7 +209,8 @@ void TfrmMain::CreateMainBar()
         hidden->setVisible(false);
 }
 
-QToolButton* TfrmMain::AddPlacingButton(const char* name, const QString& hint, const char* icon)
+QToolButton* TfrmMain::AddPlacingButton(const char* name, const QString& hint, const char* icon,
+                                        TPlacingTool tool)
 {
     auto* b = new TGroupToolButton(tbRightMenu);
     b->setObjectName(QLatin1String(name));
@@ -225,6 +223,7 @@ QToolButton* TfrmMain::AddPlacingButton(const char* name, const QString& hint, c
     b->setToolTipDuration(kHintPauseMs);
     tbRightMenu->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, b] { tbtnDesignClick(b); });
+    FPlacingButtons.emplace_back(b, tool);
     return b;
 }
 
@@ -238,12 +237,13 @@ void TfrmMain::CreateRightBar()
     tbRightMenu->setFloatable(true);
     addToolBar(Qt::RightToolBarArea, tbRightMenu);
 
-    tbtnDesign = AddPlacingButton("tbtnDesign", QStringLiteral("Дизайн"), "design");
-    tbtnNewLink = AddPlacingButton("tbtnNewLink", QStringLiteral("Добавить кабель"), "cable");
-    tbtnNewHub = AddPlacingButton("tbtnNewHub", QStringLiteral("Добавить повторитель"), "hub");
-    tbtnNewComputer = AddPlacingButton("tbtnNewComputer", QStringLiteral("Добавить компьютер"), "computer");
-    tbtnNewSwitch = AddPlacingButton("tbtnNewSwitch", QStringLiteral("Добавить коммутатор"), "switch");
-    tbtnDesign->setChecked(true);
+    AddPlacingButton("tbtnDesign", QStringLiteral("Дизайн"), "design", TPlacingTool::Design);
+    AddPlacingButton("tbtnNewLink", QStringLiteral("Добавить кабель"), "cable", TPlacingTool::NewLink);
+    AddPlacingButton("tbtnNewHub", QStringLiteral("Добавить повторитель"), "hub", TPlacingTool::NewHub);
+    AddPlacingButton("tbtnNewComputer", QStringLiteral("Добавить компьютер"), "computer",
+                     TPlacingTool::NewComputer);
+    AddPlacingButton("tbtnNewSwitch", QStringLiteral("Добавить коммутатор"), "switch",
+                     TPlacingTool::NewSwitch);
 }
 
 void TfrmMain::CreateSheet()
@@ -304,19 +304,16 @@ void TfrmMain::WireDesktop()
 {
     FImages = LoadFigureImages();
     FDesktop = std::make_unique<TDrawingDesktop>(&Panel2->Surface());
-    DrawingDesktop1 = FDesktop.get();
-    DrawingDesktop1->SetImageList(FImages.get());
-    DrawingDesktop1->SetScrWidth(900);
-    DrawingDesktop1->SetScrHeight(600);
-    DrawingDesktop1->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        DrawingDesktop1MouseDown(button, shift, x, y);
-    };
-    DrawingDesktop1->OnCreateFigure = [this](TDrawingDesktop&, int x, int y) {
-        DrawingDesktop1CreateFigure(x, y);
-    };
-    DrawingDesktop1->OnAfterCreateFigure = [this](TDrawingItem sender) {
-        DrawingDesktop1AfterCreateFigure(sender);
-    };
+    FDesktop->SetImageList(FImages.get());
+    FDesktop->SetScrWidth(900);
+    FDesktop->SetScrHeight(600);
+    FController = std::make_unique<TWorkbenchController>(*FDesktop, FSetup.PlacingDefaults);
+    FController->SetToolsChanged([this] { ShowDownTool(); });
+    FController->SetHideStartNotice([this] {
+        if (!lblYellowNotify->isHidden())
+            lblYellowNotify->hide();
+    });
+    ShowDownTool();
 }
 
 // ----- start-up -----
@@ -325,8 +322,8 @@ void TfrmMain::FormCreate()
 {
     FSignalWindows.clear();
     InvalidateCaption();
-    ContextItem = {};
-    DrawingDesktop1->SetCreateMode(TDrawingDesktop::kDesignMode);
+    FController->SetContextItem({});
+    FDesktop->SetCreateMode(TDrawingDesktop::kDesignMode);
     if (!FSplash && FSetup.MakeSplash) {
         FSplash = FSetup.MakeSplash();
         FSplash->show();
@@ -361,38 +358,15 @@ void TfrmMain::FormPaint()
 
 // ----- closing -----
 
-bool TfrmMain::CheckOldProject()
-{
-    if (!DrawingDesktop1->Modified())
-        return true;
-    const MsgButton answer = ShowMessage(
-        QApplication::applicationName(),
-        QStringLiteral("Проект ") + ProjectFileName + QStringLiteral(" был изменен. Сохранить его?"),
-        MsgIcon::Question, mbYes | mbNo | mbCancel);
-    switch (answer) {
-        case mbYes:
-            return SaveProject ? SaveProject() : false;
-        case mbNo:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void TfrmMain::mnuExitClick()
 {
     close();
 }
 
-void TfrmMain::FormCloseQuery(bool& CanClose)
-{
-    CanClose = CheckOldProject();
-}
-
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;
-    FormCloseQuery(canClose);
+    FController->FormCloseQuery(canClose);
     if (!canClose) {
         event->ignore();
         return;
@@ -410,71 +384,17 @@ QMenu* TfrmMain::createPopupMenu()
 
 // ----- tool buttons and placing -----
 
-std::vector<QToolButton*> TfrmMain::PlacingButtons() const
-{
-    return {tbtnDesign, tbtnNewLink, tbtnNewHub, tbtnNewComputer, tbtnNewSwitch};
-}
-
 void TfrmMain::tbtnDesignClick(QToolButton* Sender)
 {
-    const bool wasDown = Sender->isChecked();
-    for (QToolButton* b : PlacingButtons())
-        b->setChecked(false);
-    Sender->setChecked(!wasDown);
-    DrawingDesktop1->SetCreateMode(Sender == tbtnDesign ? TDrawingDesktop::kDesignMode
-                                                        : TDrawingDesktop::kPlacingMode);
+    for (const auto& [button, tool] : FPlacingButtons)
+        if (button == Sender)
+            FController->tbtnDesignClick(tool);
 }
 
-void TfrmMain::DrawingDesktop1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift, int, int)
+void TfrmMain::ShowDownTool()
 {
-    LastClickShift = Shift;
-}
-
-void TfrmMain::DrawingDesktop1CreateFigure(int X, int Y)
-{
-    if (!lblYellowNotify->isHidden())
-        lblYellowNotify->hide();
-    if (DrawingDesktop1->CreateMode() != TDrawingDesktop::kPlacingMode)
-        return;
-
-    if (tbtnNewLink->isChecked()) {
-        // The desktop owns the link from its construction on.
-        auto* link = new TFlowline(*DrawingDesktop1, TFlowline::Pull);
-        link->Length = DefaultLinkLength;
-        link->SetCableKind(DefaultCableKind);
-        link->SetCableMark(DefaultCableMark);
-        if (DefaultCableKind <= 5)
-            link->SetLColor(CableKindColor(DefaultCableKind));
-        return;
-    }
-
-    TFlowchart* figure = nullptr;
-    if (tbtnNewComputer->isChecked()) {
-        auto* computer = DrawingDesktop1->CreateFigure<TComputer>();
-        computer->Traffic = FSetup.PlacingDefaults->DefComputerTraffic();
-        computer->MinTraffic = FSetup.PlacingDefaults->OptionMinTraffic();
-        figure = computer;
-    } else if (tbtnNewHub->isChecked()) {
-        figure = DrawingDesktop1->CreateFigure<THub>();
-    } else if (tbtnNewSwitch->isChecked()) {
-        figure = DrawingDesktop1->CreateFigure<TSwitch>();
-    } else {
-        return;
-    }
-    figure->SetParent(DrawingDesktop1->Parent());
-    figure->SetBounds(X - figure->Width() / 2, Y - figure->Height() / 2, figure->Width(), figure->Height());
-    if (UpdateDeviceHint)
-        UpdateDeviceHint(*figure);
-}
-
-void TfrmMain::DrawingDesktop1AfterCreateFigure(TDrawingItem)
-{
-    if (LoadingProject)
-        return;
-    if (!(LastClickShift & Qt::ShiftModifier))
-        tbtnDesignClick(tbtnDesign);
-    if (RebuildDomainList)
-        RebuildDomainList();
+    for (const auto& [button, tool] : FPlacingButtons)
+        button->setChecked(FController->IsDown(tool));
 }
 
 // ----- toolbars and keys -----
@@ -490,15 +410,9 @@ void TfrmMain::mnuShowMainBarClick()
     tbMain->setVisible(mnuShowMainBar->isChecked());
 }
 
-void TfrmMain::FormKeyDown(int Key, Qt::KeyboardModifiers)
-{
-    if (Key == Qt::Key_Delete && DrawingDesktop1->CreateMode() == TDrawingDesktop::kDesignMode)
-        DrawingDesktop1->DeleteSelected();
-}
-
 void TfrmMain::keyPressEvent(QKeyEvent* event)
 {
-    FormKeyDown(event->key(), event->modifiers());
+    FController->FormKeyDown(event->key(), event->modifiers());
     QMainWindow::keyPressEvent(event);
 }
 

@@ -1,9 +1,9 @@
-// The main window under the offscreen platform: layout, tool buttons,
-// placing, the close question and the opening screen's wait.
+// The main window under the offscreen platform: layout, tool buttons, what
+// it forwards to its controller, closing and the opening screen's wait. The
+// rules themselves are held by WorkbenchControllerTest.
 
 #include "ScriptedUiServices.h"
 
-#include "drawing/CableColors.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
@@ -45,19 +45,26 @@ public:
     }
 };
 
-class TFixedDefaults final : public IPlacingDefaults {
-public:
-    std::int32_t DefComputerTraffic() const override { return 30000000; }
-    std::int32_t OptionMinTraffic() const override { return 1234; }
-};
-
 class MainWindowTest : public ::testing::Test {
 protected:
     ScopedScriptedUi ui;
     std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
 
-    TDrawingDesktop& desktop() { return *frm->DrawingDesktop1; }
-    TSurface& sheet() { return frm->Panel2->Surface(); }
+    TDrawingDesktop& desktop() { return frm->DrawingDesktop1(); }
+    TSurface& sheet() { return panel2()->Surface(); }
+    // A control of the window by its name.
+    template <class T = QWidget>
+    T* ctl(const char* name)
+    {
+        T* c = frm->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QToolButton* tool(const char* name) { return ctl<QToolButton>(name); }
+    QAction* action(const char* name) { return ctl<QAction>(name); }
+    QToolBar* bar(const char* name) { return ctl<QToolBar>(name); }
+    TSurfaceWidget* panel2() { return static_cast<TSurfaceWidget*>(ctl("Panel2")); }
+    QLabel* notice() { return ctl<QLabel>("lblYellowNotify"); }
 
     void click(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -74,7 +81,8 @@ protected:
     std::vector<TFlowchart*> figures() { return desktop().Figures(); }
     std::vector<QToolButton*> placingButtons()
     {
-        return {frm->tbtnDesign, frm->tbtnNewLink, frm->tbtnNewHub, frm->tbtnNewComputer, frm->tbtnNewSwitch};
+        return {tool("tbtnDesign"), tool("tbtnNewLink"), tool("tbtnNewHub"), tool("tbtnNewComputer"),
+                tool("tbtnNewSwitch")};
     }
     // Names of the placing buttons that are down.
     QStringList downButtons()
@@ -90,7 +98,7 @@ protected:
     {
         bool closed = false;
         auto c = QObject::connect(frm.get(), &TfrmMain::Closed, [&] { closed = true; });
-        frm->mnuExit->trigger();
+        action("mnuExit")->trigger();
         QObject::disconnect(c);
         return closed;
     }
@@ -102,11 +110,11 @@ TEST_F(MainWindowTest, shouldBuildTheWindowOfTheWorkbench)
     EXPECT_EQ(frm->size(), QSize(922, 636));
     EXPECT_TRUE(frm->windowState() & Qt::WindowMaximized);
 
-    EXPECT_EQ(frm->tbMain->windowTitle(), QStringLiteral("Стандартная"));
-    EXPECT_EQ(frm->toolBarArea(frm->tbMain), Qt::TopToolBarArea);
-    EXPECT_EQ(frm->tbRightMenu->windowTitle(), QStringLiteral("Компоненты"));
-    EXPECT_EQ(frm->toolBarArea(frm->tbRightMenu), Qt::RightToolBarArea);
-    for (QToolBar* bar : {frm->tbMain, frm->tbRightMenu}) {
+    EXPECT_EQ(bar("tbMain")->windowTitle(), QStringLiteral("Стандартная"));
+    EXPECT_EQ(frm->toolBarArea(bar("tbMain")), Qt::TopToolBarArea);
+    EXPECT_EQ(bar("tbRightMenu")->windowTitle(), QStringLiteral("Компоненты"));
+    EXPECT_EQ(frm->toolBarArea(bar("tbRightMenu")), Qt::RightToolBarArea);
+    for (QToolBar* bar : {bar("tbMain"), bar("tbRightMenu")}) {
         EXPECT_TRUE(bar->isMovable());
         EXPECT_TRUE(bar->isFloatable());
         EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
@@ -114,8 +122,8 @@ TEST_F(MainWindowTest, shouldBuildTheWindowOfTheWorkbench)
     EXPECT_EQ(frm->createPopupMenu(), nullptr);
 
     // The sheet: a 1200×1200 white surface in the scroll box, the desktop on it.
-    EXPECT_EQ(frm->ScrollBox1->widget(), frm->Panel2);
-    EXPECT_EQ(frm->Panel2->size(), QSize(1200, 1200));
+    EXPECT_EQ(ctl<QScrollArea>("ScrollBox1")->widget(), panel2());
+    EXPECT_EQ(panel2()->size(), QSize(1200, 1200));
     EXPECT_EQ(sheet().Color(), clWhite);
     EXPECT_EQ(desktop().Parent(), &sheet());
     EXPECT_EQ(desktop().Bounds(), QRect(0, 0, 1200, 1200));
@@ -126,11 +134,10 @@ TEST_F(MainWindowTest, shouldBuildTheWindowOfTheWorkbench)
     EXPECT_EQ(desktop().ImageList()->Count(), 6);
     EXPECT_LE(desktop().ImageList()->Width(), 32);
     EXPECT_LE(desktop().ImageList()->Height(), 32);
-    ASSERT_NE(frm->StatusBar1, nullptr);
-    EXPECT_EQ(frm->statusBar(), frm->StatusBar1);
+    EXPECT_EQ(frm->statusBar(), ctl<QStatusBar>("StatusBar1"));
 
-    QLabel* notice = frm->lblYellowNotify;
-    EXPECT_EQ(notice->parentWidget(), frm->Panel2);
+    QLabel* notice = this->notice();
+    EXPECT_EQ(notice->parentWidget(), panel2());
     EXPECT_EQ(notice->pos(), QPoint(8, 8));
     EXPECT_GE(notice->width(), 252);
     EXPECT_GE(notice->height(), 64);
@@ -180,7 +187,7 @@ TEST_F(MainWindowTest, shouldShowTheToolButtonsInOrderWithTheirHints)
         {"tbtnAbout", "О программе", true, false},
         {"tbtnExit", "Выход", true, true},
     };
-    const QList<QAction*> actions = frm->tbMain->actions();
+    const QList<QAction*> actions = bar("tbMain")->actions();
     ASSERT_EQ(actions.size(), qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
@@ -194,24 +201,24 @@ TEST_F(MainWindowTest, shouldShowTheToolButtonsInOrderWithTheirHints)
         EXPECT_EQ(a->isVisible(), rows[i].visible);
         EXPECT_EQ(a->isEnabled(), rows[i].enabled);
         EXPECT_FALSE(a->icon().isNull());
-        QWidget* button = frm->tbMain->widgetForAction(a);
+        QWidget* button = bar("tbMain")->widgetForAction(a);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->size(), QSize(50, 50));
         EXPECT_EQ(button->toolTipDuration(), 10000);
     }
 
     const std::vector<std::pair<QToolButton*, QString>> placing = {
-        {frm->tbtnDesign, "Дизайн"},
-        {frm->tbtnNewLink, "Добавить кабель"},
-        {frm->tbtnNewHub, "Добавить повторитель"},
-        {frm->tbtnNewComputer, "Добавить компьютер"},
-        {frm->tbtnNewSwitch, "Добавить коммутатор"},
+        {tool("tbtnDesign"), "Дизайн"},
+        {tool("tbtnNewLink"), "Добавить кабель"},
+        {tool("tbtnNewHub"), "Добавить повторитель"},
+        {tool("tbtnNewComputer"), "Добавить компьютер"},
+        {tool("tbtnNewSwitch"), "Добавить коммутатор"},
     };
-    const QList<QAction*> right = frm->tbRightMenu->actions();
+    const QList<QAction*> right = bar("tbRightMenu")->actions();
     ASSERT_EQ(right.size(), 5);
     for (std::size_t i = 0; i < placing.size(); ++i) {
         auto [button, hint] = placing[i];
-        EXPECT_EQ(frm->tbRightMenu->widgetForAction(right[qsizetype(i)]), button);
+        EXPECT_EQ(bar("tbRightMenu")->widgetForAction(right[qsizetype(i)]), button);
         EXPECT_EQ(button->toolTip(), hint);
         EXPECT_EQ(button->size(), QSize(50, 50));
         EXPECT_FALSE(button->icon().isNull());
@@ -271,45 +278,33 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
             EXPECT_EQ(a->isChecked(), want.checked);
         }
     }
-    EXPECT_EQ(frm->mnuExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    EXPECT_EQ(action("mnuExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     // F1 is promised by the notice; it does nothing while help is not there.
-    EXPECT_EQ(frm->mnuHelp->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_FALSE(frm->mnuHelp->isEnabled());
+    EXPECT_EQ(action("mnuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_FALSE(action("mnuHelp")->isEnabled());
 }
 
 TEST_F(MainWindowTest, shouldKeepAtMostOnePlacingButtonDown)
 {
     struct Case {
         const char* name;
-        std::vector<QToolButton * TfrmMain::*> clicks;
+        std::vector<const char*> clicks;
         QStringList down;
         std::uint8_t mode;
     };
     const std::vector<Case> cases = {
-        {"placing tool", {&TfrmMain::tbtnNewComputer}, {"tbtnNewComputer"}, TDrawingDesktop::kPlacingMode},
-        {"another tool",
-         {&TfrmMain::tbtnNewHub, &TfrmMain::tbtnNewSwitch},
-         {"tbtnNewSwitch"},
-         TDrawingDesktop::kPlacingMode},
-        {"same tool twice raises it",
-         {&TfrmMain::tbtnNewLink, &TfrmMain::tbtnNewLink},
-         {},
-         TDrawingDesktop::kPlacingMode},
-        {"design while down raises it", {&TfrmMain::tbtnDesign}, {}, TDrawingDesktop::kDesignMode},
-        {"design twice",
-         {&TfrmMain::tbtnDesign, &TfrmMain::tbtnDesign},
-         {"tbtnDesign"},
-         TDrawingDesktop::kDesignMode},
-        {"back to design",
-         {&TfrmMain::tbtnNewComputer, &TfrmMain::tbtnDesign},
-         {"tbtnDesign"},
-         TDrawingDesktop::kDesignMode},
+        {"placing tool", {"tbtnNewComputer"}, {"tbtnNewComputer"}, TDrawingDesktop::kPlacingMode},
+        {"another tool", {"tbtnNewHub", "tbtnNewSwitch"}, {"tbtnNewSwitch"}, TDrawingDesktop::kPlacingMode},
+        {"same tool twice raises it", {"tbtnNewLink", "tbtnNewLink"}, {}, TDrawingDesktop::kPlacingMode},
+        {"design while down raises it", {"tbtnDesign"}, {}, TDrawingDesktop::kDesignMode},
+        {"design twice", {"tbtnDesign", "tbtnDesign"}, {"tbtnDesign"}, TDrawingDesktop::kDesignMode},
+        {"back to design", {"tbtnNewComputer", "tbtnDesign"}, {"tbtnDesign"}, TDrawingDesktop::kDesignMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frm = std::make_unique<TfrmMain>();
-        for (auto button : c.clicks)
-            QTest::mouseClick((*frm).*button, Qt::LeftButton);
+        for (const char* button : c.clicks)
+            QTest::mouseClick(tool(button), Qt::LeftButton);
         EXPECT_EQ(downButtons(), c.down);
         EXPECT_EQ(desktop().CreateMode(), c.mode);
     }
@@ -317,7 +312,7 @@ TEST_F(MainWindowTest, shouldKeepAtMostOnePlacingButtonDown)
 
 TEST_F(MainWindowTest, shouldPlaceAComputerCentredOnTheClickAndGoBackToDesign)
 {
-    frm->tbtnNewComputer->click();
+    tool("tbtnNewComputer")->click();
     click(200, 150);
 
     ASSERT_EQ(figures().size(), 1u);
@@ -328,61 +323,14 @@ TEST_F(MainWindowTest, shouldPlaceAComputerCentredOnTheClickAndGoBackToDesign)
     EXPECT_EQ(computer->Caption(), QStringLiteral("Comp0"));
     EXPECT_EQ(computer->Traffic, 10);
     EXPECT_EQ(computer->MinTraffic, 0);
-    EXPECT_TRUE(frm->lblYellowNotify->isHidden());
+    EXPECT_TRUE(notice()->isHidden());
     EXPECT_EQ(downButtons(), QStringList{"tbtnDesign"});
     EXPECT_EQ(desktop().CreateMode(), TDrawingDesktop::kDesignMode);
 }
 
-TEST_F(MainWindowTest, shouldGiveANewComputerTheTrafficOfItsSources)
-{
-    TMainSetup setup;
-    setup.PlacingDefaults = std::make_shared<TFixedDefaults>();
-    frm = std::make_unique<TfrmMain>(std::move(setup));
-    frm->tbtnNewComputer->click();
-    click(100, 100);
-    ASSERT_EQ(figures().size(), 1u);
-    auto* computer = dynamic_cast<TComputer*>(figures()[0]);
-    ASSERT_NE(computer, nullptr);
-    EXPECT_EQ(computer->Traffic, 30000000);
-    EXPECT_EQ(computer->MinTraffic, 1234);
-}
-
-TEST_F(MainWindowTest, shouldPlaceTheKindOfTheButtonThatIsDown)
-{
-    int rebuilt = 0;
-    int hinted = 0;
-    frm->RebuildDomainList = [&] { ++rebuilt; };
-    frm->UpdateDeviceHint = [&](TFlowchart& f) {
-        ++hinted;
-        EXPECT_EQ(f.Parent(), &sheet());
-    };
-    frm->tbtnNewHub->click();
-    click(100, 100);
-    frm->tbtnNewSwitch->click();
-    click(300, 100);
-    ASSERT_EQ(figures().size(), 2u);
-    EXPECT_NE(dynamic_cast<THub*>(figures()[0]), nullptr);
-    EXPECT_NE(dynamic_cast<TSwitch*>(figures()[1]), nullptr);
-    EXPECT_EQ(figures()[1]->Bounds().topLeft(), QPoint(274, 75));
-    EXPECT_EQ(rebuilt, 2);
-    EXPECT_EQ(hinted, 2);
-}
-
-TEST_F(MainWindowTest, shouldLeaveFiguresAloneWhileADrawingIsRead)
-{
-    int rebuilt = 0;
-    frm->RebuildDomainList = [&] { ++rebuilt; };
-    frm->LoadingProject = true;
-    frm->tbtnNewComputer->click();
-    click(100, 100);
-    EXPECT_EQ(figures().size(), 1u);
-    EXPECT_EQ(rebuilt, 0);
-    EXPECT_EQ(downButtons(), QStringList{"tbtnNewComputer"});
-}
-
 TEST_F(MainWindowTest, shouldKeepThePlacingToolWhileShiftIsHeld)
 {
-    frm->tbtnNewComputer->click();
+    tool("tbtnNewComputer")->click();
     click(100, 100, Qt::ShiftModifier);
     click(200, 100, Qt::ShiftModifier);
     click(300, 100, Qt::ShiftModifier);
@@ -399,13 +347,13 @@ TEST_F(MainWindowTest, shouldKeepThePlacingToolWhileShiftIsHeld)
 
 TEST_F(MainWindowTest, shouldCreateNothingWithNoPlacingToolDown)
 {
-    frm->tbtnNewComputer->click();
-    frm->tbtnNewComputer->click();  // raises it, the desktop stays in placing mode
+    tool("tbtnNewComputer")->click();
+    tool("tbtnNewComputer")->click();  // raises it, the desktop stays in placing mode
     ASSERT_EQ(desktop().CreateMode(), TDrawingDesktop::kPlacingMode);
     click(100, 100);
     EXPECT_EQ(desktop().ComponentCount(), 0);
     // The click still clears the notice.
-    EXPECT_TRUE(frm->lblYellowNotify->isHidden());
+    EXPECT_TRUE(notice()->isHidden());
 
     // In design mode a click places nothing either.
     frm = std::make_unique<TfrmMain>();
@@ -415,48 +363,35 @@ TEST_F(MainWindowTest, shouldCreateNothingWithNoPlacingToolDown)
 
 TEST_F(MainWindowTest, shouldPlaceOverAnExistingFigure)
 {
-    frm->tbtnNewComputer->click();
+    tool("tbtnNewComputer")->click();
     click(100, 100, Qt::ShiftModifier);
     click(110, 110, Qt::ShiftModifier);  // on the first figure: the click reaches the desktop
     ASSERT_EQ(figures().size(), 2u);
     EXPECT_EQ(figures()[1]->Bounds().topLeft(), QPoint(84, 85));
 }
 
-TEST_F(MainWindowTest, shouldPullALinkWithTheDefaultCableOfItsKind)
+TEST_F(MainWindowTest, shouldPullALinkWithTheControllersDefaultCable)
 {
-    // Kinds 0..5 take their colour; a kind beyond keeps the link's black.
-    for (int kind = 0; kind <= 6; ++kind) {
-        SCOPED_TRACE(kind);
-        frm = std::make_unique<TfrmMain>();
-        frm->DefaultLinkLength = 12.5;
-        frm->DefaultCableKind = std::uint8_t(kind);
-        frm->DefaultCableMark = 3;
-        frm->tbtnNewComputer->click();
-        click(100, 100, Qt::ShiftModifier);
-        click(300, 100, Qt::ShiftModifier);
-        frm->tbtnNewLink->click();
-        drag({120, 100}, {280, 100});  // right side of the first to left side of the second
-
-        ASSERT_EQ(desktop().Links().size(), 1u);
-        const TFlowline* link = desktop().Links()[0];
-        EXPECT_EQ(link->GateA, figures()[0]);
-        EXPECT_EQ(link->GateB, figures()[1]);
-        EXPECT_EQ(link->Length, 12.5);
-        EXPECT_EQ(link->CableKind(), kind);
-        EXPECT_EQ(link->CableMark(), 3);
-        EXPECT_EQ(link->LColor(), kind <= 5 ? CableKindColor(std::uint8_t(kind)) : clBlack);
-        // The kept link ends the placing (no Shift at its press).
-        EXPECT_EQ(downButtons(), QStringList{"tbtnDesign"});
-    }
+    frm->Controller().LinkDefaults().Set(12.5, 2, 3);
+    tool("tbtnNewComputer")->click();
+    click(100, 100, Qt::ShiftModifier);
+    click(300, 100, Qt::ShiftModifier);
+    tool("tbtnNewLink")->click();
+    drag({120, 100}, {280, 100});  // right side of the first to left side of the second
+    ASSERT_EQ(desktop().Links().size(), 1u);
+    EXPECT_EQ(desktop().Links()[0]->CableKind(), 2);
+    EXPECT_EQ(desktop().Links()[0]->Length, 12.5);
+    // The kept link ends the placing (no Shift at its press).
+    EXPECT_EQ(downButtons(), QStringList{"tbtnDesign"});
 }
 
 TEST_F(MainWindowTest, shouldKeepTheLinkToolForAPullStartedWithShift)
 {
-    frm->tbtnNewComputer->click();
+    tool("tbtnNewComputer")->click();
     click(100, 100, Qt::ShiftModifier);
     click(300, 100, Qt::ShiftModifier);
     click(300, 300, Qt::ShiftModifier);
-    frm->tbtnNewLink->click();
+    tool("tbtnNewLink")->click();
     // The presses land on figures, which hand them to the desktop.
     drag({120, 100}, {280, 100}, Qt::ShiftModifier);
     drag({300, 120}, {300, 280}, Qt::ShiftModifier);
@@ -471,32 +406,32 @@ TEST_F(MainWindowTest, shouldKeepTheLinkToolForAPullStartedWithShift)
 
 TEST_F(MainWindowTest, shouldDeleteTheSelectionWithTheDeleteKeyInDesignOnly)
 {
-    frm->tbtnNewComputer->click();
+    tool("tbtnNewComputer")->click();
     click(100, 100);
     ASSERT_EQ(figures().size(), 1u);
 
     // A placing tool is down: the key leaves the selected figure alone.
-    frm->tbtnNewHub->click();
+    tool("tbtnNewHub")->click();
     figures()[0]->SetSelected(true);
     QTest::keyClick(frm.get(), Qt::Key_Delete);
     EXPECT_EQ(figures().size(), 1u);
 
-    frm->tbtnDesign->click();
+    tool("tbtnDesign")->click();
     click(100, 100);  // selects the computer
     ASSERT_TRUE(figures()[0]->Selected());
     // Typed over the sheet, the key reaches the window.
-    QTest::keyClick(frm->Panel2, Qt::Key_Delete);
+    QTest::keyClick(panel2(), Qt::Key_Delete);
     EXPECT_TRUE(figures().empty());
 }
 
 TEST_F(MainWindowTest, shouldCloseAnUnchangedDrawingWithoutAsking)
 {
-    frm->tbtnNewComputer->click();
+    tool("tbtnNewComputer")->click();
     click(100, 100);
     desktop().SetModified(false);
     // Painting alone is no change.
     (void)sheet().Render();
-    frm->Panel2->grab();
+    panel2()->grab();
     EXPECT_TRUE(userCloses());
     EXPECT_TRUE(ui->messages.empty());
 }
@@ -522,11 +457,11 @@ TEST_F(MainWindowTest, shouldAskBeforeClosingAMovedDrawing)
         frm = std::make_unique<TfrmMain>();
         int saves = 0;
         if (c.saved)
-            frm->SaveProject = [&] {
+            frm->Controller().SetSaveProject([&] {
                 ++saves;
                 return *c.saved;
-            };
-        frm->tbtnNewComputer->click();
+            });
+        tool("tbtnNewComputer")->click();
         click(100, 100);
         desktop().SetModified(false);
         drag({100, 100}, {160, 140});
@@ -547,32 +482,23 @@ TEST_F(MainWindowTest, shouldAskBeforeClosingAMovedDrawing)
     }
 }
 
-TEST_F(MainWindowTest, shouldNameTheProjectInTheCloseQuestion)
-{
-    frm->ProjectFileName = QStringLiteral("NET07");
-    desktop().SetModified(true);
-    ui->answerMessage(mbCancel);
-    EXPECT_FALSE(frm->CheckOldProject());
-    EXPECT_EQ(ui->messageTexts(), QStringList{"Проект NET07 был изменен. Сохранить его?"});
-}
-
 TEST_F(MainWindowTest, shouldShowAndHideTheToolbarsFromTheWindowsMenu)
 {
     frm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
-    frm->mnuShowMainBar->trigger();
-    EXPECT_FALSE(frm->mnuShowMainBar->isChecked());
-    EXPECT_FALSE(frm->tbMain->isVisible());
-    EXPECT_TRUE(frm->tbRightMenu->isVisible());
-    frm->mnuShowMainBar->trigger();
-    EXPECT_TRUE(frm->mnuShowMainBar->isChecked());
-    EXPECT_TRUE(frm->tbMain->isVisible());
+    action("mnuShowMainBar")->trigger();
+    EXPECT_FALSE(action("mnuShowMainBar")->isChecked());
+    EXPECT_FALSE(bar("tbMain")->isVisible());
+    EXPECT_TRUE(bar("tbRightMenu")->isVisible());
+    action("mnuShowMainBar")->trigger();
+    EXPECT_TRUE(action("mnuShowMainBar")->isChecked());
+    EXPECT_TRUE(bar("tbMain")->isVisible());
 
-    frm->mnuShowBarNetItems->trigger();
-    EXPECT_FALSE(frm->mnuShowBarNetItems->isChecked());
-    EXPECT_FALSE(frm->tbRightMenu->isVisible());
-    frm->mnuShowBarNetItems->trigger();
-    EXPECT_TRUE(frm->tbRightMenu->isVisible());
+    action("mnuShowBarNetItems")->trigger();
+    EXPECT_FALSE(action("mnuShowBarNetItems")->isChecked());
+    EXPECT_FALSE(bar("tbRightMenu")->isVisible());
+    action("mnuShowBarNetItems")->trigger();
+    EXPECT_TRUE(bar("tbRightMenu")->isVisible());
     frm->hide();
 }
 

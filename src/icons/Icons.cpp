@@ -1,4 +1,4 @@
-#include "labwork/Icons.h"
+#include "icons/Icons.h"
 
 #include <QtCore/qglobal.h>
 

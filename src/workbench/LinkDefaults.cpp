@@ -1,0 +1,33 @@
+#include "workbench/LinkDefaults.h"
+
+#include "drawing/CableColors.h"
+#include "drawing/Flowline.h"
+
+namespace qvx {
+
+namespace {
+constexpr std::uint8_t kLastColouredKind = 5;
+}
+
+void TLinkDefaults::Set(double length, std::uint8_t kind, std::uint8_t mark)
+{
+    FLength = length;
+    FCableKind = kind;
+    FCableMark = mark;
+}
+
+void TLinkDefaults::TakeFrom(const TFlowline& link)
+{
+    Set(link.Length, link.CableKind(), link.CableMark());
+}
+
+void TLinkDefaults::ApplyTo(TFlowline& link) const
+{
+    link.Length = FLength;
+    link.SetCableKind(FCableKind);
+    link.SetCableMark(FCableMark);
+    if (FCableKind <= kLastColouredKind)
+        link.SetLColor(CableKindColor(FCableKind));
+}
+
+}  // namespace qvx

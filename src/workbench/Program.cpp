@@ -1,0 +1,63 @@
+#include "workbench/Program.h"
+
+#include "catalogue/DmComponents.h"
+#include "labwork/Splash.h"
+#include "platform/QtTranslations.h"
+#include "platform/QtUiServices.h"
+#include "workbench/MainWindow.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace qvx {
+
+int RunProgram(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvex"));
+    // Message-box buttons and Qt's own dialogs speak the program's language.
+    InstallQtTranslations(app);
+    SetUiServices(std::make_shared<TQtUiServices>());
+    // The program ends with the main window, not with the last window: the
+    // opening screen and tool windows may still be up.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The windows and the data module, created in this order and kept for the
+    // whole run. The main window comes first: the catalogue does not exist
+    // while it is built. Each entry joins in its place once its window exists:
+    //   1  TfrmMain
+    //   2  TfrmFirstData
+    //   3  TfrmItemProperty
+    //   4  TfrmCompBase
+    //   5  TdmComponents
+    //   6  TfrmOptions
+    //   7  TfrmNetModel
+    //   8  TfrmLoadVariant
+    //   9  TfrmTaskDescript
+    //  10  TfrmCalcReport
+    //  11  TfrmLogError
+    //  12  TfrmLogCalc
+    //  13  TfrmUserName
+    //  14  TfrmUsedCable
+    //  15  TfrmInputPassword
+    //  16  TfrmChangePassword
+    //  17  TfrmDomainList
+    //  18  TqrReportA
+    //  19  TfrmSplash
+    auto frmMain = std::make_unique<TfrmMain>(TMainSetup::Program());
+    // The catalogue opens its six tables (creating missing ones) beside the program.
+    auto dmComponents = std::make_unique<TdmComponents>();
+    // The program's own splash instance, the about box (hidden until asked for).
+    auto frmSplash = std::make_unique<TfrmSplash>();
+
+    QObject::connect(frmMain.get(), &TfrmMain::Closed, &app, &QApplication::quit);
+    frmMain->show();
+    const int code = app.exec();
+
+    // Freed in reverse order of creation.
+    frmSplash.reset();
+    dmComponents.reset();
+    frmMain.reset();
+    return code;
+}
+
+}  // namespace qvx

@@ -1,0 +1,235 @@
+#include "workbench/WorkbenchController.h"
+
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
+#include "platform/UiServices.h"
+
+#include <QCoreApplication>
+
+namespace qvx {
+
+namespace {
+
+// Admission codes the student is told about without losing the link.
+bool IsNotice(int code)
+{
+    return code == 8 || code == 9;
+}
+
+}  // namespace
+
+TWorkbenchController::TWorkbenchController(TDrawingDesktop& desktop,
+                                           std::shared_ptr<IPlacingDefaults> defaults)
+    : FDesktop(desktop), FPlacingDefaults(std::move(defaults))
+{
+    if (!FPlacingDefaults)
+        FPlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
+    Attach();
+    FDesktop.SetCreateMode(TDrawingDesktop::kDesignMode);
+}
+
+TWorkbenchController::~TWorkbenchController()
+{
+    FDesktop.OnMouseDown = nullptr;
+    FDesktop.OnCreateFigure = nullptr;
+    FDesktop.OnAfterCreateFigure = nullptr;
+    FDesktop.OnAfterCreateLink = nullptr;
+    FDesktop.OnChangeFigureProp = nullptr;
+    FDesktop.OnBeforeDeleteLink = nullptr;
+    FDesktop.OnAfterDeleteFigure = nullptr;
+    FDesktop.OnDeleteFigure = nullptr;
+    FDesktop.OnShowCtrlMenu = nullptr;
+    FDesktop.OnDesignError = nullptr;
+}
+
+void TWorkbenchController::Attach()
+{
+    FDesktop.OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        DrawingDesktop1MouseDown(button, shift, x, y);
+    };
+    FDesktop.OnCreateFigure = [this](TDrawingDesktop&, int x, int y) { DrawingDesktop1CreateFigure(x, y); };
+    FDesktop.OnAfterCreateFigure = [this](TDrawingItem sender) { DrawingDesktop1AfterCreateFigure(sender); };
+    FDesktop.OnAfterCreateLink = [this](TFlowline& sender, TFlowchart* a, TFlowchart* b, int& errorNo) {
+        DrawingDesktop1AfterCreateLink(sender, a, b, errorNo);
+    };
+    FDesktop.OnChangeFigureProp = [this](TDrawingItem sender) { DrawingDesktop1ChangeFigureProp(sender); };
+    FDesktop.OnBeforeDeleteLink = [this](TFlowline& sender, TFlowchart* a, TFlowchart* b) {
+        DrawingDesktop1BeforeDeleteLink(sender, a, b);
+    };
+    FDesktop.OnAfterDeleteFigure = [this](TDrawingItem sender) { DrawingDesktop1AfterDeleteFigure(sender); };
+    FDesktop.OnDeleteFigure = [this](TDrawingDesktop&, bool& confirm, std::uint16_t count) {
+        DrawingDesktop1DeleteFigure(confirm, count);
+    };
+    FDesktop.OnShowCtrlMenu = [this](TDrawingItem sender, int x, int y, bool isMulti) {
+        DrawingDesktop1ShowCtrlMenu(sender, x, y, isMulti);
+    };
+    FDesktop.OnDesignError = [this](TDrawingItem sender, int code, const QString& descript) {
+        DrawingDesktop1DesignError(sender, code, descript);
+    };
+}
+
+// ----- placing tools -----
+
+void TWorkbenchController::tbtnDesignClick(TPlacingTool Sender)
+{
+    const bool wasDown = IsDown(Sender);
+    FDownTool.reset();
+    if (!wasDown)
+        FDownTool = Sender;
+    FDesktop.SetCreateMode(Sender == TPlacingTool::Design ? TDrawingDesktop::kDesignMode
+                                                          : TDrawingDesktop::kPlacingMode);
+    if (FToolsChanged)
+        FToolsChanged();
+}
+
+// ----- the desktop's events -----
+
+void TWorkbenchController::DrawingDesktop1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift, int, int)
+{
+    FLastClickShift = Shift;
+}
+
+void TWorkbenchController::DrawingDesktop1CreateFigure(int X, int Y)
+{
+    if (FHideStartNotice)
+        FHideStartNotice();
+    if (FDesktop.CreateMode() != TDrawingDesktop::kPlacingMode)
+        return;
+
+    if (IsDown(TPlacingTool::NewLink)) {
+        // The desktop owns the link from its construction on.
+        auto* link = new TFlowline(FDesktop, TFlowline::Pull);
+        FLinkDefaults.ApplyTo(*link);
+        return;
+    }
+
+    TFlowchart* figure = nullptr;
+    if (IsDown(TPlacingTool::NewComputer)) {
+        auto* computer = FDesktop.CreateFigure<TComputer>();
+        computer->Traffic = FPlacingDefaults->DefComputerTraffic();
+        computer->MinTraffic = FPlacingDefaults->OptionMinTraffic();
+        figure = computer;
+    } else if (IsDown(TPlacingTool::NewHub)) {
+        figure = FDesktop.CreateFigure<THub>();
+    } else if (IsDown(TPlacingTool::NewSwitch)) {
+        figure = FDesktop.CreateFigure<TSwitch>();
+    } else {
+        return;
+    }
+    figure->SetParent(FDesktop.Parent());
+    figure->SetBounds(X - figure->Width() / 2, Y - figure->Height() / 2, figure->Width(), figure->Height());
+    RenewHint(figure, nullptr);
+}
+
+void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem)
+{
+    if (FSession.LoadingProject())
+        return;
+    // Shift held at the press places several in a row.
+    if (!(FLastClickShift & Qt::ShiftModifier))
+        tbtnDesignClick(TPlacingTool::Design);
+    if (FRebuildDomainList)
+        FRebuildDomainList();
+}
+
+void TWorkbenchController::DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA,
+                                                          TFlowchart* GateB, int& ErrorNo)
+{
+    if (FAdmitLink)
+        ErrorNo = FAdmitLink(Sender, GateA, GateB, true);
+}
+
+void TWorkbenchController::DrawingDesktop1ChangeFigureProp(TDrawingItem Sender)
+{
+    if (!Sender.IsLink())
+        return;
+    if (FRefreshCableList)
+        FRefreshCableList(false);
+    if (Sender.Link->GateA && Sender.Link->GateB) {
+        RenewHint(Sender.Link->GateA, nullptr);
+        RenewHint(Sender.Link->GateB, nullptr);
+    }
+}
+
+void TWorkbenchController::DrawingDesktop1BeforeDeleteLink(TFlowline& Sender, TFlowchart* GateA,
+                                                           TFlowchart* GateB)
+{
+    if (FRefreshCableList)
+        FRefreshCableList(false);
+    RenewHint(GateA, &Sender);
+    RenewHint(GateB, &Sender);
+}
+
+void TWorkbenchController::DrawingDesktop1AfterDeleteFigure(TDrawingItem Sender)
+{
+    if (FContextItem == Sender)
+        FContextItem = {};
+    if (FRebuildDomainList)
+        FRebuildDomainList();
+    if (FItemDeleted)
+        FItemDeleted(Sender);
+}
+
+void TWorkbenchController::DrawingDesktop1DeleteFigure(bool& ConfirmDelete, std::uint16_t SelCount)
+{
+    FContextItem = {};
+    if (FConfirmDeletion)
+        ConfirmDelete = FConfirmDeletion(SelCount);
+}
+
+void TWorkbenchController::DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int X, int Y, bool IsMulti)
+{
+    FContextItem = Sender;
+    if (FShowContextMenu)
+        FShowContextMenu(Sender, X, Y, IsMulti);
+}
+
+void TWorkbenchController::DrawingDesktop1DesignError(TDrawingItem, int Code, const QString& Descript)
+{
+    // A replaced cable is a notice: the link stays.
+    if (IsNotice(Code))
+        ShowMessage(QStringLiteral("Уведомление"), Descript, MsgIcon::Warning, mbOK);
+    else
+        ShowMessage(QStringLiteral("Ошибка"), Descript, MsgIcon::Error, mbOK);
+}
+
+void TWorkbenchController::RenewHint(TFlowchart* figure, const TFlowline* except)
+{
+    if (figure && FUpdateDeviceHint)
+        FUpdateDeviceHint(*figure, except);
+}
+
+// ----- keys and closing -----
+
+void TWorkbenchController::FormKeyDown(int Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_Delete && FDesktop.CreateMode() == TDrawingDesktop::kDesignMode)
+        FDesktop.DeleteSelected();
+}
+
+bool TWorkbenchController::CheckOldProject()
+{
+    if (!FDesktop.Modified())
+        return true;
+    const MsgButton answer = ShowMessage(QCoreApplication::applicationName(),
+                                         QStringLiteral("Проект ") + FSession.ProjectFileName() +
+                                             QStringLiteral(" был изменен. Сохранить его?"),
+                                         MsgIcon::Question, mbYes | mbNo | mbCancel);
+    switch (answer) {
+        case mbYes:
+            // Nothing can save yet while no project file is wired in: the project stays.
+            return FSaveProject ? FSaveProject() : false;
+        case mbNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TWorkbenchController::FormCloseQuery(bool& CanClose)
+{
+    CanClose = CheckOldProject();
+}
+
+}  // namespace qvx

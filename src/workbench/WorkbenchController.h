@@ -1,0 +1,133 @@
+#pragma once
+// The main window's rules without its widgets: the handlers of the drawing
+// desktop's events (placing, after-creation, property changes, deletions,
+// design errors), the group of placing tools, the Delete key and the close
+// question. The window lays out controls and forwards to it; tests drive it
+// with a desktop alone. It asks the user only through the UI services.
+//
+// Modules that join later plug in through the Set… extension points below;
+// an unset one is skipped.
+
+#include "drawing/DrawingNotice.h"
+#include "labwork/LabSession.h"
+#include "workbench/LinkDefaults.h"
+#include "workbench/PlacingDefaults.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qvx {
+
+class TDrawingDesktop;
+class TFlowchart;
+class TFlowline;
+
+// The five buttons of the component toolbar, top to bottom.
+enum class TPlacingTool { Design, NewLink, NewHub, NewComputer, NewSwitch };
+
+class TWorkbenchController {
+public:
+    // Handles the desktop's events from now on; null defaults: the values at creation.
+    explicit TWorkbenchController(TDrawingDesktop& desktop, std::shared_ptr<IPlacingDefaults> defaults = {});
+    // Leaves the desktop's events unhandled again.
+    ~TWorkbenchController();
+    TWorkbenchController(const TWorkbenchController&) = delete;
+    TWorkbenchController& operator=(const TWorkbenchController&) = delete;
+
+    TDrawingDesktop& Desktop() const { return FDesktop; }
+    TLabSession& Session() { return FSession; }
+    const TLabSession& Session() const { return FSession; }
+    TLinkDefaults& LinkDefaults() { return FLinkDefaults; }
+    const TLinkDefaults& LinkDefaults() const { return FLinkDefaults; }
+
+    // ----- placing tools: at most one is down, Design at start -----
+    std::optional<TPlacingTool> DownTool() const { return FDownTool; }
+    bool IsDown(TPlacingTool tool) const { return FDownTool == tool; }
+    // A click on a tool: it goes down unless it was down, every other comes
+    // up; the desktop designs for Design and places for any other.
+    void tbtnDesignClick(TPlacingTool Sender);
+
+    // ----- the desktop's events -----
+    void DrawingDesktop1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void DrawingDesktop1CreateFigure(int X, int Y);
+    void DrawingDesktop1AfterCreateFigure(TDrawingItem Sender);
+    void DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA, TFlowchart* GateB,
+                                        int& ErrorNo);
+    void DrawingDesktop1ChangeFigureProp(TDrawingItem Sender);
+    void DrawingDesktop1BeforeDeleteLink(TFlowline& Sender, TFlowchart* GateA, TFlowchart* GateB);
+    void DrawingDesktop1AfterDeleteFigure(TDrawingItem Sender);
+    void DrawingDesktop1DeleteFigure(bool& ConfirmDelete, std::uint16_t SelCount);
+    void DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int X, int Y, bool IsMulti);
+    void DrawingDesktop1DesignError(TDrawingItem Sender, int Code, const QString& Descript);
+
+    // The figure or link of the last context menu; none at start.
+    TDrawingItem ContextItem() const { return FContextItem; }
+    void SetContextItem(TDrawingItem item) { FContextItem = item; }
+    // Key state of the last press on the desktop.
+    Qt::KeyboardModifiers LastClickShift() const { return FLastClickShift; }
+
+    // ----- keys and closing -----
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // True when the current project may be dropped: unchanged, or the
+    // student answered No, or Yes and it was saved.
+    bool CheckOldProject();
+    void FormCloseQuery(bool& CanClose);
+
+    // ----- extension points of the window -----
+    // The tools changed: the window shows DownTool() on its buttons.
+    void SetToolsChanged(std::function<void()> f) { FToolsChanged = std::move(f); }
+    // A placing click came: the start notice goes.
+    void SetHideStartNotice(std::function<void()> f) { FHideStartNotice = std::move(f); }
+    // The context menu of an item at a screen point.
+    using TShowMenu = std::function<void(TDrawingItem item, int x, int y, bool isMulti)>;
+    void SetShowContextMenu(TShowMenu f) { FShowContextMenu = std::move(f); }
+    // A figure or link was freed: windows that show it go.
+    void SetItemDeleted(std::function<void(TDrawingItem)> f) { FItemDeleted = std::move(f); }
+
+    // ----- extension points of the analysis -----
+    // Whether a link may stay and with which cable: its ErrorNo (0 keeps it).
+    using TAdmitLink = std::function<int(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)>;
+    void SetAdmitLink(TAdmitLink f) { FAdmitLink = std::move(f); }
+    void SetRebuildDomainList(std::function<void()> f) { FRebuildDomainList = std::move(f); }
+    void SetRefreshCableList(std::function<void(bool keepRows)> f) { FRefreshCableList = std::move(f); }
+    // Renews a figure's hint, leaving out one link (or none).
+    using TUpdateHint = std::function<void(TFlowchart& figure, const TFlowline* except)>;
+    void SetUpdateDeviceHint(TUpdateHint f) { FUpdateDeviceHint = std::move(f); }
+
+    // ----- extension points of the editing commands and the project -----
+    // The deletion question: true lets the selection go.
+    void SetConfirmDeletion(std::function<bool(std::uint16_t selCount)> f)
+    {
+        FConfirmDeletion = std::move(f);
+    }
+    // Saves the project (asking for a name when it has none); true when saved.
+    void SetSaveProject(std::function<bool()> f) { FSaveProject = std::move(f); }
+
+private:
+    void Attach();
+    void RenewHint(TFlowchart* figure, const TFlowline* except);
+
+    TDrawingDesktop& FDesktop;
+    std::shared_ptr<IPlacingDefaults> FPlacingDefaults;
+    TLabSession FSession;
+    TLinkDefaults FLinkDefaults;
+    std::optional<TPlacingTool> FDownTool = TPlacingTool::Design;
+    TDrawingItem FContextItem;
+    Qt::KeyboardModifiers FLastClickShift;
+
+    std::function<void()> FToolsChanged;
+    std::function<void()> FHideStartNotice;
+    TShowMenu FShowContextMenu;
+    std::function<void(TDrawingItem)> FItemDeleted;
+    TAdmitLink FAdmitLink;
+    std::function<void()> FRebuildDomainList;
+    std::function<void(bool)> FRefreshCableList;
+    TUpdateHint FUpdateDeviceHint;
+    std::function<bool(std::uint16_t)> FConfirmDeletion;
+    std::function<bool()> FSaveProject;
+};
+
+}  // namespace qvx
