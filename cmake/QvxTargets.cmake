@@ -158,6 +158,9 @@ endfunction()
 # The project targets a target links, as written (not transitive).
 function(qvx_direct_links name out)
   get_target_property(links ${name} LINK_LIBRARIES)
+  if(NOT links)
+    set(links "")
+  endif()
   set(result "")
   foreach(l IN LISTS links)
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
@@ -191,7 +194,6 @@ endfunction()
 # Called once at the end of the top CMakeLists: refuses links that bypassed
 # qvx_library (a later target_link_libraries), and writes the include rules
 # that tools/check-includes applies to the sources:
-#   folder <target> <folder under src>
 #   allow <target> <targets whose headers it may include>
 #   source <target> <absolute path>
 function(qvx_finish_targets)
@@ -220,11 +222,6 @@ function(qvx_finish_targets)
       qvx_link_closure(${t} visible)
     endif()
     get_target_property(dir ${t} SOURCE_DIR)
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${dir})
-    if(folder MATCHES "^\\.\\.")
-      set(folder "-")
-    endif()
-    string(APPEND rules "folder ${t} ${folder}\n")
     list(JOIN visible " " visible_text)
     string(APPEND rules "allow ${t} ${visible_text}\n")
     get_target_property(sources ${t} SOURCES)
