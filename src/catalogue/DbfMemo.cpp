@@ -29,7 +29,7 @@ bool TDbfMemo::Open(const QString& path, TKind kind, bool readOnly)
     Close();
     kind_ = kind;
     readOnly_ = readOnly;
-    file_.setFileName(path);
+    fileName_ = path;
     // Unbuffered, so a write that fails (a full disk) fails where it is made.
     if (!OpenRegularFile(file_, path,
                          (readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered))
@@ -57,6 +57,7 @@ void TDbfMemo::Close()
 {
     if (file_.isOpen())
         file_.close();
+    fileName_.clear();
     header_.fill(0);
     nextFreeBlock_ = 0;
     blockSize_ = 0;

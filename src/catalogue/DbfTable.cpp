@@ -147,7 +147,7 @@ TDbfTable::TOpenResult TDbfTable::OpenFiles(const QString& tablePath, bool readO
 
     // Unbuffered: another dataset may have the same file open, and every record access
     // must see the file as it is now.
-    file_.setFileName(dbfPath);
+    fileName_ = dbfPath;
     // Only a regular file: a FIFO would hold the open, a device never ends.
     if (!OpenRegularFile(file_, dbfPath,
                          (readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered))
@@ -215,6 +215,7 @@ void TDbfTable::Close()
     memo_.reset();
     if (file_.isOpen())
         file_.close();
+    fileName_.clear();
     header_.fill(0);
     recordCount_ = 0;
     headerSize_ = 0;

@@ -62,7 +62,7 @@ public:
     bool IsOpen() const { return file_.isOpen(); }
     bool IsReadOnly() const { return readOnly_; }
     const QString& TablePath() const { return tablePath_; }
-    QString FileName() const { return file_.fileName(); }  // the .dbf file in use
+    QString FileName() const { return fileName_; }  // the .dbf file in use
 
     std::uint8_t VersionByte() const { return std::uint8_t(header_[0]); }
     TTypeDBF Type() const { return TypeDBFFromVersion(VersionByte()); }
@@ -147,6 +147,7 @@ private:
     qint64 RecordOffset(std::uint32_t k) const;
 
     QFile file_;
+    QString fileName_;  // the file is opened by descriptor, which QFile keeps no name for
     std::unique_ptr<TDbfMemo> memo_;
     QString tablePath_;
     bool readOnly_ = false;

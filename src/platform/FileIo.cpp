@@ -31,7 +31,6 @@ bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
         ::close(fd);
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    file.setFileName(path);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(file.errorString());

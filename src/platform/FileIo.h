@@ -19,7 +19,8 @@ namespace qvx {
 
 // Opens path when it is a regular file (symbolic links followed), in mode
 // (ReadOnly or ReadWrite, optionally Unbuffered). False with *error set ("not a
-// regular file", the system's reason) otherwise.
+// regular file", the system's reason) otherwise. The file is opened by its
+// descriptor, so file.fileName() is empty afterwards: keep the path yourself.
 bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly,
                      QString* error = nullptr);
 

@@ -401,6 +401,9 @@ TEST(DbfRefusedWritesTest, shouldKeepOldFilesWhenTheDiskRefusesWrites)
     // still points at its old end.
     TDbfTable t;
     ASSERT_EQ(t.Open(path), TDbfTable::TOpenResult::Opened);
+    EXPECT_EQ(t.FileName(), path + ".dbf");
+    ASSERT_TRUE(t.HasMemoFile());
+    EXPECT_EQ(t.MemoFile()->FileName(), path + ".fpt");
     QByteArray rec = t.BlankRecord();
     {
         const TFileSizeLimit limit(600);
