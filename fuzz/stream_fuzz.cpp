@@ -8,6 +8,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -45,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qvx::TSurface sheet;
         sheet.SetSize(800, 600);
         qvx::TDrawingDesktop desktop(&sheet);
-        qvx::TBinaryReader reader(bytes);
+        // Through a device, as files are read: a window at a time.
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        qvx::TBinaryReader reader(device);
         try {
             desktop.LoadFromStream(reader);
         } catch (const qvx::TStreamError& e) {

@@ -4,11 +4,11 @@
 #include "catalogue/DbfTable.h"
 #include "catalogue/FindFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileIo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -73,12 +73,19 @@ int TCatalogueSource::Column(const QString& name) const
 
 std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = At(path, 0, QStringLiteral("cannot read the file"));
+    // A catalogue source is a few kilobytes; a larger file is not one.
+    constexpr qint64 kMaxSourceSize = 16 << 20;
+    QFile file;
+    QString why;
+    if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why)) {
+        *error = At(path, 0, QStringLiteral("cannot read the file: ") + why);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    if (file.size() > kMaxSourceSize) {
+        *error = At(path, 0, QStringLiteral("the file is larger than %1 bytes").arg(kMaxSourceSize));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(kMaxSourceSize + 1);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     if (utf8.hasError()) {
@@ -110,7 +117,9 @@ std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString
         }
         if (cells->size() != source.columns.size()) {
             *error = At(path, lineNo,
-                        QStringLiteral("%1 cells where the header names %2").arg(cells->size()).arg(source.columns.size()));
+                        QStringLiteral("%1 cells where the header names %2")
+                            .arg(cells->size())
+                            .arg(source.columns.size()));
             return std::nullopt;
         }
         source.rows.push_back({lineNo, *cells});
@@ -125,41 +134,44 @@ std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString
 namespace {
 
 // Encodes one source cell into the record image; an error text when it cannot be stored.
-QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QString& cell, std::span<char> image)
+QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QString& cell,
+                   std::span<char> image)
 {
     const QString name = schema.def.name;
     const QString value = schema.def.dataType == TDbfDataType::ftString ? cell : cell.trimmed();
     switch (schema.def.dataType) {
-    case TDbfDataType::ftInteger: {
-        bool ok = true;
-        const int v = value.isEmpty() ? 0 : value.toInt(&ok);
-        if (!ok || !field.SetInteger(image, v))
-            return QStringLiteral("%1: \"%2\" is not an integer").arg(name, value);
-        return {};
-    }
-    case TDbfDataType::ftFloat: {
-        bool ok = true;
-        const double v = value.isEmpty() ? 0.0 : value.toDouble(&ok);
-        if (!ok)
-            return QStringLiteral("%1: \"%2\" is not a number").arg(name, value);
-        if (!field.SetFloat(image, v))
-            return QStringLiteral("%1: %2 does not fit the field").arg(name, value);
-        return {};
-    }
-    case TDbfDataType::ftString: {
-        const qsizetype bad = FirstUnencodable(TCodePage::Cp866, value);
-        if (bad >= 0)
-            return QStringLiteral("%1: the character \"%2\" (U+%3) has no byte in code page 866")
-                .arg(name, value.mid(bad, value.at(bad).isHighSurrogate() ? 2 : 1))
-                .arg(value.at(bad).unicode(), 4, 16, QLatin1Char('0'));
-        const QByteArray oem = EncodeCodePage(TCodePage::Cp866, value);
-        if (oem.size() > field.width)
-            return QStringLiteral("%1: \"%2\" is longer than %3 characters").arg(name, value).arg(field.width);
-        field.SetText(image, oem);
-        return {};
-    }
-    default:
-        return QStringLiteral("%1: type not supported").arg(name);
+        case TDbfDataType::ftInteger: {
+            bool ok = true;
+            const int v = value.isEmpty() ? 0 : value.toInt(&ok);
+            if (!ok || !field.SetInteger(image, v))
+                return QStringLiteral("%1: \"%2\" is not an integer").arg(name, value);
+            return {};
+        }
+        case TDbfDataType::ftFloat: {
+            bool ok = true;
+            const double v = value.isEmpty() ? 0.0 : value.toDouble(&ok);
+            if (!ok)
+                return QStringLiteral("%1: \"%2\" is not a number").arg(name, value);
+            if (!field.SetFloat(image, v))
+                return QStringLiteral("%1: %2 does not fit the field").arg(name, value);
+            return {};
+        }
+        case TDbfDataType::ftString: {
+            const qsizetype bad = FirstUnencodable(TCodePage::Cp866, value);
+            if (bad >= 0)
+                return QStringLiteral("%1: the character \"%2\" (U+%3) has no byte in code page 866")
+                    .arg(name, value.mid(bad, value.at(bad).isHighSurrogate() ? 2 : 1))
+                    .arg(value.at(bad).unicode(), 4, 16, QLatin1Char('0'));
+            const QByteArray oem = EncodeCodePage(TCodePage::Cp866, value);
+            if (oem.size() > field.width)
+                return QStringLiteral("%1: \"%2\" is longer than %3 characters")
+                    .arg(name, value)
+                    .arg(field.width);
+            field.SetText(image, oem);
+            return {};
+        }
+        default:
+            return QStringLiteral("%1: type not supported").arg(name);
     }
 }
 
@@ -224,44 +236,103 @@ bool BuildTable(const TTableSchema& schema, const QString& srcDir, const QString
 
 }  // namespace
 
+namespace {
+
+bool IsTableName(const QString& name)
+{
+    for (const auto& schema : CatalogueSchemas())
+        if (name.compare(schema.fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Puts the folder built at `built` in the place of `target`. Entries of an old
+// catalogue folder that are no tables (a user's own files) move with it. On
+// failure the old folder is back as it was.
+bool SwapFolder(const QString& built, const QString& target, QString* error)
+{
+    QDir fs;
+    if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
+        if (fs.rename(built, target))
+            return true;
+        *error = At(target, 0, QStringLiteral("cannot create the folder"));
+        return false;
+    }
+    if (!QFileInfo(target).isDir()) {
+        *error = At(target, 0, QStringLiteral("is not a folder"));
+        return false;
+    }
+    const QDir old(target);
+    QStringList moved;
+    const auto moveBack = [&] {
+        for (const QString& name : moved)
+            fs.rename(QDir(built).filePath(name), old.filePath(name));
+    };
+    for (const QString& name :
+         old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (IsTableName(name))
+            continue;
+        if (!fs.rename(old.filePath(name), QDir(built).filePath(name))) {
+            moveBack();
+            *error = At(old.filePath(name), 0, QStringLiteral("cannot move the file into the new catalogue"));
+            return false;
+        }
+        moved << name;
+    }
+    const QString aside = built + QStringLiteral(".old");
+    if (!fs.rename(target, aside)) {
+        moveBack();
+        *error = At(target, 0, QStringLiteral("cannot replace the folder"));
+        return false;
+    }
+    if (!fs.rename(built, target)) {
+        fs.rename(aside, target);
+        moveBack();
+        *error = At(target, 0, QStringLiteral("cannot replace the folder"));
+        return false;
+    }
+    QDir(aside).removeRecursively();
+    return true;
+}
+
+}  // namespace
+
 bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error)
 {
     QString ignored;
     if (!error)
         error = &ignored;
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        *error = At(dstDir, 0, QStringLiteral("cannot create a temporary folder"));
-        return false;
-    }
-    for (const auto& schema : CatalogueSchemas())
-        if (!BuildTable(schema, srcDir, work.filePath(schema.BaseName()), error))
-            return false;
-
-    if (!QDir().mkpath(dstDir)) {
+    // A link to the catalogue folder stays a link: the folder it names is replaced.
+    const QFileInfo dstInfo(dstDir);
+    const QString target = dstInfo.isSymLink() && dstInfo.exists()
+                               ? dstInfo.canonicalFilePath()
+                               : QDir::cleanPath(dstInfo.absoluteFilePath());
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.absolutePath())) {
         *error = At(dstDir, 0, QStringLiteral("cannot create the folder"));
         return false;
     }
-    const QDir dst(dstDir);
-    for (const auto& schema : CatalogueSchemas()) {
-        const QString target = dst.filePath(schema.fileName);
-        QFile built(work.filePath(schema.BaseName() + QStringLiteral(".dbf")));
-        if (!built.open(QIODevice::ReadOnly)) {
-            *error = At(built.fileName(), 0, built.errorString());
-            return false;
-        }
-        // Each table replaces the old one only once it is complete.
-        QSaveFile out(target);
-        const QByteArray bytes = built.readAll();
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-            *error = At(target, 0, QStringLiteral("cannot write the file"));
-            return false;
-        }
-        // A table of another letter case would be found beside ours: remove it.
-        for (const QString& name : dst.entryList(QDir::Files))
-            if (name != schema.fileName && name.compare(schema.fileName, Qt::CaseInsensitive) == 0)
-                QFile::remove(dst.filePath(name));
+    // Built beside the old catalogue, on the same file system, and swapped in whole:
+    // a failure anywhere leaves the old tables as they were.
+    QTemporaryDir work(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                       QStringLiteral(".new-XXXXXX"));
+    if (!work.isValid()) {
+        *error = At(dstDir, 0, QStringLiteral("cannot create a temporary folder beside it"));
+        return false;
     }
+    QDir built(work.path());
+    for (const auto& schema : CatalogueSchemas()) {
+        if (!BuildTable(schema, srcDir, work.filePath(schema.BaseName()), error))
+            return false;
+        const QString made = work.filePath(schema.BaseName() + QStringLiteral(".dbf"));
+        if (made != work.filePath(schema.fileName) && !built.rename(made, schema.fileName)) {
+            *error = At(made, 0, QStringLiteral("cannot rename the file"));
+            return false;
+        }
+    }
+    if (!SwapFolder(work.path(), target, error))
+        return false;
+    work.setAutoRemove(false);  // it is the catalogue now
     return true;
 }
 

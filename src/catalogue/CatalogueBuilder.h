@@ -17,8 +17,8 @@
 namespace qvx {
 
 struct TCatalogueSourceRow {
-    int line = 0;        // 1-based line in the source file
-    QStringList cells;   // in the order of the header's columns
+    int line = 0;       // 1-based line in the source file
+    QStringList cells;  // in the order of the header's columns
 };
 
 struct TCatalogueSource {
@@ -34,9 +34,10 @@ struct TCatalogueSource {
 std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString* error);
 
 // Builds the six tables in dstDir (created when missing) from the sources in srcDir.
-// Every source is read and every value encoded before anything is written, so on
-// failure (false, *error = "path:line: reason") dstDir is left as it was. Text
-// with a character that has no CP866 byte is refused.
+// The tables are built in a temporary folder beside dstDir, every write checked,
+// and that folder then takes dstDir's place (other files of dstDir move into it),
+// so on failure (false, *error = "path:line: reason") dstDir is left as it was.
+// Text with a character that has no CP866 byte is refused.
 bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error);
 
 }  // namespace qvx

@@ -2,6 +2,7 @@
 
 #include "platform/NumberFormat.h"
 
+#include <QtEndian>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,29 +13,6 @@ namespace qvx {
 namespace {
 
 constexpr qint64 kMsPerDay = 86'400'000;
-
-std::uint32_t ReadU32(const char* p)
-{
-    return std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
-           std::uint32_t(std::uint8_t(p[2])) << 16 | std::uint32_t(std::uint8_t(p[3])) << 24;
-}
-
-std::uint64_t ReadU64(const char* p)
-{
-    return std::uint64_t(ReadU32(p)) | std::uint64_t(ReadU32(p + 4)) << 32;
-}
-
-void WriteU32(char* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-void WriteU64(char* p, std::uint64_t v)
-{
-    WriteU32(p, std::uint32_t(v));
-    WriteU32(p + 4, std::uint32_t(v >> 32));
-}
 
 // Bytes up to and including space are blanks, as for trimming field texts.
 bool IsBlank(char c)
@@ -151,7 +129,7 @@ double TDbfField::AsFloat(std::span<const char> record) const
     if (IsDoubleB(*this)) {
         if (b.size() < 8)
             return 0.0;
-        const std::uint64_t bits = ReadU64(b.data());
+        const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(b.data());
         double d;
         std::memcpy(&d, &bits, sizeof d);
         return d;
@@ -167,7 +145,7 @@ std::int32_t TDbfField::AsInteger(std::span<const char> record) const
 {
     const QByteArrayView b = Bytes(record);
     if ((typeLetter == 'I' || typeLetter == 'G') && b.size() >= 4)
-        return std::int32_t(ReadU32(b.data()));
+        return std::int32_t(qFromLittleEndian<std::uint32_t>(b.data()));
     if (IsNumericText(typeLetter) || IsDoubleB(*this) || typeLetter == 'Y') {
         const double d = std::trunc(AsFloat(record));
         if (std::isnan(d))
@@ -207,8 +185,8 @@ QDateTime TDbfField::AsDateTime(std::span<const char> record) const
     const QDateTime invalid(DbfInvalidDate(), QTime(0, 0), Qt::UTC);
     if (b.size() < 8)
         return invalid;
-    const std::int32_t day = std::int32_t(ReadU32(b.data()));
-    const std::int32_t ms = std::int32_t(ReadU32(b.data() + 4));
+    const std::int32_t day = std::int32_t(qFromLittleEndian<std::uint32_t>(b.data()));
+    const std::int32_t ms = std::int32_t(qFromLittleEndian<std::uint32_t>(b.data() + 4));
     const QDate date = QDate::fromJulianDay(day);
     if (day <= 0 || ms < 0 || ms >= kMsPerDay || !date.isValid() || date.year() < 1 || date.year() > 9999)
         return invalid;
@@ -220,7 +198,7 @@ std::int64_t TDbfField::AsCurrencyRaw(std::span<const char> record) const
     const QByteArrayView b = Bytes(record);
     if (typeLetter != 'Y' || b.size() < 8)
         return 0;
-    return std::int64_t(ReadU64(b.data()));
+    return std::int64_t(qFromLittleEndian<std::uint64_t>(b.data()));
 }
 
 std::uint32_t TDbfField::MemoBlock(std::span<const char> record) const
@@ -229,7 +207,7 @@ std::uint32_t TDbfField::MemoBlock(std::span<const char> record) const
     if (b.isEmpty())
         return 0;
     if (width == 4)
-        return ReadU32(b.data());
+        return qFromLittleEndian<std::uint32_t>(b.data());
     if (width == 10) {
         const QByteArrayView t = TrimBlanks(b);
         std::uint32_t block = 0;
@@ -302,7 +280,7 @@ bool TDbfField::SetFloat(std::span<char> record, double value) const
             return false;
         std::uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        WriteU64(record.data() + offset, bits);
+        qToLittleEndian<std::uint64_t>(bits, record.data() + offset);
         return true;
     }
     if (typeLetter == 'I' || typeLetter == 'G') {
@@ -325,7 +303,7 @@ bool TDbfField::SetInteger(std::span<char> record, std::int32_t value) const
     if (typeLetter == 'I' || typeLetter == 'G') {
         if (width < 4)
             return false;
-        WriteU32(record.data() + offset, std::uint32_t(value));
+        qToLittleEndian<std::uint32_t>(std::uint32_t(value), record.data() + offset);
         return true;
     }
     if (IsNumericText(typeLetter) || IsDoubleB(*this) || typeLetter == 'Y')
@@ -359,8 +337,8 @@ bool TDbfField::SetDateTime(std::span<char> record, const QDateTime& value) cons
     if (!value.isValid())
         return Clear(record);
     char* p = record.data() + offset;
-    WriteU32(p, std::uint32_t(std::int32_t(value.date().toJulianDay())));
-    WriteU32(p + 4, std::uint32_t(value.time().msecsSinceStartOfDay()));
+    qToLittleEndian<std::uint32_t>(std::uint32_t(std::int32_t(value.date().toJulianDay())), p);
+    qToLittleEndian<std::uint32_t>(std::uint32_t(value.time().msecsSinceStartOfDay()), p + 4);
     return true;
 }
 
@@ -379,7 +357,7 @@ bool TDbfField::SetCurrencyRaw(std::span<char> record, std::int64_t value) const
 {
     if (!FitsIn(record.size()) || typeLetter != 'Y' || width < 8)
         return false;
-    WriteU64(record.data() + offset, std::uint64_t(value));
+    qToLittleEndian<std::uint64_t>(std::uint64_t(value), record.data() + offset);
     return true;
 }
 
@@ -389,7 +367,7 @@ bool TDbfField::SetMemoBlock(std::span<char> record, std::uint32_t block) const
         return false;
     char* p = record.data() + offset;
     if (width == 4) {
-        WriteU32(p, block);
+        qToLittleEndian<std::uint32_t>(block, p);
         return true;
     }
     if (width == 10) {

@@ -1,32 +1,14 @@
 #include "catalogue/DbfMemo.h"
 
-#include <QSaveFile>
+#include "platform/FileIo.h"
+
+#include <QtEndian>
 #include <cstring>
 #include <limits>
 
 namespace qvx {
 
 namespace {
-
-std::uint32_t ReadBE32(const char* p)
-{
-    return std::uint32_t(std::uint8_t(p[0])) << 24 | std::uint32_t(std::uint8_t(p[1])) << 16 |
-           std::uint32_t(std::uint8_t(p[2])) << 8 | std::uint32_t(std::uint8_t(p[3]));
-}
-
-std::uint32_t ReadLE32(const char* p)
-{
-    return std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
-           std::uint32_t(std::uint8_t(p[2])) << 16 | std::uint32_t(std::uint8_t(p[3])) << 24;
-}
-
-void WriteBE32(char* p, std::uint32_t v)
-{
-    p[0] = char(v >> 24);
-    p[1] = char((v >> 16) & 0xFF);
-    p[2] = char((v >> 8) & 0xFF);
-    p[3] = char(v & 0xFF);
-}
 
 // The dBase memo head: 4 bytes, the length (little-endian), then 8 more bytes before the data.
 constexpr qint64 kDbtDataOffset = 16;
@@ -47,8 +29,10 @@ bool TDbfMemo::Open(const QString& path, TKind kind, bool readOnly)
     Close();
     kind_ = kind;
     readOnly_ = readOnly;
-    file_.setFileName(path);
-    if (!file_.open(readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite))
+    fileName_ = path;
+    // Unbuffered, so a write that fails (a full disk) fails where it is made.
+    if (!OpenRegularFile(file_, path,
+                         (readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered))
         return false;
     if (file_.size() < dbf::kMemoHeaderSize ||
         file_.read(header_.data(), dbf::kMemoHeaderSize) != dbf::kMemoHeaderSize) {
@@ -56,14 +40,14 @@ bool TDbfMemo::Open(const QString& path, TKind kind, bool readOnly)
         return false;
     }
     if (kind == TKind::Fpt) {
-        nextFreeBlock_ = ReadBE32(header_.data());
-        blockSize_ = ReadBE32(header_.data() + 4);
+        nextFreeBlock_ = qFromBigEndian<std::uint32_t>(header_.data());
+        blockSize_ = qFromBigEndian<std::uint32_t>(header_.data() + 4);
         if (blockSize_ == 0) {
             Close();
             return false;
         }
     } else {
-        nextFreeBlock_ = ReadLE32(header_.data());
+        nextFreeBlock_ = qFromLittleEndian<std::uint32_t>(header_.data());
         blockSize_ = dbf::kDbtBlockSize;
     }
     return true;
@@ -73,6 +57,7 @@ void TDbfMemo::Close()
 {
     if (file_.isOpen())
         file_.close();
+    fileName_.clear();
     header_.fill(0);
     nextFreeBlock_ = 0;
     blockSize_ = 0;
@@ -96,7 +81,8 @@ std::optional<TDbfMemo::TMemoSpan> TDbfMemo::Locate(std::uint32_t block)
     if (!file_.seek(start) || file_.read(head, sizeof head) != qint64(sizeof head))
         return std::nullopt;
     TMemoSpan span;
-    span.length = kind_ == TKind::Fpt ? ReadBE32(head + 4) : ReadLE32(head + 4);
+    span.length = kind_ == TKind::Fpt ? qFromBigEndian<std::uint32_t>(head + 4)
+                                      : qFromLittleEndian<std::uint32_t>(head + 4);
     span.dataStart = start + headSize;
     if (qint64(span.length) > size - span.dataStart)
         return std::nullopt;
@@ -152,8 +138,8 @@ std::optional<std::uint32_t> TDbfMemo::FinishWrite(qint64 dataStart)
         size - dataStart > qint64(std::numeric_limits<std::uint32_t>::max()))
         return std::nullopt;
     char head[dbf::kMemoBlockHead];
-    WriteBE32(head, dbf::kMemoBlockTypeText);
-    WriteBE32(head + 4, std::uint32_t(size - dataStart));
+    qToBigEndian<std::uint32_t>(dbf::kMemoBlockTypeText, head);
+    qToBigEndian<std::uint32_t>(std::uint32_t(size - dataStart), head + 4);
     if (!WriteAll(file_, headStart, head, sizeof head))
         return std::nullopt;
     const qint64 next = (size + blockSize_ - 1) / blockSize_;
@@ -165,7 +151,6 @@ std::optional<std::uint32_t> TDbfMemo::FinishWrite(qint64 dataStart)
         nextFreeBlock_ = previousNext;
         return std::nullopt;
     }
-    file_.flush();
     // The block of the head; for every block size above 8 this is also the data start
     // divided by the block size.
     return std::uint32_t(headStart / blockSize_);
@@ -182,8 +167,8 @@ std::optional<std::uint32_t> TDbfMemo::WriteMemo(QByteArrayView data)
 bool TDbfMemo::WriteHeader()
 {
     std::array<char, dbf::kMemoHeaderSize> h = header_;
-    WriteBE32(h.data(), nextFreeBlock_);
-    WriteBE32(h.data() + 4, blockSize_);
+    qToBigEndian<std::uint32_t>(nextFreeBlock_, h.data());
+    qToBigEndian<std::uint32_t>(blockSize_, h.data() + 4);
     if (!WriteAll(file_, 0, h.data(), h.size()))
         return false;
     header_ = h;
@@ -193,22 +178,16 @@ bool TDbfMemo::WriteHeader()
 bool TDbfMemo::CreateEmptyFpt(const QString& path, QString* error)
 {
     std::array<char, dbf::kMemoHeaderSize> h{};
-    WriteBE32(h.data(), dbf::kNewMemoNextBlock);
-    WriteBE32(h.data() + 4, dbf::kNewMemoBlockSize);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(h.data(), h.size()) != qint64(h.size()) || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    qToBigEndian<std::uint32_t>(dbf::kNewMemoNextBlock, h.data());
+    qToBigEndian<std::uint32_t>(dbf::kNewMemoBlockSize, h.data() + 4);
+    return SaveWholeFile(path, QByteArrayView(h.data(), qsizetype(h.size())), error);
 }
 
 bool TDbfMemo::IsPictureSignature(QByteArrayView data, std::uint16_t* firstWord)
 {
     if (data.size() < 2)
         return false;
-    const std::uint16_t w = std::uint16_t(std::uint8_t(data[0]) | std::uint8_t(data[1]) << 8);
+    const auto w = qFromLittleEndian<std::uint16_t>(data.data());
     if (firstWord)
         *firstWord = w;
     return w == 0x0000 || w == 0x0001 || w == 0x4D42 || w == 0xCDD7 || w == 0xD8FF;

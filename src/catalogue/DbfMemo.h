@@ -40,7 +40,7 @@ public:
     bool IsOpen() const { return file_.isOpen(); }
     TKind Kind() const { return kind_; }
     bool IsReadOnly() const { return readOnly_; }
-    QString FileName() const { return file_.fileName(); }
+    QString FileName() const { return fileName_; }
 
     std::uint32_t NextFreeBlock() const { return nextFreeBlock_; }
     std::uint32_t BlockSize() const { return blockSize_; }
@@ -74,6 +74,7 @@ private:
     bool WriteHeader();
 
     QFile file_;
+    QString fileName_;  // the file is opened by descriptor, which QFile keeps no name for
     TKind kind_ = TKind::Fpt;
     bool readOnly_ = false;
     std::array<char, dbf::kMemoHeaderSize> header_{};

@@ -2,40 +2,19 @@
 
 #include "catalogue/FindFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileIo.h"
+#include "platform/TextEscape.h"
 #include "platform/UiServices.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QtEndian>
 #include <cstring>
 
 namespace qvx {
 
 namespace {
-
-std::uint32_t ReadLE32(const char* p)
-{
-    return std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
-           std::uint32_t(std::uint8_t(p[2])) << 16 | std::uint32_t(std::uint8_t(p[3])) << 24;
-}
-
-std::uint16_t ReadLE16(const char* p)
-{
-    return std::uint16_t(std::uint8_t(p[0]) | std::uint8_t(p[1]) << 8);
-}
-
-void WriteLE32(char* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-void WriteLE16(char* p, std::uint16_t v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
 
 // Offsets inside the 32-byte header and a descriptor.
 constexpr int kHdrRecordCount = 4;
@@ -129,7 +108,8 @@ TDbfTable::~TDbfTable()
 
 void TDbfTable::Report(const QString& text)
 {
-    ShowMessage(QStringLiteral("Quorvex"), text, MsgIcon::Information, mbYes);
+    // The texts carry file names, which may hold any byte.
+    ShowMessage(QStringLiteral("Quorvex"), EscapeUnprintable(text), MsgIcon::Information, mbYes);
 }
 
 TDbfTable::TOpenResult TDbfTable::Open(const QString& tablePath, bool readOnly)
@@ -167,16 +147,18 @@ TDbfTable::TOpenResult TDbfTable::OpenFiles(const QString& tablePath, bool readO
 
     // Unbuffered: another dataset may have the same file open, and every record access
     // must see the file as it is now.
-    file_.setFileName(dbfPath);
-    if (!file_.open((readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered))
+    fileName_ = dbfPath;
+    // Only a regular file: a FIFO would hold the open, a device never ends.
+    if (!OpenRegularFile(file_, dbfPath,
+                         (readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered))
         return fail(TOpenResult::Failed, dbf::kMsgErrorOpen);
     const qint64 fileSize = file_.size();
     if (fileSize < dbf::kHeaderSize || file_.read(header_.data(), dbf::kHeaderSize) != dbf::kHeaderSize)
         return fail(TOpenResult::Failed, dbf::kMsgErrorOpen);
 
-    recordCount_ = ReadLE32(header_.data() + kHdrRecordCount);
-    headerSize_ = ReadLE16(header_.data() + kHdrHeaderSize);
-    recordSize_ = ReadLE16(header_.data() + kHdrRecordSize);
+    recordCount_ = qFromLittleEndian<std::uint32_t>(header_.data() + kHdrRecordCount);
+    headerSize_ = qFromLittleEndian<std::uint16_t>(header_.data() + kHdrHeaderSize);
+    recordSize_ = qFromLittleEndian<std::uint16_t>(header_.data() + kHdrRecordSize);
     if (headerSize_ < dbf::kHeaderSize || headerSize_ > fileSize || recordSize_ == 0)
         return fail(TOpenResult::Failed, dbf::kMsgErrorOpen);
 
@@ -233,11 +215,20 @@ void TDbfTable::Close()
     memo_.reset();
     if (file_.isOpen())
         file_.close();
+    fileName_.clear();
     header_.fill(0);
     recordCount_ = 0;
     headerSize_ = 0;
     recordSize_ = 0;
     fields_.clear();
+}
+
+bool TDbfTable::FieldNamesBindable() const
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.isEmpty() || FieldIndex(fields_[i].name) != int(i))
+            return false;
+    return true;
 }
 
 int TDbfTable::FieldIndex(QStringView name) const
@@ -281,7 +272,7 @@ bool TDbfTable::WriteRecord(std::uint32_t k, std::span<const char> image)
 bool TDbfTable::WriteHeader()
 {
     std::array<char, dbf::kHeaderSize> h = header_;
-    WriteLE32(h.data() + kHdrRecordCount, recordCount_);
+    qToLittleEndian<std::uint32_t>(recordCount_, h.data() + kHdrRecordCount);
     if (!WriteAt(file_, 0, h.data(), h.size()))
         return false;
     header_ = h;
@@ -353,6 +344,10 @@ std::optional<QByteArray> TDbfTable::ReadMemo(const TDbfField& f, std::span<cons
     const auto span = LocateMemo(f, record);
     if (!span)
         return std::nullopt;
+    if (span->length > dbf::kMaxMemoInMemory) {
+        Report(dbf::kMsgBadMemo + tablePath_);
+        return std::nullopt;
+    }
     QByteArray data(qsizetype(span->length), Qt::Uninitialized);
     if (span->length > 0 && memo_->ReadAt(span->dataStart, data.data(), data.size()) != data.size()) {
         Report(dbf::kMsgBadMemo + tablePath_);
@@ -444,7 +439,7 @@ bool TDbfTable::Create(const QString& tablePath, TTypeDBF kind, std::vector<TDbf
         char d[dbf::kDescriptorSize] = {};
         std::memcpy(d, nameBytes.constData(), std::size_t(nameBytes.size()));
         d[kDescType] = plan.letter;
-        WriteLE32(d + kDescOffset, offset);
+        qToLittleEndian<std::uint32_t>(offset, d + kDescOffset);
         d[kDescWidth] = char(plan.width);
         d[kDescDecimals] = char(def.precision);
         d[kDescFlags] = char(plan.flags);
@@ -466,8 +461,8 @@ bool TDbfTable::Create(const QString& tablePath, TTypeDBF kind, std::vector<TDbf
     header[1] = char(today.year() % 100);
     header[2] = char(today.month());
     header[3] = char(today.day());
-    WriteLE16(header.data() + kHdrHeaderSize, std::uint16_t(headerSize));
-    WriteLE16(header.data() + kHdrRecordSize, std::uint16_t(offset));
+    qToLittleEndian<std::uint16_t>(std::uint16_t(headerSize), header.data() + kHdrHeaderSize);
+    qToLittleEndian<std::uint16_t>(std::uint16_t(offset), header.data() + kHdrRecordSize);
     header[kHdrTableFlags] = char(createdKind == TTypeDBF::Fox30 && anyMemo ? dbf::kFox30MemoTableFlag : 0);
 
     QByteArray bytes(header.data(), header.size());
@@ -478,9 +473,9 @@ bool TDbfTable::Create(const QString& tablePath, TTypeDBF kind, std::vector<TDbf
 
     // The new file replaces the old one only once it is complete.
     const QString dbfPath = tablePath + QStringLiteral(".dbf");
-    QSaveFile out(dbfPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return refuse(out.errorString());
+    QString saveError;
+    if (!SaveWholeFile(dbfPath, bytes, &saveError))
+        return refuse(saveError);
     for (const QString& variant : CaseVariants(dbfPath))
         QFile::remove(variant);
 

@@ -38,6 +38,8 @@ inline const QString kMsgNotWriteMemo = QStringLiteral("Not write Memo this Tabl
 inline const QString kMsgBadMemo = QStringLiteral("Error read memo ");
 // A table file that could not be created.
 inline const QString kMsgErrorCreate = QStringLiteral("Error create ");
+// The longest memo read into memory at once; longer ones are read in pieces or refused.
+constexpr std::uint32_t kMaxMemoInMemory = 64u << 20;
 }  // namespace dbf
 
 class TDbfTable {
@@ -60,7 +62,7 @@ public:
     bool IsOpen() const { return file_.isOpen(); }
     bool IsReadOnly() const { return readOnly_; }
     const QString& TablePath() const { return tablePath_; }
-    QString FileName() const { return file_.fileName(); }  // the .dbf file in use
+    QString FileName() const { return fileName_; }  // the .dbf file in use
 
     std::uint8_t VersionByte() const { return std::uint8_t(header_[0]); }
     TTypeDBF Type() const { return TypeDBFFromVersion(VersionByte()); }
@@ -72,6 +74,9 @@ public:
 
     const std::vector<TDbfField>& Fields() const { return fields_; }
     int FieldCount() const { return int(fields_.size()); }
+    // Every field has a name of its own (not blank, no other field so named ignoring
+    // case): fields are bound by name, so a table without it cannot be shown.
+    bool FieldNamesBindable() const;
     // Position in Fields() of the field named so, ignoring case; -1 when there is none.
     int FieldIndex(QStringView name) const;
     const TDbfField* FindField(QStringView name) const;
@@ -108,7 +113,8 @@ public:
     // Where the memo of field f lies (length 0 for no memo). Reports "Memo file not open"
     // without a memo file and "Error read memo " + path for a reference outside the file.
     std::optional<TDbfMemo::TMemoSpan> LocateMemo(const TDbfField& f, std::span<const char> record);
-    // The memo's bytes (empty for no memo), with the reports of LocateMemo.
+    // The memo's bytes (empty for no memo), with the reports of LocateMemo; a memo longer
+    // than kMaxMemoInMemory is reported as "Error read memo " too.
     std::optional<QByteArray> ReadMemo(const TDbfField& f, std::span<const char> record);
     // The memo file for writing a new memo, or null after reporting: "Not write Memo this
     // TableType " for dBase memo tables, "Memo file not open" without a memo file.
@@ -131,7 +137,8 @@ public:
     // The text of the first question.
     static QString CreateQuestion(const QString& tablePath, const std::vector<TDbfFieldDef>& defs);
 
-    // An English information box with a single Yes button, as every report of this layer.
+    // An English information box with a single Yes button, as every report of this layer;
+    // unprintable characters (from file names) are shown escaped.
     static void Report(const QString& text);
 
 private:
@@ -140,6 +147,7 @@ private:
     qint64 RecordOffset(std::uint32_t k) const;
 
     QFile file_;
+    QString fileName_;  // the file is opened by descriptor, which QFile keeps no name for
     std::unique_ptr<TDbfMemo> memo_;
     QString tablePath_;
     bool readOnly_ = false;

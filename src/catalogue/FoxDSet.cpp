@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSource.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -17,34 +18,31 @@ constexpr int kFlagSize = 1;
 constexpr int kBookmarkSize = 4;
 constexpr int kMetaSize = kRecNoSize + kFlagSize + kBookmarkSize;
 
-void PutLE32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-std::uint32_t GetLE32(const std::uint8_t* p)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
 TFieldType FieldTypeOf(TDbfDataType t)
 {
     switch (t) {
-    case TDbfDataType::ftString: return TFieldType::ftString;
-    case TDbfDataType::ftInteger: return TFieldType::ftInteger;
-    case TDbfDataType::ftBoolean: return TFieldType::ftBoolean;
-    case TDbfDataType::ftFloat: return TFieldType::ftFloat;
-    case TDbfDataType::ftCurrency: return TFieldType::ftCurrency;
-    case TDbfDataType::ftDate: return TFieldType::ftDate;
-    case TDbfDataType::ftDateTime: return TFieldType::ftDateTime;
-    case TDbfDataType::ftMemo: return TFieldType::ftMemo;
-    case TDbfDataType::ftGraphic: return TFieldType::ftGraphic;
-    case TDbfDataType::ftBlob: return TFieldType::ftBlob;
-    case TDbfDataType::ftUnknown: break;
+        case TDbfDataType::ftString:
+            return TFieldType::ftString;
+        case TDbfDataType::ftInteger:
+            return TFieldType::ftInteger;
+        case TDbfDataType::ftBoolean:
+            return TFieldType::ftBoolean;
+        case TDbfDataType::ftFloat:
+            return TFieldType::ftFloat;
+        case TDbfDataType::ftCurrency:
+            return TFieldType::ftCurrency;
+        case TDbfDataType::ftDate:
+            return TFieldType::ftDate;
+        case TDbfDataType::ftDateTime:
+            return TFieldType::ftDateTime;
+        case TDbfDataType::ftMemo:
+            return TFieldType::ftMemo;
+        case TDbfDataType::ftGraphic:
+            return TFieldType::ftGraphic;
+        case TDbfDataType::ftBlob:
+            return TFieldType::ftBlob;
+        case TDbfDataType::ftUnknown:
+            break;
     }
     // Letters the program does not interpret are shown as their stored text.
     return TFieldType::ftString;
@@ -53,18 +51,28 @@ TFieldType FieldTypeOf(TDbfDataType t)
 TDbfDataType DbfTypeOf(TFieldType t)
 {
     switch (t) {
-    case TFieldType::ftString: return TDbfDataType::ftString;
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord: return TDbfDataType::ftInteger;
-    case TFieldType::ftBoolean: return TDbfDataType::ftBoolean;
-    case TFieldType::ftFloat: return TDbfDataType::ftFloat;
-    case TFieldType::ftCurrency: return TDbfDataType::ftCurrency;
-    case TFieldType::ftDate: return TDbfDataType::ftDate;
-    case TFieldType::ftDateTime: return TDbfDataType::ftDateTime;
-    case TFieldType::ftMemo: return TDbfDataType::ftMemo;
-    case TFieldType::ftGraphic: return TDbfDataType::ftGraphic;
-    default: return TDbfDataType::ftUnknown;
+        case TFieldType::ftString:
+            return TDbfDataType::ftString;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+            return TDbfDataType::ftInteger;
+        case TFieldType::ftBoolean:
+            return TDbfDataType::ftBoolean;
+        case TFieldType::ftFloat:
+            return TDbfDataType::ftFloat;
+        case TFieldType::ftCurrency:
+            return TDbfDataType::ftCurrency;
+        case TFieldType::ftDate:
+            return TDbfDataType::ftDate;
+        case TFieldType::ftDateTime:
+            return TDbfDataType::ftDateTime;
+        case TFieldType::ftMemo:
+            return TDbfDataType::ftMemo;
+        case TFieldType::ftGraphic:
+            return TDbfDataType::ftGraphic;
+        default:
+            return TDbfDataType::ftUnknown;
     }
 }
 
@@ -79,14 +87,22 @@ bool DeclaredTypeFits(TFieldType declared, char letter, bool fox30)
     if (IsIntegerKind(declared))
         return letter == 'I';
     switch (declared) {
-    case TFieldType::ftFloat: return letter == 'N' || letter == 'F' || (letter == 'B' && fox30);
-    case TFieldType::ftString: return letter == 'C';
-    case TFieldType::ftBoolean: return letter == 'L';
-    case TFieldType::ftCurrency: return letter == 'Y';
-    case TFieldType::ftDate: return letter == 'D';
-    case TFieldType::ftDateTime: return letter == 'T';
-    case TFieldType::ftMemo: return letter == 'M' || letter == 'P';
-    default: return true;
+        case TFieldType::ftFloat:
+            return letter == 'N' || letter == 'F' || (letter == 'B' && fox30);
+        case TFieldType::ftString:
+            return letter == 'C';
+        case TFieldType::ftBoolean:
+            return letter == 'L';
+        case TFieldType::ftCurrency:
+            return letter == 'Y';
+        case TFieldType::ftDate:
+            return letter == 'D';
+        case TFieldType::ftDateTime:
+            return letter == 'T';
+        case TFieldType::ftMemo:
+            return letter == 'M' || letter == 'P';
+        default:
+            return true;
     }
 }
 
@@ -94,14 +110,18 @@ bool DeclaredTypeFits(TFieldType declared, char letter, bool fox30)
 bool IsBinaryLetter(const TDbfField& f, std::uint8_t version)
 {
     switch (f.typeLetter) {
-    case 'I':
-    case 'G':
-    case 'Y':
-    case 'T': return true;
-    case 'B': return version != dbf::kVersionDbxMemo;
-    case 'M':
-    case 'P': return f.width == 4;
-    default: return false;
+        case 'I':
+        case 'G':
+        case 'Y':
+        case 'T':
+            return true;
+        case 'B':
+            return version != dbf::kVersionDbxMemo;
+        case 'M':
+        case 'P':
+            return f.width == 4;
+        default:
+            return false;
     }
 }
 
@@ -252,7 +272,7 @@ std::uint32_t TFoxDSet::BufferRecNo(const TRecordBuffer& buffer) const
     const size_t meta = size_t(recordSize_ + calcSize_ + 4 * blobCount_);
     if (buffer.size() < meta + kMetaSize)
         return 0;
-    return GetLE32(buffer.data() + meta);
+    return qFromLittleEndian<std::uint32_t>(buffer.data() + meta);
 }
 
 void TFoxDSet::SetBufferRecNo(TRecordBuffer& buffer, std::uint32_t recNo) const
@@ -260,8 +280,8 @@ void TFoxDSet::SetBufferRecNo(TRecordBuffer& buffer, std::uint32_t recNo) const
     const size_t meta = size_t(recordSize_ + calcSize_ + 4 * blobCount_);
     if (buffer.size() < meta + kMetaSize)
         return;
-    PutLE32(buffer.data() + meta, recNo);
-    PutLE32(buffer.data() + meta + kRecNoSize + kFlagSize, recNo);
+    qToLittleEndian<std::uint32_t>(recNo, buffer.data() + meta);
+    qToLittleEndian<std::uint32_t>(recNo, buffer.data() + meta + kRecNoSize + kFlagSize);
 }
 
 TRecordBuffer TFoxDSet::AllocRecordBuffer()
@@ -276,7 +296,7 @@ TBookmark TFoxDSet::GetBookmarkData(const TRecordBuffer& buffer) const
     const size_t meta = size_t(recordSize_ + calcSize_ + 4 * blobCount_);
     if (buffer.size() < meta + kMetaSize)
         return std::nullopt;
-    return std::int64_t(GetLE32(buffer.data() + meta + kRecNoSize + kFlagSize));
+    return std::int64_t(qFromLittleEndian<std::uint32_t>(buffer.data() + meta + kRecNoSize + kFlagSize));
 }
 
 void TFoxDSet::SetBookmarkData(TRecordBuffer& buffer, const TBookmark& bookmark)
@@ -285,7 +305,7 @@ void TFoxDSet::SetBookmarkData(TRecordBuffer& buffer, const TBookmark& bookmark)
     if (buffer.size() < meta + kMetaSize)
         return;
     const std::uint32_t n = bookmark ? std::uint32_t(std::clamp<std::int64_t>(*bookmark, 0, UINT32_MAX)) : 0;
-    PutLE32(buffer.data() + meta + kRecNoSize + kFlagSize, n);
+    qToLittleEndian<std::uint32_t>(n, buffer.data() + meta + kRecNoSize + kFlagSize);
 }
 
 TBookmarkFlag TFoxDSet::GetBookmarkFlag(const TRecordBuffer& buffer) const
@@ -306,7 +326,10 @@ void TFoxDSet::SetBookmarkFlag(TRecordBuffer& buffer, TBookmarkFlag flag)
 
 // ------------------------------------------------------------ opening and closing
 
-bool TFoxDSet::IsCursorOpen() const { return table_.IsOpen() || standIn_; }
+bool TFoxDSet::IsCursorOpen() const
+{
+    return table_.IsOpen() || standIn_;
+}
 
 std::unique_ptr<TField> TFoxDSet::CreateFieldForDef(const TFieldDef& def)
 {
@@ -339,16 +362,15 @@ bool TFoxDSet::OpenTable()
         def.InternalCalcField = false;
     }
     // Fields are bound by name: a file with a blank or twice-used name cannot be shown.
-    bool fits = true;
-    for (int i = 0; i < FieldDefs().Count() && fits; ++i)
-        fits = !FieldDefs()[i].Name.isEmpty() && FieldDefs().IndexOf(FieldDefs()[i].Name) == i;
+    bool fits = table_.FieldNamesBindable();
     // A field the dataset declares must find a stored field of a fitting kind.
     for (int i = 0; i < FieldCount() && !DefaultFields() && fits; ++i) {
         const TField& declared = Fields(i);
         if (declared.FieldKind() != TFieldKind::fkData)
             continue;
         const int index = table_.FieldIndex(declared.FieldName());
-        if (index < 0 || !DeclaredTypeFits(declared.DataType(), table_.Fields()[size_t(index)].typeLetter, fox30)) {
+        if (index < 0 ||
+            !DeclaredTypeFits(declared.DataType(), table_.Fields()[size_t(index)].typeLetter, fox30)) {
             fits = false;
             break;
         }
@@ -407,11 +429,20 @@ void TFoxDSet::InternalClose()
     cursor_ = 0;
 }
 
-void TFoxDSet::InternalFirst() { cursor_ = 0; }
+void TFoxDSet::InternalFirst()
+{
+    cursor_ = 0;
+}
 
-void TFoxDSet::InternalLast() { cursor_ = table_.IsOpen() ? table_.RecordCount() + 1 : 0; }
+void TFoxDSet::InternalLast()
+{
+    cursor_ = table_.IsOpen() ? table_.RecordCount() + 1 : 0;
+}
 
-bool TFoxDSet::CanModify() const { return !readOnly_ && !standIn_ && table_.IsOpen(); }
+bool TFoxDSet::CanModify() const
+{
+    return !readOnly_ && !standIn_ && table_.IsOpen();
+}
 
 // ------------------------------------------------------------ fetching
 
@@ -433,7 +464,8 @@ bool TFoxDSet::RecordVisible(TRecordBuffer& buffer)
 TGetResult TFoxDSet::GetRecord(TRecordBuffer& buffer, TGetMode mode, bool)
 {
     if (!table_.IsOpen())
-        return standIn_ ? (mode == TGetMode::gmPrior ? TGetResult::grBOF : TGetResult::grEOF) : TGetResult::grError;
+        return standIn_ ? (mode == TGetMode::gmPrior ? TGetResult::grBOF : TGetResult::grEOF)
+                        : TGetResult::grError;
     if (int(buffer.size()) < recordSize_ + calcSize_ + 4 * blobCount_ + kMetaSize)
         buffer = AllocRecordBuffer();
     const std::uint32_t count = table_.RecordCount();
@@ -478,7 +510,10 @@ bool TFoxDSet::BookmarkValid(const TBookmark& bookmark)
     return bookmark && table_.IsOpen() && *bookmark >= 1 && *bookmark <= std::int64_t(table_.RecordCount());
 }
 
-int TFoxDSet::RecordCount() { return table_.IsOpen() ? int(table_.RecordCount()) : (standIn_ ? 0 : -1); }
+int TFoxDSet::RecordCount()
+{
+    return table_.IsOpen() ? int(table_.RecordCount()) : (standIn_ ? 0 : -1);
+}
 
 int TFoxDSet::RecNo()
 {
@@ -567,7 +602,10 @@ void TFoxDSet::InternalAddRecord(const QVariantList&, bool)
     TDbfTable::Report(QStringLiteral("TFoxDSet.InternalAddRecord"));
 }
 
-void TFoxDSet::InternalHandleException() { TDbfTable::Report(QStringLiteral("TFoxDSet.InternalHandleException")); }
+void TFoxDSet::InternalHandleException()
+{
+    TDbfTable::Report(QStringLiteral("TFoxDSet.InternalHandleException"));
+}
 
 // ------------------------------------------------------------ field values
 
@@ -596,7 +634,8 @@ bool TFoxDSet::ReadCalcValue(const TRecordBuffer& buffer, const CalcSlot& slot, 
     std::memcpy(&raw, p, sizeof raw);
     const TFieldType t = slot.field->DataType();
     if (t == TFieldType::ftString) {
-        const std::uint32_t n = std::min<std::uint32_t>(GetLE32(p), std::uint32_t((slot.size - 4) / 2));
+        const std::uint32_t n =
+            std::min<std::uint32_t>(qFromLittleEndian<std::uint32_t>(p), std::uint32_t((slot.size - 4) / 2));
         QString s(qsizetype(n), Qt::Uninitialized);
         std::memcpy(s.data(), p + 4, n * 2);
         value = s;
@@ -634,7 +673,7 @@ void TFoxDSet::WriteCalcValue(TRecordBuffer& buffer, const CalcSlot& slot, const
     qint64 raw = 0;
     if (t == TFieldType::ftString) {
         const QString s = value.toString().left((slot.size - 4) / 2);
-        PutLE32(p, std::uint32_t(s.size()));
+        qToLittleEndian<std::uint32_t>(std::uint32_t(s.size()), p);
         std::memcpy(p + 4, s.constData(), size_t(s.size()) * 2);
         return;
     }
@@ -667,21 +706,36 @@ bool TFoxDSet::GetFieldData(const TField& field, QVariant& value)
         return false;
     const std::span<const char> image(reinterpret_cast<const char*>(buffer->data()), size_t(recordSize_));
     switch (field.DataType()) {
-    case TFieldType::ftString: {
-        const QByteArray oem = f->AsText(image);
-        value = field.Transliterate() ? OemToText(oem) : DecodeCodePage(TCodePage::Cp1251, oem);
-        break;
-    }
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord: value = int(f->AsInteger(image)); break;
-    case TFieldType::ftFloat: value = f->AsFloat(image); break;
-    case TFieldType::ftCurrency: value = f->typeLetter == 'Y' ? f->AsCurrency(image) : f->AsFloat(image); break;
-    case TFieldType::ftBoolean: value = f->AsBoolean(image); break;
-    case TFieldType::ftDate: value = f->AsDate(image); break;
-    case TFieldType::ftTime: value = f->AsDateTime(image).time(); break;
-    case TFieldType::ftDateTime: value = f->AsDateTime(image); break;
-    default: return false;
+        case TFieldType::ftString: {
+            const QByteArray oem = f->AsText(image);
+            value = field.Transliterate() ? OemToText(oem) : DecodeCodePage(TCodePage::Cp1251, oem);
+            break;
+        }
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+            value = int(f->AsInteger(image));
+            break;
+        case TFieldType::ftFloat:
+            value = f->AsFloat(image);
+            break;
+        case TFieldType::ftCurrency:
+            value = f->typeLetter == 'Y' ? f->AsCurrency(image) : f->AsFloat(image);
+            break;
+        case TFieldType::ftBoolean:
+            value = f->AsBoolean(image);
+            break;
+        case TFieldType::ftDate:
+            value = f->AsDate(image);
+            break;
+        case TFieldType::ftTime:
+            value = f->AsDateTime(image).time();
+            break;
+        case TFieldType::ftDateTime:
+            value = f->AsDateTime(image);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -708,28 +762,42 @@ void TFoxDSet::SetFieldData(TField& field, const QVariant& value)
     }
     bool stored = true;
     switch (field.DataType()) {
-    case TFieldType::ftString: {
-        const QString text = value.toString();
-        stored = f->SetText(image, field.Transliterate() ? TextToOem(text) : EncodeCodePage(TCodePage::Cp1251, text));
-        break;
-    }
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord: stored = f->SetInteger(image, std::int32_t(value.toInt())); break;
-    case TFieldType::ftFloat:
-        stored = f->SetFloat(image, value.toDouble());
-        break;
-    case TFieldType::ftCurrency:
-        stored = f->typeLetter == 'Y' ? f->SetCurrency(image, value.toDouble()) : f->SetFloat(image, value.toDouble());
-        break;
-    case TFieldType::ftBoolean: stored = f->SetBoolean(image, value.toBool()); break;
-    case TFieldType::ftDate: stored = f->SetDate(image, value.toDate()); break;
-    case TFieldType::ftTime: stored = f->SetDateTime(image, QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC)); break;
-    case TFieldType::ftDateTime: stored = f->SetDateTime(image, value.toDateTime()); break;
-    default: return;
+        case TFieldType::ftString: {
+            const QString text = value.toString();
+            stored = f->SetText(
+                image, field.Transliterate() ? TextToOem(text) : EncodeCodePage(TCodePage::Cp1251, text));
+            break;
+        }
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+            stored = f->SetInteger(image, std::int32_t(value.toInt()));
+            break;
+        case TFieldType::ftFloat:
+            stored = f->SetFloat(image, value.toDouble());
+            break;
+        case TFieldType::ftCurrency:
+            stored = f->typeLetter == 'Y' ? f->SetCurrency(image, value.toDouble())
+                                          : f->SetFloat(image, value.toDouble());
+            break;
+        case TFieldType::ftBoolean:
+            stored = f->SetBoolean(image, value.toBool());
+            break;
+        case TFieldType::ftDate:
+            stored = f->SetDate(image, value.toDate());
+            break;
+        case TFieldType::ftTime:
+            stored = f->SetDateTime(image, QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC));
+            break;
+        case TFieldType::ftDateTime:
+            stored = f->SetDateTime(image, value.toDateTime());
+            break;
+        default:
+            return;
     }
     if (!stored)
-        DatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field.FieldName()));
+        DatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'")
+                          .arg(value.toString(), field.FieldName()));
 }
 
 std::unique_ptr<QIODevice> TFoxDSet::CreateBlobStream(TField& field, TBlobStreamMode mode)
@@ -793,8 +861,8 @@ void TFoxDSet::ApplyMasterFields()
     for (const TFieldDef& def : master->FieldDefs()) {
         if (def.Name != masterFields_)  // the name must match exactly
             continue;
-        if (auto* fox = dynamic_cast<TFoxDSet*>(master); fox && fox->table_.IsOpen() && def.FieldNo >= 1 &&
-                                                          def.FieldNo <= fox->table_.FieldCount()) {
+        if (auto* fox = dynamic_cast<TFoxDSet*>(master);
+            fox && fox->table_.IsOpen() && def.FieldNo >= 1 && def.FieldNo <= fox->table_.FieldCount()) {
             const TDbfField& f = fox->table_.Fields()[size_t(def.FieldNo - 1)];
             masterOffset_ = int(f.offset);
             masterWidth_ = f.width;
@@ -806,10 +874,11 @@ void TFoxDSet::ApplyMasterFields()
 
 void TFoxDSet::SetIndexFieldNames(const QString& names)
 {
-    // Before the first open there are no definitions to check against: the name is
-    // kept and checked when the table opens.
+    // Before the first open the definitions are those of the table file; while it
+    // cannot be read, those of the declared fields.
     if (FieldDefs().Count() == 0) {
-        indexFieldNames_ = names;
+        if (NamesFieldBeforeOpen(names))
+            indexFieldNames_ = names;
         return;
     }
     for (const TFieldDef& def : FieldDefs())
@@ -818,6 +887,24 @@ void TFoxDSet::SetIndexFieldNames(const QString& names)
             ApplyIndexFieldNames();
             return;
         }
+}
+
+bool TFoxDSet::NamesFieldBeforeOpen(const QString& name) const
+{
+    if (!tablePath_.isEmpty()) {
+        TDbfTable probe;
+        if (probe.OpenQuietly(tableFolder_ + QFileInfo(tablePath_).fileName(), true, nullptr) ==
+            TDbfTable::TOpenResult::Opened) {
+            for (const TDbfField& f : probe.Fields())
+                if (f.name == name)
+                    return true;
+            return false;
+        }
+    }
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Fields(i).FieldKind() == TFieldKind::fkData && Fields(i).FieldName() == name)
+            return true;
+    return false;
 }
 
 void TFoxDSet::ApplyIndexFieldNames()
@@ -841,9 +928,11 @@ bool TFoxDSet::MatchesMaster(std::span<const char> image) const
     if (!master || masterOffset_ < 0 || keyOffset_ < 0)
         return false;
     const std::span<const char> masterImage = master->ActiveImage();
-    if (masterImage.size() < size_t(masterOffset_ + masterWidth_) || image.size() < size_t(keyOffset_ + masterWidth_))
+    if (masterImage.size() < size_t(masterOffset_ + masterWidth_) ||
+        image.size() < size_t(keyOffset_ + masterWidth_))
         return false;
-    return std::memcmp(masterImage.data() + masterOffset_, image.data() + keyOffset_, size_t(masterWidth_)) == 0;
+    return std::memcmp(masterImage.data() + masterOffset_, image.data() + keyOffset_, size_t(masterWidth_)) ==
+           0;
 }
 
 void TFoxDSet::MasterChanged()

@@ -141,6 +141,7 @@ private:
     void BuildLayout();
     void ApplyMasterFields();
     void ApplyIndexFieldNames();
+    bool NamesFieldBeforeOpen(const QString& name) const;
     void PrepareFilter(const QString& text);
     bool RecordVisible(TRecordBuffer& buffer);
     bool MatchesMaster(std::span<const char> image) const;

@@ -25,8 +25,9 @@ public:
     std::uint16_t FirstWord() const { return firstWord_; }
     bool Modified() const { return modified_; }
 
-    // Clearing does nothing: a memo is replaced, never emptied in place.
-    void ClearMemo() {}
+    // Clearing does nothing: a memo is replaced, never emptied in place (and an empty
+    // new memo would only grow the memo file).
+    void Clear() override {}
     // Saves the image into a new memo in the given file format; switches
     // Transliterate off for good. False when nothing could be written.
     bool AssignPicture(const QImage& image, const char* format = "BMP");

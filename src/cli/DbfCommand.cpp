@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,7 +47,50 @@ QString Csv(const QString& v)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString FieldText(TDbfTable& table, const TDbfField& f, std::span<const char> rec)
+// A memo as CSV, read and decoded in pieces so that no memo is held whole (a
+// table may point every field of every record at one large memo). A first pass
+// decides the quoting, a second writes.
+void WriteMemoCell(TDbfTable& table, const TDbfMemo::TMemoSpan& memo, QTextStream& out)
+{
+    constexpr qint64 kPiece = 64 * 1024;
+    TDbfMemo& file = *table.MemoFile();
+    QByteArray piece;
+    const auto readPiece = [&](qint64 at) {
+        piece.resize(qsizetype(std::min<qint64>(kPiece, qint64(memo.length) - at)));
+        if (file.ReadAt(memo.dataStart + at, piece.data(), piece.size()) != piece.size())
+            throw CliError(dbf::kMsgBadMemo + table.TablePath());
+    };
+    if (memo.length > 1) {
+        readPiece(0);
+        if (TDbfMemo::IsPictureSignature(piece)) {
+            out << QStringLiteral("<binary %1 bytes>").arg(memo.length);
+            return;
+        }
+    }
+    bool quote = false;
+    for (qint64 at = 0; at < memo.length && !quote; at += kPiece) {
+        readPiece(at);
+        quote = piece.contains(',') || piece.contains('"') || piece.contains('\n') || piece.contains('\r');
+    }
+    if (!quote && memo.length > 0) {
+        // CP866 has no byte that decodes to a blank other than space and 0xFF (no-break space).
+        readPiece(std::max<qint64>(0, memo.length - 1) / kPiece * kPiece);
+        quote = DecodeCodePage(TCodePage::Cp866, piece.right(1)).back().isSpace();
+    }
+    if (quote)
+        out << '"';
+    for (qint64 at = 0; at < memo.length; at += kPiece) {
+        readPiece(at);
+        QString text = DecodeCodePage(TCodePage::Cp866, piece);
+        if (quote)
+            text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        out << text;
+    }
+    if (quote)
+        out << '"';
+}
+
+QString FieldText(const TDbfField& f, std::span<const char> rec)
 {
     switch (f.dataType) {
         case TDbfDataType::ftFloat:
@@ -67,18 +111,19 @@ QString FieldText(TDbfTable& table, const TDbfField& f, std::span<const char> re
         }
         case TDbfDataType::ftMemo:
         case TDbfDataType::ftGraphic:
-        case TDbfDataType::ftBlob: {
-            // A memo that cannot be read has already been reported (and ended the command).
-            const QByteArray data = table.ReadMemo(f, rec).value_or(QByteArray());
-            if (TDbfMemo::IsPictureSignature(data))
-                return QStringLiteral("<binary %1 bytes>").arg(data.size());
-            return DecodeCodePage(TCodePage::Cp866, data);
-        }
+        case TDbfDataType::ftBlob:
+            break;  // written by WriteMemoCell
         case TDbfDataType::ftString:
         case TDbfDataType::ftUnknown:
-            break;
+            return DecodeCodePage(TCodePage::Cp866, f.AsText(rec));
     }
-    return DecodeCodePage(TCodePage::Cp866, f.AsText(rec));
+    return {};
+}
+
+bool IsMemo(const TDbfField& f)
+{
+    return f.dataType == TDbfDataType::ftMemo || f.dataType == TDbfDataType::ftGraphic ||
+           f.dataType == TDbfDataType::ftBlob;
 }
 
 }  // namespace
@@ -94,25 +139,46 @@ int RunDbf(Args& args, CliIo& io)
     TDbfTable t;
     if (t.Open(table, true) != TDbfTable::TOpenResult::Opened)
         throw CliError(dbf::kMsgErrorOpen + table);
+    // What the dataset cannot open is not shown either.
+    if (!t.FieldNamesBindable())
+        throw CliError(dbf::kMsgErrorOpen + table);
 
-    // Everything is collected first, so a failure halfway prints nothing.
-    QString out = QStringLiteral("kind=%1 records=%2\n").arg(TypeDBFName(t.Type())).arg(t.RecordCount());
-    // The header names the fields only; the record lines carry the deletion column first.
-    QStringList names;
-    for (const TDbfField& f : t.Fields())
-        names << Csv(f.name);
-    out += names.join(QLatin1Char(',')) + QLatin1Char('\n');
     QByteArray rec = t.BlankRecord();
     const std::span<const char> image(rec.constData(), std::size_t(rec.size()));
-    for (std::uint32_t k = 1; k <= t.RecordCount(); ++k) {
+    const auto readRecord = [&](std::uint32_t k) {
         if (!t.ReadRecord(k, {rec.data(), std::size_t(rec.size())}))
             throw CliError(QStringLiteral("%1: cannot read record %2").arg(t.FileName()).arg(k));
-        out += TDbfTable::IsDeleted(image) ? QStringLiteral("*") : QString();
+    };
+    // Every record and memo reference is checked before anything is printed, so a
+    // damaged table prints nothing; then the rows are written as they are decoded.
+    for (std::uint32_t k = 1; k <= t.RecordCount(); ++k) {
+        readRecord(k);
         for (const TDbfField& f : t.Fields())
-            out += QLatin1Char(',') + Csv(FieldText(t, f, image));
-        out += QLatin1Char('\n');
+            if (IsMemo(f) && !t.LocateMemo(f, image))
+                throw CliError(dbf::kMsgBadMemo + table);
     }
-    io.out << out;
+
+    io.out << QStringLiteral("kind=%1 records=%2\n").arg(TypeDBFName(t.Type())).arg(t.RecordCount());
+    // The first column is the deletion mark, blank in the header.
+    for (const TDbfField& f : t.Fields())
+        io.out << ',' << Csv(f.name);
+    io.out << '\n';
+    for (std::uint32_t k = 1; k <= t.RecordCount(); ++k) {
+        readRecord(k);
+        io.out << (TDbfTable::IsDeleted(image) ? "*" : "");
+        for (const TDbfField& f : t.Fields()) {
+            io.out << ',';
+            if (!IsMemo(f)) {
+                io.out << Csv(FieldText(f, image));
+                continue;
+            }
+            const auto span = t.LocateMemo(f, image);
+            if (!span)
+                throw CliError(dbf::kMsgBadMemo + table);
+            WriteMemoCell(t, *span, io.out);
+        }
+        io.out << '\n';
+    }
     return kExitOk;
 }
 

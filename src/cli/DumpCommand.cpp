@@ -7,102 +7,25 @@
 
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "cli/JsonWriter.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "drawing/StreamFormat.h"
 #include "platform/BinaryStream.h"
+#include "platform/FileIo.h"
 #include "platform/Surface.h"
 
 #include <QFile>
-#include <QLocale>
-#include <cmath>
-#include <utility>
-#include <vector>
 
 namespace qvx::cli {
 
 namespace {
 
-QString JsonString(const QString& text)
+void WriteFigure(TJsonWriter& o, const TFlowchart& f)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-            case '"':
-                out += QLatin1String("\\\"");
-                break;
-            case '\\':
-                out += QLatin1String("\\\\");
-                break;
-            case '\n':
-                out += QLatin1String("\\n");
-                break;
-            case '\r':
-                out += QLatin1String("\\r");
-                break;
-            case '\t':
-                out += QLatin1String("\\t");
-                break;
-            default:
-                if (ch.unicode() < 0x20)
-                    out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-                else
-                    out += ch;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
-
-// The shortest text that reads back to the same double; JSON has no
-// infinities or NaN, so those become null.
-QString JsonNumber(double v)
-{
-    if (!std::isfinite(v))
-        return QStringLiteral("null");
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
-
-QString JsonBool(bool v)
-{
-    return v ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-// One JSON object written key by key in the order given.
-class TJsonObject {
-public:
-    TJsonObject& Add(const char* key, const QString& rawValue)
-    {
-        fields_.emplace_back(QString::fromLatin1(key), rawValue);
-        return *this;
-    }
-    TJsonObject& Int(const char* key, qint64 v) { return Add(key, QString::number(v)); }
-    TJsonObject& Text(const char* key, const QString& v) { return Add(key, JsonString(v)); }
-    TJsonObject& Bool(const char* key, bool v) { return Add(key, JsonBool(v)); }
-    TJsonObject& Null(const char* key) { return Add(key, QStringLiteral("null")); }
-
-    QString ToString() const
-    {
-        QString out = QStringLiteral("{");
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            if (i)
-                out += QLatin1String(", ");
-            out += JsonString(fields_[i].first) + QLatin1String(": ") + fields_[i].second;
-        }
-        return out + QLatin1Char('}');
-    }
-
-private:
-    std::vector<std::pair<QString, QString>> fields_;
-};
-
-TJsonObject FigureJson(const TFlowchart& f)
-{
-    TJsonObject o;
-    o.Text("kind", QString::fromLatin1(StreamKindOf(f).ClassName)).Text("caption", f.Caption());
+    o.BeginObject();
+    o.String("kind", QString::fromLatin1(StreamKindOf(f).ClassName)).String("caption", f.Caption());
     o.Int("left", f.Left()).Int("top", f.Top()).Int("width", f.Width()).Int("height", f.Height());
     // Fields a kind does not have are null, so every figure has the same keys.
     if (const auto* c = dynamic_cast<const TComputer*>(&f))
@@ -115,55 +38,42 @@ TJsonObject FigureJson(const TFlowchart& f)
     else
         o.Null("count");
     o.Int("streamIndex", f.StreamIndex);
-    return o;
+    o.EndObject();
 }
 
-TJsonObject LinkJson(const TFlowline& l)
+void WriteLink(TJsonWriter& o, const TFlowline& l)
 {
-    TJsonObject o;
+    o.BeginObject();
     // The reader keeps only links with both ends.
     o.Int("gateA", l.GateA ? l.GateA->StreamIndex : -1).Int("gateB", l.GateB ? l.GateB->StreamIndex : -1);
     o.Int("sideA", l.SideA).Int("sideB", l.SideB);
     o.Int("lineAX", l.LineAX()).Int("lineAY", l.LineAY()).Int("lineBX", l.LineBX()).Int("lineBY", l.LineBY());
     o.Int("lineCenter", l.LineCenter());
-    o.Text("orientation", l.Orientation() == TFragmentOrientation::foHorizontal
-                              ? QStringLiteral("foHorizontal")
-                              : QStringLiteral("foVertical"));
-    o.Add("length", JsonNumber(l.Length));
+    o.String("orientation", l.Orientation() == TFragmentOrientation::foHorizontal
+                                ? QStringLiteral("foHorizontal")
+                                : QStringLiteral("foVertical"));
+    o.Number("length", l.Length);
     o.Int("cableKind", l.CableKind()).Int("cableMark", l.CableMark());
     o.Int("color", l.LColor()).Int("width", l.LWidth());
     o.Bool("arrowA", l.ArrowA()).Bool("arrowB", l.ArrowB());
-    o.Text("linkName", l.LinkName);
-    return o;
-}
-
-void WriteArray(QString& out, const char* key, const QStringList& items, bool last)
-{
-    out += QStringLiteral("  \"%1\": [").arg(QLatin1String(key));
-    if (items.isEmpty()) {
-        out += QLatin1String("]");
-    } else {
-        out += QLatin1Char('\n');
-        for (qsizetype i = 0; i < items.size(); ++i)
-            out += QLatin1String("    ") + items[i] +
-                   (i + 1 < items.size() ? QLatin1String(",\n") : QLatin1String("\n"));
-        out += QLatin1String("  ]");
-    }
-    out += last ? QLatin1String("\n") : QLatin1String(",\n");
+    o.String("linkName", l.LinkName);
+    o.EndObject();
 }
 
 }  // namespace
 
 int RunDump(Args& args, CliIo& io)
 {
-    args.option(QStringLiteral("base"));  // taken by every project command; the drawing needs no catalogue
+    BaseFolder(args);  // taken by every project command: a missing folder is an error
     args.expectCount(1, QStringLiteral("dump FILE [--base DIR]"));
     const QString path = args.positional().first();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliError(QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    TBinaryReader reader(file.readAll());
+    QFile file;
+    QString why;
+    if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why))
+        throw CliError(QStringLiteral("%1: cannot open: %2").arg(path, why));
+    // Read as the items need it: the drawing may end long before the file does.
+    TBinaryReader reader(file);
 
     TSurface sheet;
     TDrawingDesktop desktop(&sheet);
@@ -173,20 +83,21 @@ int RunDump(Args& args, CliIo& io)
         throw CliError(QStringLiteral("%1: %2").arg(path, e.Message()));
     }
 
-    QStringList figures;
-    QStringList links;
-    for (const TDrawingItem& item : desktop.Components()) {
+    // The drawing is read whole before a byte is printed, so a failure prints nothing;
+    // the text is written as it goes.
+    TJsonWriter json(io.out);
+    json.BeginObject(TJsonLayout::Lines);
+    json.Key("figures").BeginArray(TJsonLayout::Lines);
+    for (const TDrawingItem& item : desktop.Components())
         if (item.Figure)
-            figures.append(FigureJson(*item.Figure).ToString());
-        else if (item.Link && item.Link->Live)
-            links.append(LinkJson(*item.Link).ToString());
-    }
-    // Everything is composed before anything is printed: a failure prints nothing.
-    QString out = QStringLiteral("{\n");
-    WriteArray(out, "figures", figures, false);
-    WriteArray(out, "links", links, true);
-    out += QLatin1String("}\n");
-    io.out << out;
+            WriteFigure(json, *item.Figure);
+    json.EndArray();
+    json.Key("links").BeginArray(TJsonLayout::Lines);
+    for (const TDrawingItem& item : desktop.Components())
+        if (item.Link && item.Link->Live)
+            WriteLink(json, *item.Link);
+    json.EndArray();
+    json.EndObject();
     return kExitOk;
 }
 

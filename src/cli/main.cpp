@@ -3,9 +3,12 @@
 #include "cli/Cli.h"
 #include "cli/CliUiServices.h"
 #include "cli/Commands.h"
+#include "cli/RawArguments.h"
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 using namespace qvx::cli;
 
@@ -54,8 +57,12 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
     CliIo io{out, err};
 
-    QStringList args = QGuiApplication::arguments();
-    args.removeFirst();
+    // Taken from argv (after Qt removed its own options), so that names in another
+    // code page still open their files.
+    TRawArguments raw;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << raw.Decode(QByteArray(argv[i]));
     if (args.isEmpty()) {
         PrintUsage(err);
         return kExitError;
@@ -72,19 +79,30 @@ int main(int argc, char** argv)
     qvx::SetUiServices(std::make_shared<TCliUiServices>());
     for (const auto& c : kCommands) {
         if (name == QLatin1String(c.name)) {
+            // Every failure ends as one line and exit 2, never as an abort.
+            QString failure;
             try {
                 Args a(args);
                 const int rc = c.run(a, io);
                 out.flush();
-                return rc;
+                if (out.status() == QTextStream::Ok)
+                    return rc;
+                failure = QStringLiteral("cannot write the output");
             } catch (const CliError& e) {
-                out.flush();
-                err << "quorvex-cli: " << e.text() << "\n";
-                return kExitError;
+                failure = e.text();
+            } catch (const std::bad_alloc&) {
+                failure = QStringLiteral("out of memory");
+            } catch (const std::exception& e) {
+                failure = QString::fromLocal8Bit(e.what());
+            } catch (...) {
+                failure = QStringLiteral("unexpected failure");
             }
+            out.flush();
+            err << "quorvex-cli: " << raw.Restore(failure) << "\n";
+            return kExitError;
         }
     }
-    err << "quorvex-cli: unknown command " << name << "\n";
+    err << "quorvex-cli: unknown command " << raw.Restore(name) << "\n";
     PrintUsage(err);
     return kExitError;
 }

@@ -2,6 +2,9 @@
 
 #include "platform/CodePage.h"
 
+#include <QIODevice>
+#include <QtEndian>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -126,20 +129,59 @@ long double FromExtended80(const Extended80& e)
 // ---------------------------------------------------------------------------
 // Reader
 
-TBinaryReader::TBinaryReader(QByteArray data) : data_(std::move(data)) {}
+namespace {
+// Bytes read from a device at a time.
+constexpr qint64 kWindow = 64 * 1024;
+}  // namespace
+
+TBinaryReader::TBinaryReader(QByteArray data) : data_(std::move(data)), size_(data_.size()) {}
+
+TBinaryReader::TBinaryReader(QIODevice& device) : device_(&device), size_(std::max<qint64>(device.size(), 0))
+{
+}
 
 void TBinaryReader::Seek(qint64 offset)
 {
-    if (offset < 0 || offset > data_.size())
+    if (offset < 0 || offset > size_)
         FailAt(pos_, QStringLiteral("seek to %1 outside the data").arg(offset));
     pos_ = offset;
+}
+
+void TBinaryReader::Fill(qint64 count)
+{
+    // Bytes before the position are dropped; a seek outside the window starts a new one.
+    if (pos_ < base_ || pos_ > base_ + data_.size()) {
+        data_.clear();
+        base_ = pos_;
+    } else {
+        data_.remove(0, pos_ - base_);
+        base_ = pos_;
+    }
+    const qint64 end = base_ + data_.size();
+    const qint64 want = std::min(std::max(count - data_.size(), kWindow), size_ - end);
+    const qsizetype had = data_.size();
+    data_.resize(had + want);
+    qint64 got = 0;
+    if (device_->seek(end)) {
+        while (got < want) {
+            const qint64 n = device_->read(data_.data() + had + got, want - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+    }
+    data_.resize(had + got);
+    if (data_.size() < count)
+        Fail(QStringLiteral("cannot read the file"));
 }
 
 const std::uint8_t* TBinaryReader::Take(qint64 count, const char* what)
 {
     if (count < 0 || count > Remaining())
         Fail(QStringLiteral("unexpected end of data reading %1").arg(QLatin1String(what)));
-    const auto* p = reinterpret_cast<const std::uint8_t*>(data_.constData()) + pos_;
+    if (device_ && (pos_ < base_ || pos_ + count > base_ + data_.size()))
+        Fill(count);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(data_.constData()) + (pos_ - base_);
     pos_ += count;
     return p;
 }
@@ -155,8 +197,7 @@ std::int8_t TBinaryReader::ReadI8()
 
 std::uint16_t TBinaryReader::ReadU16()
 {
-    const auto* p = Take(2, "a 16-bit number");
-    return std::uint16_t(p[0] | (p[1] << 8));
+    return qFromLittleEndian<std::uint16_t>(Take(2, "a 16-bit number"));
 }
 
 std::int16_t TBinaryReader::ReadI16()
@@ -166,9 +207,7 @@ std::int16_t TBinaryReader::ReadI16()
 
 std::uint32_t TBinaryReader::ReadU32()
 {
-    const auto* p = Take(4, "a 32-bit number");
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return qFromLittleEndian<std::uint32_t>(Take(4, "a 32-bit number"));
 }
 
 std::int32_t TBinaryReader::ReadI32()
@@ -178,11 +217,7 @@ std::int32_t TBinaryReader::ReadI32()
 
 std::int64_t TBinaryReader::ReadI64()
 {
-    const auto* p = Take(8, "a 64-bit number");
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return std::int64_t(v);
+    return qFromLittleEndian<std::int64_t>(Take(8, "a 64-bit number"));
 }
 
 float TBinaryReader::ReadFloat()
@@ -268,8 +303,9 @@ void TBinaryWriter::WriteI8(std::int8_t v)
 
 void TBinaryWriter::WriteU16(std::uint16_t v)
 {
-    WriteU8(std::uint8_t(v & 0xFF));
-    WriteU8(std::uint8_t(v >> 8));
+    char b[2];
+    qToLittleEndian(v, b);
+    data_.append(b, 2);
 }
 
 void TBinaryWriter::WriteI16(std::int16_t v)
@@ -279,8 +315,9 @@ void TBinaryWriter::WriteI16(std::int16_t v)
 
 void TBinaryWriter::WriteU32(std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        WriteU8(std::uint8_t(v >> (8 * i)));
+    char b[4];
+    qToLittleEndian(v, b);
+    data_.append(b, 4);
 }
 
 void TBinaryWriter::WriteI32(std::int32_t v)
@@ -290,9 +327,9 @@ void TBinaryWriter::WriteI32(std::int32_t v)
 
 void TBinaryWriter::WriteI64(std::int64_t v)
 {
-    const auto u = std::uint64_t(v);
-    for (int i = 0; i < 8; ++i)
-        WriteU8(std::uint8_t(u >> (8 * i)));
+    char b[8];
+    qToLittleEndian(v, b);
+    data_.append(b, 8);
 }
 
 void TBinaryWriter::WriteFloat(float v)

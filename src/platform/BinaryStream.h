@@ -2,6 +2,10 @@
 // Little-endian byte streams of the program's files (drawing stream, project
 // file, logical block).
 //
+// The reader works on bytes in memory or reads a device (a regular file) on
+// demand, a window at a time, so a large file whose stream ends early costs
+// only what is read.
+//
 // Error handling: every read is bounds-checked. A read that would pass the end
 // of the buffer, or a caller that finds a value it cannot take, throws
 // TStreamError carrying the byte offset where the fault lies and a short
@@ -16,6 +20,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+
+class QIODevice;
 #include <stdexcept>
 
 namespace qvx {
@@ -48,14 +54,16 @@ long double FromExtended80(const Extended80& e);
 class TBinaryReader {
 public:
     explicit TBinaryReader(QByteArray data);
+    // Reads the device (random access, open for reading) from its start; Size()
+    // is the device's size. The device must outlive the reader.
+    explicit TBinaryReader(QIODevice& device);
 
     qint64 Position() const { return pos_; }
-    qint64 Size() const { return data_.size(); }
-    qint64 Remaining() const { return data_.size() - pos_; }
-    bool AtEnd() const { return pos_ >= data_.size(); }
+    qint64 Size() const { return size_; }
+    qint64 Remaining() const { return size_ - pos_; }
+    bool AtEnd() const { return pos_ >= size_; }
     // Moves to an offset within 0..Size(); anything else is an error.
     void Seek(qint64 offset);
-    const QByteArray& Data() const { return data_; }
 
     std::uint8_t ReadU8();
     std::int8_t ReadI8();
@@ -87,8 +95,13 @@ public:
 private:
     // Checks that count bytes remain and answers where they start.
     const std::uint8_t* Take(qint64 count, const char* what);
+    // Makes count bytes from the position available in the window.
+    void Fill(qint64 count);
 
-    QByteArray data_;
+    QIODevice* device_ = nullptr;
+    QByteArray data_;  // everything, or the window read from the device
+    qint64 base_ = 0;  // offset of data_[0]
+    qint64 size_ = 0;
     qint64 pos_ = 0;
 };
 

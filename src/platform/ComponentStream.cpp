@@ -1,6 +1,8 @@
 #include "platform/ComponentStream.h"
 
+#include "platform/CodePage.h"
 #include "platform/Colors.h"
+#include "platform/TextEscape.h"
 
 #include <array>
 #include <string_view>
@@ -97,10 +99,15 @@ std::optional<int> NameOrdinal(const std::array<std::string_view, N>& table, QBy
     return std::nullopt;
 }
 
+// A name from the file as a message may show it: decoded as the stream's texts
+// are, unprintable characters escaped.
 QString Printable(const QByteArray& name)
 {
-    return QString::fromLatin1(name);
+    return EscapeUnprintable(DecodeCodePage(TCodePage::Cp1251, name));
 }
+
+// No text a figure holds comes near this; a longer one is damage, not data.
+constexpr std::int32_t kMaxLongString = 1 << 20;
 
 TPropertyValue ReadValue(TBinaryReader& r)
 {
@@ -130,6 +137,8 @@ TPropertyValue ReadValue(TBinaryReader& r)
             const std::int32_t length = r.ReadI32();
             if (length < 0 || length > r.Remaining())
                 TBinaryReader::FailAt(at, QStringLiteral("string of %1 bytes runs past the end").arg(length));
+            if (length > kMaxLongString)
+                TBinaryReader::FailAt(at, QStringLiteral("string of %1 bytes is too long").arg(length));
             v.Text = r.ReadBytes(length);
             break;
         }

@@ -2,6 +2,7 @@
 #include "catalogue/FindFile.h"
 
 #include "DbfFixtures.h"
+#include "FileSizeLimit.h"
 #include "ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -372,3 +373,45 @@ TEST_F(DbfTable, tableCreateAsksTwiceAndCreatesOnlyOnYes)
         EXPECT_EQ(ReadBytes(table + ".dbf").size(), 97);
     }
 }
+
+namespace qvx::test {
+namespace {
+
+TEST(DbfRefusedWritesTest, shouldKeepOldFilesWhenTheDiskRefusesWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t");
+    std::vector<TDbfFieldDef> defs{{"ID", TDbfDataType::ftInteger, 0, 0},
+                                   {"NOTE", TDbfDataType::ftMemo, 0, 0}};
+    ASSERT_TRUE(TDbfTable::Create(path, TTypeDBF::Fox2x, defs));
+    const QByteArray oldDbf = ReadBytes(path + ".dbf");
+    const QByteArray oldFpt = ReadBytes(path + ".fpt");
+    {
+        // Smaller than either file: QSaveFile would buffer the write and commit an empty file.
+        const TFileSizeLimit limit(40);
+        QString error;
+        EXPECT_FALSE(TDbfTable::Create(path, TTypeDBF::Fox2x, defs, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(TDbfMemo::CreateEmptyFpt(path + ".fpt", &error));
+    }
+    EXPECT_EQ(ReadBytes(path + ".dbf"), oldDbf);
+    EXPECT_EQ(ReadBytes(path + ".fpt"), oldFpt);
+
+    // A memo that does not fit is refused where it is written; the memo file's header
+    // still points at its old end.
+    TDbfTable t;
+    ASSERT_EQ(t.Open(path), TDbfTable::TOpenResult::Opened);
+    EXPECT_EQ(t.FileName(), path + ".dbf");
+    ASSERT_TRUE(t.HasMemoFile());
+    EXPECT_EQ(t.MemoFile()->FileName(), path + ".fpt");
+    QByteArray rec = t.BlankRecord();
+    {
+        const TFileSizeLimit limit(600);
+        EXPECT_FALSE(t.WriteMemo(t.Fields()[1], Out(rec), QByteArray(200, 'm')));
+    }
+    t.Close();
+    EXPECT_EQ(ReadBytes(path + ".fpt").left(512), oldFpt.left(512));
+}
+
+}  // namespace
+}  // namespace qvx::test

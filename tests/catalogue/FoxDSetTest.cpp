@@ -4,11 +4,12 @@
 #include "platform/CodePage.h"
 #include "platform/dataset/DataSource.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace qvx;
 
@@ -64,7 +65,8 @@ protected:
         QByteArray img = t.BlankRecord();
         for (std::uint32_t k = 1; k <= t.RecordCount(); ++k) {
             t.ReadRecord(k, std::span<char>(img.data(), size_t(img.size())));
-            const int id = t.Fields()[0].AsInteger(std::span<const char>(img.constData(), size_t(img.size())));
+            const int id =
+                t.Fields()[0].AsInteger(std::span<const char>(img.constData(), size_t(img.size())));
             ids.push_back(img[0] == '*' ? -id - 1000 : id);
         }
         return ids;
@@ -330,7 +332,8 @@ TEST_F(FoxDSet, shouldReadAndWriteMemosWithThePictureFlag)
 
     // Transliteration stays off for the field: the text memo now shows its stored bytes.
     ds.First();
-    EXPECT_EQ(memo->AsString(), DecodeCodePage(TCodePage::Cp1251, EncodeCodePage(TCodePage::Cp866, QStringLiteral("Задержка"))));
+    EXPECT_EQ(memo->AsString(), DecodeCodePage(TCodePage::Cp1251,
+                                               EncodeCodePage(TCodePage::Cp866, QStringLiteral("Задержка"))));
 }
 
 TEST_F(FoxDSet, shouldReportWhatItCannotDoInInformationBoxes)
@@ -410,7 +413,8 @@ TEST_F(FoxDSet, shouldCreateItsTableOnRequestAfterConfirmation)
     ui->answerMessage(mbNo);
     ds.SetTableCreate(true);
     EXPECT_FALSE(QFile::exists(dir.filePath("made.dbf")));
-    EXPECT_EQ(ui->messageTexts().back(), "Creating Table '" + dir.filePath("made") + "'. Fields:Cid,CableType,.?");
+    EXPECT_EQ(ui->messageTexts().back(),
+              "Creating Table '" + dir.filePath("made") + "'. Fields:Cid,CableType,.?");
     ui->answerMessage(mbYes);
     ds.SetTableCreate(true);
     EXPECT_FALSE(ds.TableCreate());
@@ -450,3 +454,51 @@ TEST_F(FoxDSet, shouldKeepItsTableFolderAndPathWithoutExtension)
     EXPECT_EQ(ds.TableFolder(), dir.filePath("sub") + "/");
     EXPECT_FALSE(ds.TableCreate());
 }
+
+namespace {
+
+TEST_F(FoxDSet, shouldLeaveAMemoAsItIsWhenTheFieldIsCleared)
+{
+    TFoxDSet ds;
+    const QString file = Make("clear", {{1, "a"}}, TTypeDBF::Fox2x, true);
+    ds.SetTableName(file);
+    ds.Open();
+    TField& memo = ds.FieldByName("NOTES");
+    ds.Edit();
+    memo.SetAsString("kept");
+    ds.Post();
+    const QString fpt = QString(file).replace(".dbf", ".fpt");
+    const qint64 size = QFileInfo(fpt).size();
+    ds.Edit();
+    memo.Clear();  // through the base class, as a grid or an edit clears a field
+    ds.Post();
+    EXPECT_EQ(memo.AsString(), "kept");
+    EXPECT_EQ(QFileInfo(fpt).size(), size);  // no new empty memo
+}
+
+TEST_F(FoxDSet, shouldRefuseAnIndexFieldNameOfNoFieldAlsoBeforeOpening)
+{
+    const QString file = Make("idx", {{1, "a"}});
+    TFoxDSet ds;
+    ds.SetTableName(file);
+    // Before the first open the names are those of the table file.
+    ds.SetIndexFieldNames("NOPE");
+    EXPECT_EQ(ds.IndexFieldNames(), "");
+    ds.SetIndexFieldNames("NAME");
+    EXPECT_EQ(ds.IndexFieldNames(), "NAME");
+    ds.SetIndexFieldNames("ID;NAME");
+    EXPECT_EQ(ds.IndexFieldNames(), "NAME");
+    ds.Open();
+    EXPECT_EQ(ds.IndexFieldNames(), "NAME");
+
+    // With no table yet, the declared fields name what the table will hold.
+    TFoxDSet declared;
+    declared.SetTableName(dir.filePath("missing"));
+    declared.AddField(std::make_unique<TIntegerField>("CID"));
+    declared.SetIndexFieldNames("XID");
+    EXPECT_EQ(declared.IndexFieldNames(), "");
+    declared.SetIndexFieldNames("CID");
+    EXPECT_EQ(declared.IndexFieldNames(), "CID");
+}
+
+}  // namespace

@@ -16,7 +16,8 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun RunCli(const QStringList& args)
+// Runs program with args in the environment a script gives quorvex-cli.
+inline CliRun RunProgram(const QString& program, const QStringList& args)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -27,7 +28,7 @@ inline CliRun RunCli(const QStringList& args)
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QVX_BIN_DIR "/quorvex-cli"), args);
+    process.start(program, args);
     CliRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -35,6 +36,19 @@ inline CliRun RunCli(const QStringList& args)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+inline CliRun RunCli(const QStringList& args)
+{
+    return RunProgram(QStringLiteral(QVX_BIN_DIR "/quorvex-cli"), args);
+}
+
+// Through /bin/sh, with $0 the tool: for arguments that are not text.
+inline CliRun RunCliThrough(const QStringList& shellArgs)
+{
+    QStringList args = shellArgs;
+    args.insert(2, QStringLiteral(QVX_BIN_DIR "/quorvex-cli"));
+    return RunProgram(QStringLiteral("/bin/sh"), args);
 }
 
 }  // namespace qvx::test

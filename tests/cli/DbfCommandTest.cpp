@@ -50,7 +50,7 @@ TEST(DbfCommandTest, shouldPrintAFoxProTableWithMemosAsCsv)
     EXPECT_EQ(run.err.toStdString(), "");
     EXPECT_EQ(run.out.toStdString(),
               "kind=Fox2x records=3\n"
-              "CID,NAME,PRICE,OK,MADE,NOTE\n"
+              ",CID,NAME,PRICE,OK,MADE,NOTE\n"
               ",0,Витая пара,0.113,T,2024-05-17,\"line one\r\nline \"\"two\"\"\"\n"
               "*,1,\"a,b\",12.5,F,0001-01-01,\n"
               ",-7,,0,F,1899-12-31,<binary 4 bytes>\n");
@@ -67,7 +67,7 @@ TEST(DbfCommandTest, shouldPrintTheBinaryTypesOfFox30Tables)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.toStdString(),
               "kind=Fox30 records=1\n"
-              "RATE,SUM,AT\n"
+              ",RATE,SUM,AT\n"
               ",0.1,-12.5,2024-05-17T12:34:56.789\n");
 }
 

@@ -83,7 +83,8 @@ public:
     bool IsNull() const;
     QVariant Value() const;                // native type, or invalid for null
     void SetValue(const QVariant& value);  // converted to the native type first
-    void Clear() { SetData(QVariant()); }
+    // A dataset's own field class may give clearing a meaning of its own.
+    virtual void Clear() { SetData(QVariant()); }
 
     QString AsString() const;
     void SetAsString(const QString& text);
