@@ -13,7 +13,6 @@ class TfrmNetModel;
 struct TtvComputer;
 
 class TfmePropComputer : public QWidget {
-    Q_OBJECT
 public:
     TfmePropComputer(TfrmNetModel& owner, TtvComputer& computer, QWidget* parent);
     QLabel* lblCaption = nullptr;

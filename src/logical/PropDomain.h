@@ -12,7 +12,6 @@ namespace qvx {
 class TfrmNetModel;
 
 class TfmePropDomain : public QWidget {
-    Q_OBJECT
 public:
     TfmePropDomain(TfrmNetModel& owner, QWidget* parent);
     QLabel* lblCaption = nullptr;

@@ -14,7 +14,6 @@ class TfrmNetModel;
 struct TtvSegment;
 
 class TfmePropSegment : public QWidget {
-    Q_OBJECT
 public:
     TfmePropSegment(TfrmNetModel& owner, TtvSegment& segment, QWidget* parent);
     QLabel* lblCaption = nullptr;
