@@ -1,7 +1,10 @@
 #pragma once
 // One function per command; each lives in its own source file.
 
+#include "catalogue/FoxDSet.h"
 #include "cli/Cli.h"
+#include "logical/LogicalModel.h"
+#include "platform/BinaryStream.h"
 
 namespace qvx::cli {
 
@@ -15,5 +18,17 @@ int RunEval(Args& args, CliIo& io);
 int RunDbf(Args& args, CliIo& io);
 int RunDump(Args& args, CliIo& io);
 int RunMakeCatalogue(Args& args, CliIo& io);
+int RunLogicalCheck(Args& args, CliIo& io);
+
+// A logical model over the task table of a catalogue folder (read only, never
+// created); every table of the folder must exist.
+struct TLogicalTask {
+    explicit TLogicalTask(const QString& baseFolder);
+    TFoxDSet table;
+    TLogicalModel model;
+};
+// Loads the logical block from the reader's position to its end; a damaged
+// block is an error naming the file and the byte offset.
+void ReadLogicalModel(TLogicalModel& model, TBinaryReader& reader, const QString& fileName);
 
 }  // namespace qvx::cli

@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"dbf", RunDbf, "dbf TABLE.dbf"},
     {"dump", RunDump, "dump FILE [--base DIR]"},
     {"make-catalogue", RunMakeCatalogue, "make-catalogue SRC DIR"},
+    {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
 };
 
 void PrintUsage(QTextStream& out)
