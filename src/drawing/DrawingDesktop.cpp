@@ -646,7 +646,6 @@ void TDrawingDesktop::Paint(QPainter& canvas)
 {
     FCanvas = &canvas;
     FPainting = true;
-    FPixelTarget = PixelTargetOf(canvas);
     // The desktop itself is clear: the sheet's white shows through. The page
     // frame's bottom and right edges are dotted blue lines (every other pixel).
     const QRect all(0, 0, Width(), Height());
@@ -670,7 +669,6 @@ void TDrawingDesktop::Paint(QPainter& canvas)
     canvas.restore();
     FPainting = false;
     FCanvas = nullptr;
-    FPixelTarget = TPixelTarget();
 }
 
 // ----- mouse -----
