@@ -61,7 +61,13 @@ void BM_ReadDrawing(benchmark::State& state)
     state.counters["links"] = links;
     state.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(BM_ReadDrawing)->RangeMultiplier(2)->Range(2000, 32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDrawing)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond);
 
 // The share of reading that is figure construction (kind defaults, unique
 // captions, the created notice), which the reader must run in full: 2,000

@@ -651,6 +651,7 @@ void TDrawingDesktop::Paint(QPainter& canvas)
     const QRect all(0, 0, Width(), Height());
     const QRect clip =
         canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect().intersected(all) : all;
+    FCanvasClip = clip;
     QPolygon dots;
     if (FScrHeight >= clip.top() && FScrHeight <= clip.bottom())
         for (int x = clip.left() & ~1; x <= clip.right(); x += 2)

@@ -117,6 +117,9 @@ public:
     bool Destroying() const { return FDestroying; }
     // The painter while the desktop paints (links draw on it), else none.
     QPainter* Canvas() const { return FCanvas; }
+    // The part of the desktop that painter may change, found once per paint
+    // (finding a painter's clip costs more than painting a link beside it).
+    const QRect& CanvasClip() const { return FCanvasClip; }
 
     // ----- components -----
     template <class Kind>
@@ -215,6 +218,7 @@ private:
     std::uint8_t FCreateMode = kDesignMode;
     bool FDestroying = false;
     QPainter* FCanvas = nullptr;
+    QRect FCanvasClip;
     bool FPainting = false;
     // Captions of the figures in the list (letters a to z upper-cased) with
     // their counts, kept on every create, caption change and removal, so that

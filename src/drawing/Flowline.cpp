@@ -525,8 +525,12 @@ QRect TFlowline::PaintBounds() const
 void TFlowline::Paint(QPainter& canvas) const
 {
     // Only what the repaint needs: a scrolled sheet repaints a small area.
-    if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds()))
+    if (FOwner->Canvas() == &canvas) {
+        if (!FOwner->CanvasClip().intersects(PaintBounds()))
+            return;
+    } else if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds())) {
         return;
+    }
     // What is changed below is put back at the end, except while the desktop
     // paints all links on its canvas: it saves and restores that once, and
     // every link sets what it uses.
