@@ -5,7 +5,7 @@ TEST := build/test
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 10
 
-.PHONY: run test deps check-format check-includes build-release build-test fuzz fuzz-build clean
+.PHONY: run test deps check-format check-includes build-release build-test fuzz fuzz-build bench clean
 
 run: deps build-release
 	tools/start-program $(RELEASE)/bin/quorvex
@@ -44,7 +44,10 @@ fuzz: fuzz-build
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF
 	cmake --build build/bench -j$(JOBS)
-	for b in build/bench/bench/*; do [ -x "$$b" ] && "$$b"; done
+	# Every program in the folder, not its sub-folders; the first that fails stops the run.
+	set -e; for b in build/bench/bench/*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
+	done
 
 clean:
 	rm -rf build

@@ -1,72 +1,20 @@
-// Writing and reading the drawing stream of a large drawing: 2,000 figures and
-// 2,500 links (budget: under 100 ms each way).
+// Writing and reading the drawing stream of the standard campus of
+// TestDrawings (2,000 figures, budget under 100 ms each way), reading at
+// 2,000 to 32,000 figures, and the figure construction that reading runs.
 
+#include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
-#include "drawing/FlowChart.h"
-#include "drawing/Flowline.h"
 #include "platform/BinaryStream.h"
-#include "platform/Surface.h"
 
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
 #include <memory>
-#include <vector>
 
 using namespace qvx;
+using namespace qvx::testdrawings;
 
 namespace {
-
-constexpr int kFigures = 2000;
-constexpr int kLinks = 2500;
-
-struct TDrawing {
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
-};
-
-// A campus: rows of computers, every tenth figure a hub or switch; each
-// computer is cabled to the nearest device, and devices to their neighbours.
-std::unique_ptr<TDrawing> MakeCampus()
-{
-    auto d = std::make_unique<TDrawing>();
-    d->sheet.SetSize(8000, 8000);
-    std::vector<TFlowchart*> figures;
-    for (int i = 0; i < kFigures; ++i) {
-        TFlowchart* f = nullptr;
-        if (i % 10 == 0)
-            f = (i % 20 == 0) ? static_cast<TFlowchart*>(d->desktop.CreateFigure<THub>())
-                              : static_cast<TFlowchart*>(d->desktop.CreateFigure<TSwitch>());
-        else
-            f = d->desktop.CreateFigure<TComputer>();
-        f->SetParent(&d->sheet);
-        f->SetBounds(10 + (i % 50) * 120, 10 + (i / 50) * 100, 52, 50);
-        figures.push_back(f);
-    }
-    int made = 0;
-    for (int i = 0; made < kLinks; i = (i + 1) % kFigures) {
-        TFlowchart* a = figures[std::size_t(i)];
-        TFlowchart* b =
-            figures[std::size_t((i / 10) * 10 + (made >= kFigures - kFigures / 10 ? 10 : 0)) % kFigures];
-        if (a == b)
-            b = figures[std::size_t((i + 7) % kFigures)];
-        auto* link = new TFlowline(d->desktop);
-        link->GateA = a;
-        link->SideA = 3;
-        link->GateB = b;
-        link->SideB = 1;
-        link->SetLineAX(a->Left() + a->Width() - 1);
-        link->SetLineAY(a->Top() + 25);
-        link->SetLineBX(b->Left());
-        link->SetLineBY(b->Top() + 25);
-        link->SetLineCenter((link->LineAX() + link->LineBX()) / 2);
-        link->Length = 10.5 + made;
-        link->LinkName = QStringLiteral("link%1").arg(made);
-        link->ComputeRelative();
-        ++made;
-    }
-    return d;
-}
 
 QByteArray Save(TDrawingDesktop& desktop)
 {
@@ -75,60 +23,73 @@ QByteArray Save(TDrawingDesktop& desktop)
     return w.TakeData();
 }
 
+// Saving the campus into a stream in memory.
 void BM_WriteDrawing(benchmark::State& state)
 {
-    auto d = MakeCampus();
+    auto c = MakeCampus();
     for (auto _ : state) {
-        QByteArray bytes = Save(d->desktop);
+        QByteArray bytes = Save(*c->Desktop);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.counters["bytes"] = double(Save(d->desktop).size());
+    state.counters["bytes"] = double(Save(*c->Desktop).size());
 }
+BENCHMARK(BM_WriteDrawing)->Unit(benchmark::kMillisecond);
 
+// Opening a drawing as the program does it, from a stream in memory: a fresh
+// sheet and desktop, reading every figure and link, and freeing it all again
+// (closing it or opening the next one), with nothing paused. The argument is
+// the number of figures of the campus.
 void BM_ReadDrawing(benchmark::State& state)
 {
-    const QByteArray bytes = Save(MakeCampus()->desktop);
+    auto source = MakeCampus(TCampusOptions::OfSize(int(state.range(0))));
+    const QByteArray bytes = Save(*source->Desktop);
+    const int figures = source->FigureCount();
+    const int links = int(source->Links.size());
+    const QSize size(source->Sheet.Width(), source->Sheet.Height());
+    source.reset();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto d = std::make_unique<TDrawing>();
-        d->sheet.SetSize(8000, 8000);
-        state.ResumeTiming();
+        TSurface sheet;
+        sheet.SetSize(size.width(), size.height());
+        auto desktop = std::make_unique<TDrawingDesktop>(&sheet);
         TBinaryReader r(bytes);
-        d->desktop.LoadFromStream(r);
-        state.PauseTiming();
-        if (int(d->desktop.Figures().size()) != kFigures || int(d->desktop.Links().size()) != kLinks)
+        desktop->LoadFromStream(r);
+        if (int(desktop->Figures().size()) != figures || int(desktop->Links().size()) != links)
             state.SkipWithError("drawing did not come back whole");
-        d.reset();
-        state.ResumeTiming();
+        desktop.reset();
     }
+    state.counters["figures"] = figures;
+    state.counters["links"] = links;
+    state.counters["bytes"] = double(bytes.size());
 }
+BENCHMARK(BM_ReadDrawing)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond);
 
 // The share of reading that is figure construction (kind defaults, unique
-// captions, the created notice), which the reader must run in full.
+// captions, the created notice), which the reader must run in full: 2,000
+// figures made and freed again.
 void BM_ConstructFigures(benchmark::State& state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        auto d = std::make_unique<TDrawing>();
-        d->sheet.SetSize(8000, 8000);
-        state.ResumeTiming();
-        for (int i = 0; i < kFigures; ++i) {
-            TFlowchart* f = (i % 10 == 0) ? static_cast<TFlowchart*>(d->desktop.CreateFigure<THub>())
-                                          : static_cast<TFlowchart*>(d->desktop.CreateFigure<TComputer>());
-            f->SetParent(&d->sheet);
+        TSurface sheet;
+        sheet.SetSize(8000, 8000);
+        auto desktop = std::make_unique<TDrawingDesktop>(&sheet);
+        for (int i = 0; i < 2000; ++i) {
+            TFlowchart* f = (i % 10 == 0) ? static_cast<TFlowchart*>(desktop->CreateFigure<THub>())
+                                          : static_cast<TFlowchart*>(desktop->CreateFigure<TComputer>());
+            f->SetParent(&sheet);
             f->SetCaption(QStringLiteral("Comp%1").arg(i));
         }
-        state.PauseTiming();
-        d.reset();
-        state.ResumeTiming();
+        desktop.reset();
     }
 }
+BENCHMARK(BM_ConstructFigures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK(BM_ConstructFigures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

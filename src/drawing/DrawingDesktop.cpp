@@ -646,12 +646,12 @@ void TDrawingDesktop::Paint(QPainter& canvas)
 {
     FCanvas = &canvas;
     FPainting = true;
-    FPixelTarget = PixelTargetOf(canvas);
     // The desktop itself is clear: the sheet's white shows through. The page
     // frame's bottom and right edges are dotted blue lines (every other pixel).
     const QRect all(0, 0, Width(), Height());
     const QRect clip =
         canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect().intersected(all) : all;
+    FCanvasClip = clip;
     QPolygon dots;
     if (FScrHeight >= clip.top() && FScrHeight <= clip.bottom())
         for (int x = clip.left() & ~1; x <= clip.right(); x += 2)
@@ -670,7 +670,6 @@ void TDrawingDesktop::Paint(QPainter& canvas)
     canvas.restore();
     FPainting = false;
     FCanvas = nullptr;
-    FPixelTarget = TPixelTarget();
 }
 
 // ----- mouse -----

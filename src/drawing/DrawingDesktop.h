@@ -22,7 +22,6 @@
 
 #include "drawing/DrawingNotice.h"
 #include "drawing/FlowChart.h"
-#include "drawing/LinkPixelCache.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 
@@ -118,12 +117,9 @@ public:
     bool Destroying() const { return FDestroying; }
     // The painter while the desktop paints (links draw on it), else none.
     QPainter* Canvas() const { return FCanvas; }
-    // Where that painter's pixels lie while the desktop paints, when it paints
-    // a plain 32-bit image through a whole-pixel shift and a rectangular clip:
-    // links may then copy pixels they rendered before straight into it. Image
-    // is null when not.
-    using TPixelTarget = qvx::TPixelTarget;
-    const TPixelTarget& PixelTarget() const { return FPixelTarget; }
+    // The part of the desktop that painter may change, found once per paint
+    // (finding a painter's clip costs more than painting a link beside it).
+    const QRect& CanvasClip() const { return FCanvasClip; }
 
     // ----- components -----
     template <class Kind>
@@ -222,7 +218,7 @@ private:
     std::uint8_t FCreateMode = kDesignMode;
     bool FDestroying = false;
     QPainter* FCanvas = nullptr;
-    TPixelTarget FPixelTarget;
+    QRect FCanvasClip;
     bool FPainting = false;
     // Captions of the figures in the list (letters a to z upper-cased) with
     // their counts, kept on every create, caption change and removal, so that

@@ -5,7 +5,6 @@
 #include "drawing/DrawingNotice.h"
 #include "drawing/FlowChart.h"
 #include "drawing/LinkMessages.h"
-#include "drawing/LinkPixelCache.h"
 #include "drawing/OptLine.h"
 #include "drawing/RubberBand.h"
 #include "platform/NumberFormat.h"
@@ -130,6 +129,31 @@ QColor LinkQColor(TColor c)
     return q;
 }
 
+// The line and the arrow heads of a link.
+void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
+                   const std::array<QPoint, 4>& corners, const std::array<QPoint, 3>* headA,
+                   const std::array<QPoint, 3>* headB)
+{
+    canvas.setPen(linePen);
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawPolyline(corners.data(), int(corners.size()));
+    if (headA || headB) {
+        canvas.setPen(QPen(color, 1));
+        canvas.setBrush(color);
+        auto drawHead = [&canvas](const std::array<QPoint, 3>& head) {
+            const QPolygon triangle({head[0], head[1], head[2]});
+            canvas.drawPolygon(triangle);
+            // The raster engine may leave out a corner pixel of the outline;
+            // every corner belongs to the head.
+            canvas.drawPoints(triangle);
+        };
+        if (headA)
+            drawHead(*headA);
+        if (headB)
+            drawHead(*headB);
+    }
+}
+
 }  // namespace
 
 // The length label as last laid out, and the pens as last made (making a pen
@@ -150,9 +174,6 @@ struct TFlowline::TLabelCache {
     QString Text;
     QStaticText Static;
     bool Fits = false;  // one line inside the label box: the quick path draws it
-
-    // The pixels the line and the label leave, for the quick path.
-    TLinkPixelCache Pixels;
 };
 
 TFlowline::TFlowline(TDrawingDesktop& owner) : FOwner(&owner)
@@ -504,8 +525,12 @@ QRect TFlowline::PaintBounds() const
 void TFlowline::Paint(QPainter& canvas) const
 {
     // Only what the repaint needs: a scrolled sheet repaints a small area.
-    if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds()))
+    if (FOwner->Canvas() == &canvas) {
+        if (!FOwner->CanvasClip().intersects(PaintBounds()))
+            return;
+    } else if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds())) {
         return;
+    }
     // What is changed below is put back at the end, except while the desktop
     // paints all links on its canvas: it saves and restores that once, and
     // every link sets what it uses.
@@ -528,7 +553,6 @@ void TFlowline::Paint(QPainter& canvas) const
         label.LinePen = QPen(color, std::max(1, int(FLWidth)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (FLWidth <= 1)
             label.LinePen.setCapStyle(Qt::FlatCap);
-        label.Pixels.LineValid = false;
     }
     const TLinkPoints p = Points();
     const auto corners = LinkPolyline(p);
@@ -538,37 +562,14 @@ void TFlowline::Paint(QPainter& canvas) const
         headA = ArrowHead(QPoint(p.AX, p.AY), ArrowDirectionA(p), FLWidth);
     if (FArrowB)
         headB = ArrowHead(QPoint(p.BX, p.BY), ArrowDirectionB(p), FLWidth);
-    const TDrawingDesktop::TPixelTarget& target = FOwner->PixelTarget();
+    canvas.setCompositionMode(mode);
+    DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr,
+                  FArrowB ? &headB : nullptr);
+
     const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
     const int x = horizontal ? FLineCenter + 5 : Mid(FLineAX, FLineBX);
     const int y = horizontal ? Mid(FLineAY, FLineBY) : FLineCenter;
     const QRect box(x, y, kLabelWidth, kLabelHeight);
-    TLinkPixelCache& pixels = label.Pixels;
-    if (target.Image && FOwner->Canvas() == &canvas)
-        PrefetchLinkPixels(pixels, target, box.topLeft());
-    // An idle link on a plain image takes the pixels it left last time the
-    // same shape was drawn, which do not depend on what lies beneath.
-    bool copied = false;
-    if (target.Image && DragState == kIdle && FOwner->Canvas() == &canvas) {
-        const QPainter::RenderHints hints = canvas.renderHints();
-        if (!pixels.LineValid || pixels.LineCorners != corners || pixels.LineArrowA != FArrowA ||
-            pixels.LineArrowB != FArrowB || (FArrowA && pixels.LineHeadA != headA) ||
-            (FArrowB && pixels.LineHeadB != headB) || pixels.LineFormat != target.Image->format() ||
-            pixels.LineHints != hints) {
-            pixels.LineCorners = corners;
-            pixels.LineArrowA = FArrowA;
-            pixels.LineArrowB = FArrowB;
-            pixels.LineHeadA = headA;
-            pixels.LineHeadB = headB;
-            BuildLineShape(pixels, label.LinePen, color, target.Image->format(), hints);
-        }
-        copied = CopyLineShape(pixels, target);
-    }
-    if (!copied) {
-        canvas.setCompositionMode(mode);
-        DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr, FArrowB ? &headB : nullptr);
-    }
-
     const TFont& font = FOwner->Font();
     // Laying the label out is most of a link's painting: keep it until the
     // length or the font changes.
@@ -583,24 +584,11 @@ void TFlowline::Paint(QPainter& canvas) const
         label.Static.setTextWidth(kLabelWidth);
         label.Static.prepare(QTransform(), label.QtFont);
         label.Fits = label.Static.size().height() <= kLabelHeight && !label.Text.contains(QLatin1Char('\t'));
-        label.Pixels.ShapeValid = false;
     }
     if (!label.TextPenValid || label.TextColor != font.Color) {
         label.TextPenValid = true;
         label.TextColor = font.Color;
         label.TextPen = QPen(LinkQColor(font.Color));
-        label.Pixels.ShapeValid = false;
-    }
-    // Copying the pixels the text leaves is much cheaper than laying out its
-    // glyphs again, and gives the same image.
-    pixels.Static = &label.Static;
-    pixels.QtFont = &label.QtFont;
-    pixels.TextPen = &label.TextPen;
-    if (label.Fits && target.Image && FOwner->Canvas() == &canvas &&
-        CopyLabelPixels(pixels, target, canvas.renderHints(), box.topLeft())) {
-        if (before)
-            before->Restore(canvas);
-        return;
     }
     // The label is text output, which the pen mode does not touch.
     canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -1,7 +1,11 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace qvx {
@@ -32,20 +36,52 @@ QChar UserGroupSeparator()
     return sep.at(0);
 }
 
+namespace {
+
+// The number as shown with two decimals and 7 significant digits, or in
+// scientific form when it has more than 7 digits before the point.
+QString Fixed2Precision7(long double value, bool& scientific)
+{
+    scientific = false;
+    // Seven significant digits tell where the value lies once rounded:
+    // 9999999.7 becomes 1.000000e+07 and so has eight integer digits.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6Le", value);
+    const char* e = std::strchr(buffer, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    if (exponent >= kSignificantDigits) {
+        scientific = true;
+        QString mantissa = QString::fromLatin1(buffer, e - buffer);
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+        return mantissa + QStringLiteral("E+") +
+               QString::number(exponent).rightJustified(2, QLatin1Char('0'));
+    }
+    // One rounding, at whichever comes first: the seventh significant digit
+    // or the second decimal. Ties go to the even neighbour.
+    const int decimals = std::min(2, kSignificantDigits - 1 - exponent);
+    std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
+    QString text = QString::fromLatin1(buffer);
+    if (decimals == 0)
+        text += QLatin1Char('.');
+    for (int i = decimals; i < 2; ++i)
+        text += QLatin1Char('0');
+    // No "-0.00".
+    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2)
+        text.remove(0, 1);
+    return text;
+}
+
+}  // namespace
+
 QString FormatFixed2(long double value)
 {
     if (!std::isfinite(value))
         return QString::number(double(value));
-    // Round to cents with halves to even, like the platform's formatter.
-    const long double cents = std::nearbyint(value * 100.0L);
-    const bool negative = cents < 0;
-    const long double a = std::fabs(cents);
-    const long double whole = std::floor(a / 100.0L);
-    const int frac = int(a - whole * 100.0L);
-    QString text = QString::number(double(whole), 'f', 0);
-    text += QLatin1Char('.');
-    text += QString::number(frac).rightJustified(2, QLatin1Char('0'));
-    return (negative && (whole != 0 || frac != 0)) ? QLatin1Char('-') + text : text;
+    bool scientific = false;
+    return Fixed2Precision7(value, scientific);
 }
 
 QString InsertDigitGroups(const QString& fixedText, QChar groupSeparator)
@@ -64,10 +100,11 @@ QString InsertDigitGroups(const QString& fixedText, QChar groupSeparator)
 
 QString FormatGrouped2(long double value, QChar groupSeparator)
 {
-    const QString plain = FormatFixed2(value);
     if (!std::isfinite(value))
-        return plain;
-    return InsertDigitGroups(plain, groupSeparator);
+        return QString::number(double(value));
+    bool scientific = false;
+    const QString plain = Fixed2Precision7(value, scientific);
+    return scientific ? plain : InsertDigitGroups(plain, groupSeparator);
 }
 
 }  // namespace qvx

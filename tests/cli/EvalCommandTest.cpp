@@ -16,7 +16,10 @@ TEST(EvalCommandTest, shouldPrintValueOrCalculatorMessage)
     const EvalCase cases[] = {
         {"2*(10+46)", 0, "112.00\n"},
         {"-2*3+4", 0, "-2.00\n"},
-        {"1234567.891", 0, "1234567.89\n"},  // no digit grouping
+        {"1234567.891", 0, "1234568.00\n"},  // 7 significant digits, no digit grouping
+        {"2345678.9", 0, "2345679.00\n"},
+        {"98765.4321", 0, "98765.43\n"},
+        {"12345678.9", 0, "1.234568E+07\n"},
         {"PI", 0, "3.14\n"},
         {"1e-30", 0, "0.00\n"},
         {" \t2+3\n ", 0, "5.00\n"},
