@@ -155,6 +155,16 @@ struct TFlowline::TLabelCache {
     TLinkPixelCache Pixels;
 };
 
+TGate& TGate::operator=(TFlowchart* figure)
+{
+    if (figure == FFigure)
+        return *this;
+    TFlowchart* before = FFigure;
+    FFigure = figure;
+    FLink.FOwner->GateChanged(FLink, before, figure);
+    return *this;
+}
+
 TFlowline::TFlowline(TDrawingDesktop& owner) : FOwner(&owner)
 {
     InitCommon();
@@ -566,7 +576,8 @@ void TFlowline::Paint(QPainter& canvas) const
     }
     if (!copied) {
         canvas.setCompositionMode(mode);
-        DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr, FArrowB ? &headB : nullptr);
+        DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr,
+                      FArrowB ? &headB : nullptr);
     }
 
     const TFont& font = FOwner->Font();
