@@ -160,8 +160,12 @@ public:
     void SetFont(const TFont& font);
 
     // Controls in z-order, first = bottom.
-    const std::vector<TControl*>& Controls() const { return FControls; }
-    int ControlCount() const { return int(FControls.size()); }
+    const std::vector<TControl*>& Controls() const
+    {
+        Sweep();
+        return FControls;
+    }
+    int ControlCount() const { return int(FControls.size() - FHoles); }
     int IndexOf(const TControl* control) const;
     // The topmost visible control whose HitTest holds the point, or none.
     TControl* ControlAt(int x, int y) const;
@@ -211,12 +215,17 @@ private:
     void Lower(TControl* control);
     // The control the gesture goes to, the point made relative to it.
     TControl* Target(int x, int y) const;
+    // Removal leaves a hole (none) that the next reader sweeps away: freeing
+    // many controls one after the other then costs no shifting of the list.
+    void Sweep() const;
 
     int FWidth = 0;
     int FHeight = 0;
     TColor FColor = clWhite;
     TFont FFont;
-    std::vector<TControl*> FControls;
+    mutable std::vector<TControl*> FControls;
+    mutable std::size_t FHoles = 0;
+    mutable std::size_t FLastRemoved = 0;
     TControl* FCapture = nullptr;
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;
