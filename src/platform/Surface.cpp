@@ -33,8 +33,6 @@ void TControl::SetParent(TSurface* parent)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    // Far beyond any sheet, but small enough that no edge computation overflows.
-    constexpr int kFar = 1 << 24;
     left = std::clamp(left, -kFar, kFar);
     top = std::clamp(top, -kFar, kFar);
     width = std::clamp(width, 0, kFar);

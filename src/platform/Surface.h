@@ -45,7 +45,8 @@ public:
     int Top() const { return FTop; }
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    // Places and sizes are kept within +-2^24 (sizes 0..2^24), so edges never overflow.
+    // Places and sizes are kept within +-kFar (sizes 0..kFar), so edges never overflow.
+    static constexpr int kFar = 1 << 24;
     void SetBounds(int left, int top, int width, int height);
     void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
     void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }

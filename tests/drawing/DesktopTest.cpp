@@ -7,7 +7,10 @@
 #include "drawing/OptRectangle.h"
 #include "platform/ImageList.h"
 
+#include "platform/BinaryStream.h"
+
 #include <QStringList>
+#include <random>
 
 namespace qvx::test {
 namespace {
@@ -112,17 +115,33 @@ TEST_F(DesktopTest, DeletingAFigureRemovesItsLinksSelectedOrNot)
 
 TEST_F(DesktopTest, ClearFreesLinksFirstThenFiguresWithTheirEvents)
 {
+    // Figures and links interleaved in the component order.
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
     ASSERT_NE(Join(a, b), nullptr);
+    TFlowchart* c = Add(500, 100);
+    ASSERT_NE(Join(b, c), nullptr);
+    TFlowchart* d = Add(700, 100);
+    ASSERT_NE(Join(c, d), nullptr);
+    c->SendToBack();  // z-order plays no part
     QStringList events;
+    desktop->OnBeforeDeleteLink = [&](TFlowline&, TFlowchart* ga, TFlowchart* gb) {
+        events << "before " + ga->Caption() + "-" + gb->Caption();
+    };
     desktop->OnAfterDeleteFigure = [&](TDrawingItem item) {
         events << (item.IsFigure() ? item.Figure->Caption() : QString("link"));
     };
     desktop->Clear();
-    EXPECT_EQ(events, (QStringList{"link", "Comp0", "Comp1"}));
+    EXPECT_EQ(events, (QStringList{"before Comp0-Comp1", "link", "before Comp1-Comp2", "link",
+                                   "before Comp2-Comp3", "link", "Comp0", "Comp1", "Comp2", "Comp3"}));
     EXPECT_EQ(desktop->ComponentCount(), 0);
     EXPECT_EQ(sheet.ControlCount(), 1);  // the desktop alone
+    EXPECT_EQ(sheet.Controls(), std::vector<TControl*>{desktop.get()});
+
+    // The desktop is as good as new.
+    TFlowchart* e = Add(100, 100);
+    EXPECT_EQ(desktop->Figures(), std::vector<TFlowchart*>{e});
+    EXPECT_EQ(e->Caption(), QStringLiteral("Comp0"));
 }
 
 TEST_F(DesktopTest, DestroyingTheDesktopFiresNoEvents)
@@ -297,6 +316,138 @@ TEST_F(DesktopTest, LinkQueries)
     twin->GateB = b;
     EXPECT_FALSE(desktop->FindTwinLink(twin));
     desktop->FreeLink(twin);
+}
+
+// The index of each figure's links answers what a walk over every link of
+// the drawing answers, through a long run of random edits.
+TEST_F(DesktopTest, LinkIndexAgreesWithAFullScanThroughRandomEdits)
+{
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    std::vector<TFlowchart*> figures;
+    std::vector<TFlowline*> links;
+    auto refresh = [&] {
+        figures = desktop->Figures();
+        links = desktop->Links();
+    };
+    auto anyFigure = [&]() -> TFlowchart* {
+        // Now and then none: links may lack an end.
+        if (figures.empty() || pick(8) == 0)
+            return nullptr;
+        return figures[std::size_t(pick(int(figures.size())))];
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        refresh();
+        for (TFlowchart* f : figures) {
+            std::vector<TFlowline*> scan;
+            for (TFlowline* l : links)
+                if (l->GateA == f || l->GateB == f)
+                    scan.push_back(l);
+            ASSERT_EQ(desktop->LinksOf(f), scan);
+            TFlowline* except =
+                links.empty() || pick(2) ? nullptr : links[std::size_t(pick(int(links.size())))];
+            TFlowline* first = nullptr;
+            int count = 0, others = 0, coax = 0;
+            for (TFlowline* l : scan) {
+                if (!l->Live)
+                    continue;
+                coax += InKinds(kCoaxKinds, l->CableKind());
+                if (l == except)
+                    continue;
+                first = first ? first : l;
+                ++count;
+                others += InKinds(kUtpKinds, l->CableKind());
+            }
+            EXPECT_EQ(desktop->FindLinkOf(f, except), first);
+            EXPECT_EQ(desktop->LinkCount(f, except), count);
+            EXPECT_EQ(desktop->LinkCountOfKinds(f, kCoaxKinds), coax);
+            EXPECT_EQ(desktop->OtherLinkCountOfKinds(f, except, kUtpKinds), others);
+        }
+        // The twin test agrees with the broadcast it stands for.
+        if (!links.empty()) {
+            TFlowline* l = links[std::size_t(pick(int(links.size())))];
+            const std::uint8_t sideA = l->SideA, sideB = l->SideB;
+            const bool broadcast = desktop->Broadcast(notice::FindTwin, ParamOf(l)).Answered();
+            const std::uint8_t afterA = l->SideA, afterB = l->SideB;
+            l->SideA = sideA;
+            l->SideB = sideB;
+            EXPECT_EQ(desktop->FindTwinLink(l), broadcast);
+            EXPECT_EQ(l->SideA, afterA);
+            EXPECT_EQ(l->SideB, afterB);
+            l->SideA = sideA;
+            l->SideB = sideB;
+        }
+    };
+
+    for (int step = 0; step < 600; ++step) {
+        refresh();
+        switch (pick(10)) {
+            case 0:
+            case 1:
+                Add(pick(900), pick(600));
+                break;
+            case 2:
+            case 3:
+            case 4: {
+                auto* l = new TFlowline(*desktop);
+                l->GateA = anyFigure();
+                l->GateB = pick(10) == 0 ? l->GateA.Get() : anyFigure();  // sometimes both ends at one figure
+                l->SideA = std::uint8_t(1 + pick(4));
+                l->SideB = std::uint8_t(1 + pick(4));
+                l->SetCableKind(std::uint8_t(pick(7)));
+                break;
+            }
+            case 5:  // a gate changes
+                if (!links.empty()) {
+                    TFlowline* l = links[std::size_t(pick(int(links.size())))];
+                    (pick(2) ? l->GateA : l->GateB) = anyFigure();
+                }
+                break;
+            case 6:
+                if (!figures.empty())
+                    desktop->FreeFigure(figures[std::size_t(pick(int(figures.size())))]);
+                break;
+            case 7:
+                if (!links.empty())
+                    desktop->FreeLink(links[std::size_t(pick(int(links.size())))]);
+                break;
+            case 8:  // z-order
+                if (!figures.empty()) {
+                    TFlowchart* f = figures[std::size_t(pick(int(figures.size())))];
+                    pick(2) ? f->BringToFront() : f->SendToBack();
+                }
+                break;
+            default:  // delete a random selection
+                for (TFlowchart* f : figures)
+                    f->SetSelected(pick(12) == 0);
+                for (TFlowline* l : links)
+                    l->SetSelected(pick(12) == 0);
+                desktop->DeleteSelected();
+                break;
+        }
+        check(step);
+    }
+
+    // Read back, the drawing has the same links at every figure.
+    TBinaryWriter w;
+    desktop->SaveToStream(w);
+    TSurface otherSheet;
+    TDrawingDesktop other(&otherSheet);
+    TBinaryReader r(w.Data());
+    other.LoadFromStream(r);
+    refresh();
+    const std::vector<TFlowchart*> again = other.Figures();
+    ASSERT_EQ(again.size(), figures.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        int kept = 0;
+        for (TFlowline* l : desktop->LinksOf(figures[i]))
+            kept += l->GateA && l->GateB;
+        EXPECT_EQ(int(other.LinksOf(again[i]).size()), kept);
+    }
+    desktop->Clear();
+    for (TFlowchart* f : figures)
+        EXPECT_TRUE(desktop->LinksOf(f).empty());
 }
 
 TEST_F(DesktopTest, NetSignalIsAPlainOrderedList)

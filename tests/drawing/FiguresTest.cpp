@@ -85,7 +85,8 @@ TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
                 break;
         }
         for (const char* prefix : {"Comp", "Hub", "Sw"})
-            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)), lowestFree(QString::fromLatin1(prefix)));
+            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)),
+                      lowestFree(QString::fromLatin1(prefix)));
         const QString probe = shape();
         ASSERT_EQ(desktop->IsCaptionFree(probe), !taken(probe)) << probe.toStdString();
     }
@@ -310,6 +311,7 @@ TEST_F(FiguresTest, AGroupMovesTogetherAndItsLinksFollow)
     ASSERT_TRUE(ab && bc);
     Click(QPoint(120, 120), kCtrl);
     Click(QPoint(320, 220), kCtrl);
+    desktop->SetModified(false);
 
     sheet.MouseDown(Qt::LeftButton, kNoKeys, 320, 220);
     ASSERT_NE(b->DragFrame(), nullptr);

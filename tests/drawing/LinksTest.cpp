@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <cstdint>
 
 namespace qvx {
 namespace {
@@ -144,6 +145,8 @@ TEST_F(LinksTest, routesTheMiddleSegmentForEverySidePair)
         {"(2,4) gap of 20 halfway", {100, 100}, {100, 169}, 2, 4, 155, 159, 4, foVertical},
         {"(4,2) halfway", {100, 300}, {100, 100}, 4, 2, 0, 224, 2, foVertical},
         {"(4,2) too close keeps it", {100, 160}, {100, 100}, 4, 2, 7, 7, 2, foVertical},
+        {"(4,2) gap of 12 keeps it", {100, 161}, {100, 100}, 4, 2, 7, 7, 2, foVertical},
+        {"(4,2) gap of 13 halfway", {100, 162}, {100, 100}, 4, 2, 7, 155, 2, foVertical},
         {"(2,3) becomes (2,4)", {100, 100}, {100, 169}, 2, 3, 155, 159, 4, foVertical},
     };
     for (const auto& c : cases) {
@@ -438,8 +441,10 @@ TEST_F(LinksTest, handleDragsSlideEndsAlongTheirSidesAndMoveTheMiddle)
     Notify(*link, notice::Route);
     link->SetSelected(true);
 
-    // Handle 1 slides end A down its right side.
+    // Handle 1 slides end A down its right side: an edit of the drawing.
+    desktop->SetModified(false);
     Drag(HandleCentre(*link, 0), HandleCentre(*link, 0) + QPoint(30, 15));
+    EXPECT_TRUE(desktop->Modified());
     EXPECT_EQ(QPoint(link->LineAX(), link->LineAY()), QPoint(151, 140));
     EXPECT_DOUBLE_EQ(link->RelA, 8000);
     EXPECT_EQ(link->DragState, TFlowline::kIdle);
@@ -467,9 +472,46 @@ TEST_F(LinksTest, handleDragsSlideEndsAlongTheirSidesAndMoveTheMiddle)
     EXPECT_EQ(HandleCentre(*link, 1), QPoint(260, Mid(100, 249)));
 
     // A press and release without a move changes nothing.
+    desktop->SetModified(false);
     Click(HandleCentre(*link, 1));
     EXPECT_EQ(link->LineCenter(), 260);
     EXPECT_TRUE(surface.Overlays().empty());
+    EXPECT_FALSE(desktop->Modified());
+}
+
+// Two figures near the left edge joined left side to left side route their
+// middle segment left of the sheet; an unmoved handle keeps it there.
+TEST_F(LinksTest, anUnmovedHandleKeepsAMiddleSegmentLeftOfTheSheet)
+{
+    auto* a = Add(5, 100);
+    auto* b = Add(8, 300);
+    TFlowline* link = Join(a, 1, b, 1);
+    Notify(*link, notice::Route);
+    ASSERT_EQ(link->LineCenter(), -7);
+    link->SetSelected(true);
+    desktop->SetModified(false);
+    for (int handle = 0; handle < 3; ++handle) {
+        SCOPED_TRACE(handle);
+        Click(HandleCentre(*link, handle));
+        EXPECT_EQ(link->LineCenter(), -7);
+        EXPECT_EQ(QPoint(link->LineAX(), link->LineAY()), QPoint(5, 125));
+        EXPECT_EQ(QPoint(link->LineBX(), link->LineBY()), QPoint(8, 325));
+    }
+    EXPECT_FALSE(desktop->Modified());
+}
+
+// Points far beyond any sheet (a hostile file, a stray setter) give relative
+// positions without overflow.
+TEST_F(LinksTest, extremePointsGiveRelativePositionsWithoutOverflow)
+{
+    auto* a = Add(100, 100);
+    auto* b = Add(300, 200);
+    TFlowline* link = Join(a, 1, b, 2);
+    link->SetLineAY(INT32_MIN);
+    link->SetLineBX(INT32_MAX);
+    link->ComputeRelative();
+    EXPECT_LT(link->RelA, -4e11);
+    EXPECT_GT(link->RelB, 4e11);
 }
 
 TEST_F(LinksTest, handleDragOfAVerticalLinkSlidesSideways)

@@ -429,6 +429,65 @@ TEST(DrawingStream, anyDrawingComesBackFieldByField)
     EXPECT_EQ(back.Save().toHex(), bytes.toHex());
 }
 
+// A computer placed by a click close to the sheet's corner stands partly off
+// the sheet; its drawing opens again.
+TEST(DrawingStream, figurePlacedAtTheSheetsCornerComesBack)
+{
+    TDrawing d;
+    TComputer* comp = d.Place<TComputer>(0, 0);
+    // Centred on the click at (10, 10), as the placing tool does.
+    comp->SetBounds(10 - comp->Width() / 2, 10 - comp->Height() / 2, comp->Width(), comp->Height());
+    TDrawing back;
+    ASSERT_FALSE(back.Load(d.Save()));
+    ASSERT_EQ(back.Figures().size(), 1u);
+    EXPECT_EQ(back.Figures()[0]->Bounds(), QRect(-16, -15, 52, 50));
+}
+
+// Integers take the smallest of the three widths that holds them.
+TEST(DrawingStream, integersAreWrittenInTheSmallestWidthThatHoldsThem)
+{
+    struct Case {
+        std::int32_t value;
+        char type;
+        QByteArray payload;
+    };
+    const Case cases[] = {
+        {127, 2, Hex("7F")},      {128, 3, Hex("8000")},        {-128, 2, Hex("80")},
+        {-129, 3, Hex("7FFF")},   {32767, 3, Hex("FF7F")},      {32768, 4, Hex("00800000")},
+        {-32768, 3, Hex("0080")}, {-32769, 4, Hex("FF7FFFFF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TDrawing d;
+        d.Place<TComputer>(10, 20)->Tag = c.value;
+        const QByteArray bytes = d.Save();
+        // "Tag" is the block's first entry, after tag, TPF0, class name and empty name.
+        const QByteArray head = "C" + QByteArray("TPF0") + S("TComputer") + char(0);
+        ASSERT_TRUE(bytes.startsWith(head));
+        EXPECT_EQ(bytes.mid(head.size(), 4 + 1 + c.payload.size()).toHex(),
+                  (S("Tag") + c.type + c.payload).toHex());
+        TDrawing back;
+        ASSERT_FALSE(back.Load(bytes));
+        EXPECT_EQ(back.Figures()[0]->Tag, c.value);
+    }
+}
+
+// A computer record whose DeviceID differs from the block's: the record wins.
+TEST(DrawingStream, theComputerRecordsDeviceIdWinsOverTheBlocks)
+{
+    const QByteArray bytes = "C" + QByteArray("TPF0") + S("TComputer") + char(0) + Int8Prop("Left", 1) +
+                             Int8Prop("Top", 2) + Int8Prop("DeviceID", 5) + Hex("00 00") + Hex("00 000000") +
+                             I32(0) + I32(100) + I32(50) + I32(7);
+    TDrawing d;
+    ASSERT_FALSE(d.Load(bytes));
+    ASSERT_EQ(d.Figures().size(), 1u);
+    auto* comp = dynamic_cast<TComputer*>(d.Figures()[0]);
+    ASSERT_NE(comp, nullptr);
+    EXPECT_EQ(comp->DeviceID(), 7);
+    EXPECT_EQ(comp->Traffic, 100);
+    EXPECT_EQ(comp->MinTraffic, 50);
+}
+
 // ---------------------------------------------------------------------------
 // Bad input
 
@@ -470,7 +529,8 @@ TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
         {"wrong value type", figures + ComputerWithEntries(StrProp("Left", "10")), entry + 5, 2, 0},
         {"enumeration by a foreign name", figures + ComputerWithEntries(IdentProp("Alignment", "taMiddle")),
          entry + 10, 2, 0},
-        {"negative position", figures + ComputerWithEntries(Int8Prop("Top", -5)), entry + 4, 2, 0},
+        {"position beyond any a figure holds",
+         figures + ComputerWithEntries(S("Top") + char(4) + I32((1 << 24) + 1)), entry + 4, 2, 0},
         {"empty figure", figures + ComputerWithEntries(Int8Prop("Width", 0)), entry + 6, 2, 0},
         {"length byte past the end",
          figures + "C" + QByteArray("TPF0") + S("TComputer") + char(0) + S("Caption") + char(6) + char(200) +
@@ -480,6 +540,9 @@ TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
         {"truncated computer record", ComputerWithEntries({}).left(16 + 2 + 8 + 5), 26, 0, 0},
         {"truncated link record", valid.left(valid.size() - 30), figuresEnd + 1, 2, 0, 1},
         {"a second bad link", valid + valid.right(73).left(50), valid.size() + 1, 2, 1, 1},
+        {"link coordinate out of range",
+         figures + "L" + I32(0) + I32(0) + I32(0) + I32(INT32_MIN) + valid.right(73).mid(17), n + 1 + 12, 2,
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
