@@ -22,7 +22,7 @@ bool Holds(const std::vector<TFlowchart*>& figures, const TFlowchart* f)
     return std::find(figures.begin(), figures.end(), f) != figures.end();
 }
 
-TEST_F(DesktopTest, ANewDesktopFillsItsSheet)
+TEST_F(DesktopTest, aNewDesktopFillsItsSheet)
 {
     EXPECT_EQ(desktop->Bounds(), QRect(0, 0, 1000, 700));
     EXPECT_EQ(desktop->ScrWidth(), 900);
@@ -35,7 +35,7 @@ TEST_F(DesktopTest, ANewDesktopFillsItsSheet)
     EXPECT_FALSE(mouse::IsMouseMessage(desktop->ChannelId()));
 }
 
-TEST_F(DesktopTest, AnImageListOrMenuThatGoesIsForgotten)
+TEST_F(DesktopTest, anImageListOrMenuThatGoesIsForgotten)
 {
     auto images = std::make_unique<TImageList>();
     auto menu = std::make_unique<QObject>();
@@ -50,7 +50,7 @@ TEST_F(DesktopTest, AnImageListOrMenuThatGoesIsForgotten)
     Render();
 }
 
-TEST_F(DesktopTest, DeleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
+TEST_F(DesktopTest, deleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
 {
     TFlowchart* a = Add(100, 100);
     Add(300, 100);
@@ -82,7 +82,7 @@ TEST_F(DesktopTest, DeleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(DesktopTest, DeletingAFigureRemovesItsLinksSelectedOrNot)
+TEST_F(DesktopTest, deletingAFigureRemovesItsLinksSelectedOrNot)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -113,7 +113,7 @@ TEST_F(DesktopTest, DeletingAFigureRemovesItsLinksSelectedOrNot)
     EXPECT_EQ(desktop->FindLinkOf(c, nullptr), cd);
 }
 
-TEST_F(DesktopTest, ClearFreesLinksFirstThenFiguresWithTheirEvents)
+TEST_F(DesktopTest, clearFreesLinksFirstThenFiguresWithTheirEvents)
 {
     // Figures and links interleaved in the component order.
     TFlowchart* a = Add(100, 100);
@@ -144,7 +144,7 @@ TEST_F(DesktopTest, ClearFreesLinksFirstThenFiguresWithTheirEvents)
     EXPECT_EQ(e->Caption(), QStringLiteral("Comp0"));
 }
 
-TEST_F(DesktopTest, DestroyingTheDesktopFiresNoEvents)
+TEST_F(DesktopTest, destroyingTheDesktopFiresNoEvents)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -157,7 +157,7 @@ TEST_F(DesktopTest, DestroyingTheDesktopFiresNoEvents)
     EXPECT_EQ(sheet.ControlCount(), 0);
 }
 
-TEST_F(DesktopTest, ModeSwitchesDeselectEverything)
+TEST_F(DesktopTest, modeSwitchesDeselectEverything)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -177,7 +177,7 @@ TEST_F(DesktopTest, ModeSwitchesDeselectEverything)
     }
 }
 
-TEST_F(DesktopTest, ClicksOnEmptySpace)
+TEST_F(DesktopTest, clicksOnEmptySpace)
 {
     TFlowchart* a = Add(100, 100);
     Click(QPoint(120, 120), kCtrl);
@@ -190,7 +190,7 @@ TEST_F(DesktopTest, ClicksOnEmptySpace)
     EXPECT_FALSE(desktop->MultiSelect());
 }
 
-TEST_F(DesktopTest, PlacingClicksReachTheMainWindowInDesktopCoordinates)
+TEST_F(DesktopTest, placingClicksReachTheMainWindowInDesktopCoordinates)
 {
     TFlowchart* a = Add(100, 100);
     std::vector<QPoint> clicks;
@@ -210,7 +210,7 @@ TEST_F(DesktopTest, PlacingClicksReachTheMainWindowInDesktopCoordinates)
     EXPECT_FALSE(a->Selected());
 }
 
-TEST_F(DesktopTest, PenWidthOutsideOneToTwentyDoesNothing)
+TEST_F(DesktopTest, penWidthOutsideOneToTwentyDoesNothing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -236,7 +236,7 @@ TEST_F(DesktopTest, PenWidthOutsideOneToTwentyDoesNothing)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(DesktopTest, ColourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
+TEST_F(DesktopTest, colourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -261,7 +261,7 @@ TEST_F(DesktopTest, ColourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(DesktopTest, FindFigureByIndex)
+TEST_F(DesktopTest, findFigureByIndex)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -281,7 +281,7 @@ TEST_F(DesktopTest, FindFigureByIndex)
     EXPECT_EQ(desktop->FindFigureByIndex(7), b);
 }
 
-TEST_F(DesktopTest, LinkQueries)
+TEST_F(DesktopTest, linkQueries)
 {
     TFlowchart* hub = Add<THub>(300, 300);
     TFlowchart* a = Add(100, 100);
@@ -320,7 +320,7 @@ TEST_F(DesktopTest, LinkQueries)
 
 // The index of each figure's links answers what a walk over every link of
 // the drawing answers, through a long run of random edits.
-TEST_F(DesktopTest, LinkIndexAgreesWithAFullScanThroughRandomEdits)
+TEST_F(DesktopTest, linkIndexAgreesWithAFullScanThroughRandomEdits)
 {
     std::mt19937 random(20240611);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
@@ -450,7 +450,7 @@ TEST_F(DesktopTest, LinkIndexAgreesWithAFullScanThroughRandomEdits)
         EXPECT_TRUE(desktop->LinksOf(f).empty());
 }
 
-TEST_F(DesktopTest, NetSignalIsAPlainOrderedList)
+TEST_F(DesktopTest, netSignalIsAPlainOrderedList)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -462,7 +462,7 @@ TEST_F(DesktopTest, NetSignalIsAPlainOrderedList)
     EXPECT_EQ(path[2].Figure, b);
 }
 
-TEST_F(DesktopTest, ABroadcastSurvivesRecipientsThatDeleteItems)
+TEST_F(DesktopTest, aBroadcastSurvivesRecipientsThatDeleteItems)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -486,7 +486,7 @@ TEST_F(DesktopTest, ABroadcastSurvivesRecipientsThatDeleteItems)
     EXPECT_EQ(desktop->ComponentCount(), 0);
 }
 
-TEST_F(DesktopTest, GesturesCutShortByModeChangesOrDeletionLeaveNothingBehind)
+TEST_F(DesktopTest, gesturesCutShortByModeChangesOrDeletionLeaveNothingBehind)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);

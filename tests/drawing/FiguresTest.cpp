@@ -22,7 +22,7 @@ QStringList Captions(const TDrawingDesktop& d)
     return out;
 }
 
-TEST_F(FiguresTest, UniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
+TEST_F(FiguresTest, uniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
 {
     Add(10, 10);
     TFlowchart* second = Add(100, 10);
@@ -44,7 +44,7 @@ TEST_F(FiguresTest, UniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
 
 // Naming keeps its captions in a table: after any mix of placing, renaming
 // and deleting, it must answer what a look at every caption answers.
-TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
+TEST_F(FiguresTest, uniqueNamesFollowEveryRenameAndDeletion)
 {
     auto taken = [this](const QString& name) {
         const auto figures = desktop->Figures();
@@ -92,7 +92,7 @@ TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
     }
 }
 
-TEST_F(FiguresTest, KindDefaults)
+TEST_F(FiguresTest, kindDefaults)
 {
     TFlowchart* computer = Add<TComputer>(10, 10);
     auto* group = Add<TCompGroup>(100, 10);
@@ -127,7 +127,7 @@ TEST_F(FiguresTest, KindDefaults)
     EXPECT_NE(dynamic_cast<TComputer*>(static_cast<TFlowchart*>(group)), nullptr);
 }
 
-TEST_F(FiguresTest, CreationReportsTheFinishedFigureAndMarksTheDrawing)
+TEST_F(FiguresTest, creationReportsTheFinishedFigureAndMarksTheDrawing)
 {
     QStringList seen;
     desktop->OnAfterCreateFigure = [&](TDrawingItem item) {
@@ -139,7 +139,7 @@ TEST_F(FiguresTest, CreationReportsTheFinishedFigureAndMarksTheDrawing)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, SideAreasMeetAtTheCentre)
+TEST_F(FiguresTest, sideAreasMeetAtTheCentre)
 {
     TFlowchart* f = Add(10, 10);  // 52 x 50, centre (26, 25)
     struct Case {
@@ -152,7 +152,7 @@ TEST_F(FiguresTest, SideAreasMeetAtTheCentre)
     }
 }
 
-TEST_F(FiguresTest, OutlineCorners)
+TEST_F(FiguresTest, outlineCorners)
 {
     TFlowchart* f = Add(10, 20);  // R = 61, B = 69
     QPoint s, e;
@@ -173,7 +173,7 @@ TEST_F(FiguresTest, OutlineCorners)
     EXPECT_EQ(f->BorderY(0, kOutlineRight), 0);
 }
 
-TEST_F(FiguresTest, MovingSetsModifiedAndRepaintingDoesNot)
+TEST_F(FiguresTest, movingSetsModifiedAndRepaintingDoesNot)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -192,7 +192,7 @@ TEST_F(FiguresTest, MovingSetsModifiedAndRepaintingDoesNot)
     EXPECT_TRUE(sheet.Overlays().empty());
 }
 
-TEST_F(FiguresTest, AClickWithoutMoveKeepsThePlace)
+TEST_F(FiguresTest, aClickWithoutMoveKeepsThePlace)
 {
     TFlowchart* a = Add(100, 100);
     desktop->SetModified(false);
@@ -203,7 +203,7 @@ TEST_F(FiguresTest, AClickWithoutMoveKeepsThePlace)
     EXPECT_EQ(a->DragFrame(), nullptr);
 }
 
-TEST_F(FiguresTest, TheFrameFollowsTheMouseAndKeepsItsSize)
+TEST_F(FiguresTest, theFrameFollowsTheMouseAndKeepsItsSize)
 {
     TFlowchart* a = Add(100, 100);
     sheet.MouseDown(Qt::LeftButton, kNoKeys, 110, 105);
@@ -218,7 +218,7 @@ TEST_F(FiguresTest, TheFrameFollowsTheMouseAndKeepsItsSize)
     EXPECT_EQ(a->Bounds(), QRect(200, 300, 52, 50));
 }
 
-TEST_F(FiguresTest, DropsLeftOfOrAboveTheSheetChangeNothing)
+TEST_F(FiguresTest, dropsLeftOfOrAboveTheSheetChangeNothing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -240,7 +240,7 @@ TEST_F(FiguresTest, DropsLeftOfOrAboveTheSheetChangeNothing)
     }
 }
 
-TEST_F(FiguresTest, ADropBeyondTheEdgeGrowsTheSheet)
+TEST_F(FiguresTest, aDropBeyondTheEdgeGrowsTheSheet)
 {
     TFlowchart* a = Add(100, 100);
     Drag(QPoint(100, 100), QPoint(990, 680));
@@ -250,7 +250,7 @@ TEST_F(FiguresTest, ADropBeyondTheEdgeGrowsTheSheet)
     EXPECT_EQ(desktop->Bounds(), QRect(0, 0, 1042, 730));  // the desktop fills the sheet
 }
 
-TEST_F(FiguresTest, HugeCoordinatesAreRefusedWithoutHarm)
+TEST_F(FiguresTest, hugeCoordinatesAreRefusedWithoutHarm)
 {
     TFlowchart* a = Add(100, 100);
     Drag(QPoint(100, 100), QPoint(2'000'000'000, 2'000'000'000));
@@ -261,7 +261,7 @@ TEST_F(FiguresTest, HugeCoordinatesAreRefusedWithoutHarm)
     EXPECT_TRUE(sheet.Overlays().empty());
 }
 
-TEST_F(FiguresTest, CtrlClickTogglesAndDoesNotMove)
+TEST_F(FiguresTest, ctrlClickTogglesAndDoesNotMove)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -280,7 +280,7 @@ TEST_F(FiguresTest, CtrlClickTogglesAndDoesNotMove)
     EXPECT_FALSE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, APlainClickLeavesOnlyThatFigureSelected)
+TEST_F(FiguresTest, aPlainClickLeavesOnlyThatFigureSelected)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -301,7 +301,7 @@ TEST_F(FiguresTest, APlainClickLeavesOnlyThatFigureSelected)
     EXPECT_EQ(desktop->SelectedFigureCount(), 1);
 }
 
-TEST_F(FiguresTest, AGroupMovesTogetherAndItsLinksFollow)
+TEST_F(FiguresTest, aGroupMovesTogetherAndItsLinksFollow)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 200);
@@ -329,7 +329,7 @@ TEST_F(FiguresTest, AGroupMovesTogetherAndItsLinksFollow)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, ZOrderChangesKeepTheDesktopAtTheBack)
+TEST_F(FiguresTest, zOrderChangesKeepTheDesktopAtTheBack)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(120, 120);
@@ -348,7 +348,7 @@ TEST_F(FiguresTest, ZOrderChangesKeepTheDesktopAtTheBack)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, ColourAndFontFollowTheSheetUntilSet)
+TEST_F(FiguresTest, colourAndFontFollowTheSheetUntilSet)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -380,7 +380,7 @@ TEST_F(FiguresTest, ColourAndFontFollowTheSheetUntilSet)
     EXPECT_EQ(b->Font(), other);
 }
 
-TEST_F(FiguresTest, RightReleaseSelectsAndAsksForTheMenu)
+TEST_F(FiguresTest, rightReleaseSelectsAndAsksForTheMenu)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);

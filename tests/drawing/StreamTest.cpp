@@ -1,3 +1,5 @@
+#include "DrawingFixture.h"
+
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
@@ -53,19 +55,16 @@ QByteArray Cp1251(const QString& text)
     return EncodeCodePage(TCodePage::Cp1251, text);
 }
 
-// A sheet with its desktop, as the main window has them.
-struct TDrawing {
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
+// A sheet with its desktop that counts the creation and deletion events.
+struct TDrawing : test::TDrawingSheet {
     int created = 0;
     int deletedFigures = 0;
     int deletedLinks = 0;
 
-    TDrawing()
+    TDrawing() : TDrawingSheet(1200, 900)
     {
-        sheet.SetSize(1200, 900);
-        desktop.OnAfterCreateFigure = [this](TDrawingItem) { ++created; };
-        desktop.OnAfterDeleteFigure = [this](TDrawingItem item) {
+        desktop->OnAfterCreateFigure = [this](TDrawingItem) { ++created; };
+        desktop->OnAfterDeleteFigure = [this](TDrawingItem item) {
             ++(item.IsLink() ? deletedLinks : deletedFigures);
         };
     }
@@ -73,16 +72,13 @@ struct TDrawing {
     template <class Kind>
     Kind* Place(int left, int top)
     {
-        Kind* f = desktop.CreateFigure<Kind>();
-        f->SetParent(&sheet);
-        f->SetBounds(left, top, f->Width(), f->Height());
-        return f;
+        return Add<Kind>(left, top);
     }
 
     // A link from the right side of a to the left side of b, as a pull leaves it.
     TFlowline* Join(TFlowchart* a, TFlowchart* b)
     {
-        auto* link = new TFlowline(desktop);
+        auto* link = new TFlowline(*desktop);
         link->GateA = a;
         link->SideA = 3;
         link->GateB = b;
@@ -99,7 +95,7 @@ struct TDrawing {
     QByteArray Save()
     {
         TBinaryWriter w;
-        desktop.SaveToStream(w);
+        desktop->SaveToStream(w);
         return w.Data();
     }
 
@@ -109,7 +105,7 @@ struct TDrawing {
         TBinaryReader r(bytes);
         std::optional<TStreamError> error;
         try {
-            desktop.LoadFromStream(r);
+            desktop->LoadFromStream(r);
         } catch (const TStreamError& e) {
             error = e;
         }
@@ -118,8 +114,8 @@ struct TDrawing {
         return error;
     }
 
-    std::vector<TFlowchart*> Figures() const { return desktop.Figures(); }
-    std::vector<TFlowline*> Links() const { return desktop.Links(); }
+    std::vector<TFlowchart*> Figures() const { return desktop->Figures(); }
+    std::vector<TFlowline*> Links() const { return desktop->Links(); }
 };
 
 // The bytes of a computer placed at (left, top) and never touched, captioned Comp0.
