@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
-#include <array>
 
 namespace qvx {
 
@@ -35,6 +34,36 @@ QString AsciiUpper(const QString& s)
 
 }  // namespace
 
+// ----- slot lists -----
+
+void TSlotList::Append(TDrawingItem item, std::uint64_t serial)
+{
+    FSlots.push_back({item, serial});
+    ++FCount;
+}
+
+void TSlotList::Remove(std::uint64_t serial)
+{
+    const auto first = FSlots.begin() + std::ptrdiff_t(FHead);
+    auto it = std::lower_bound(first, FSlots.end(), serial,
+                               [](const TComponentSlot& s, std::uint64_t n) { return s.Serial < n; });
+    if (it == FSlots.end() || it->Serial != serial || it->Item.IsNone())
+        return;
+    it->Item = TDrawingItem();
+    --FCount;
+    while (FHead < FSlots.size() && FSlots[FHead].Item.IsNone())
+        ++FHead;
+}
+
+void TSlotList::Compact(bool always)
+{
+    const std::size_t holes = FSlots.size() - FCount;
+    if (holes == 0 || (!always && holes < 64 + FCount))
+        return;
+    std::erase_if(FSlots, [](const TComponentSlot& s) { return s.Item.IsNone(); });
+    FHead = 0;
+}
+
 std::uint32_t DrawingChannelId()
 {
     static const std::uint32_t id = RegisterChannel(QStringLiteral("PROTODRAWINGMESSAGE"));
@@ -55,6 +84,7 @@ TDrawingDesktop::~TDrawingDesktop()
 {
     // Frees everything without events: links first, so no link outlives a gate.
     FDestroying = true;
+    BeginBatch();
     for (TFlowline* link : Links())
         FreeLink(link);
     for (TFlowchart* figure : Figures())
@@ -74,28 +104,28 @@ void TDrawingDesktop::ParentResized()
 
 // ----- components -----
 
-std::vector<TFlowchart*> TDrawingDesktop::Figures() const
+void TDrawingDesktop::Sweep()
 {
-    std::vector<TFlowchart*> out;
-    for (const TDrawingItem& item : FComponents)
-        if (item.Figure)
-            out.push_back(item.Figure);
-    return out;
+    if (FBatch > 0)
+        return;
+    FComponents.Compact();
+    FFigures.Compact();
+    FLinks.Compact();
 }
 
-std::vector<TFlowline*> TDrawingDesktop::Links() const
+void TDrawingDesktop::EndBatch()
 {
-    std::vector<TFlowline*> out;
-    for (const TDrawingItem& item : FComponents)
-        if (item.Link)
-            out.push_back(item.Link);
-    return out;
+    if (--FBatch == 0)
+        Sweep();
 }
 
 void TDrawingDesktop::InsertFigure(TFlowchart* figure)
 {
-    FComponents.emplace_back(figure);
-    FIndex[figure] = TDrawingItem(figure);
+    Sweep();
+    const std::uint64_t serial = FNextSerial++;
+    FComponents.Append(TDrawingItem(figure), serial);
+    FFigures.Append(TDrawingItem(figure), serial);
+    FIndex[figure] = TEntry{TDrawingItem(figure), serial};
     CaptionAdded(figure->Caption());
 }
 
@@ -140,8 +170,14 @@ void TDrawingDesktop::InsertLink(TFlowline* link)
 {
     if (!link || FIndex.count(link))
         return;
-    FComponents.emplace_back(link);
-    FIndex[link] = TDrawingItem(link);
+    Sweep();
+    const std::uint64_t serial = FNextSerial++;
+    FComponents.Append(TDrawingItem(link), serial);
+    FLinks.Append(TDrawingItem(link), serial);
+    FIndex[link] = TEntry{TDrawingItem(link), serial};
+    // A link may be registered with its gates already set.
+    AddLinkOf(link->GateA, serial, link);
+    AddLinkOf(link->GateB, serial, link);
 }
 
 void TDrawingDesktop::RemoveItem(const void* address)
@@ -149,13 +185,11 @@ void TDrawingDesktop::RemoveItem(const void* address)
     auto it = FIndex.find(address);
     if (it == FIndex.end())
         return;
-    const TDrawingItem item = it->second;
+    const TEntry entry = it->second;
     FIndex.erase(it);
-    auto pos = std::find(FComponents.rbegin(), FComponents.rend(), item);
-    if (pos != FComponents.rend())
-        FComponents.erase(std::next(pos).base());
+    FComponents.Remove(entry.Serial);
+    (entry.Item.Link ? FLinks : FFigures).Remove(entry.Serial);
     ++FRemovals;
-    FSummaryPass = ~std::uint64_t(0);
 }
 
 void TDrawingDesktop::RemoveFigure(TFlowchart* figure)
@@ -164,16 +198,78 @@ void TDrawingDesktop::RemoveFigure(TFlowchart* figure)
         return;
     CaptionRemoved(figure->Caption());
     RemoveItem(figure);
-    // Every remaining component hears of the removal; links drop it as a gate.
-    const std::uint64_t removals = FRemovals;
-    for (TFlowline* link : Links())
-        if (StillThere(TDrawingItem(link), removals))
-            link->GateRemoved(figure);
+    // The links that end at the figure drop it as a gate, which also takes
+    // them out of its entry.
+    auto it = FLinksOf.find(figure);
+    if (it == FLinksOf.end())
+        return;
+    const std::vector<TFlowline*> links = it->second.Links;
+    for (TFlowline* link : links)
+        link->GateRemoved(figure);
+    FLinksOf.erase(figure);
 }
 
 void TDrawingDesktop::RemoveLink(TFlowline* link)
 {
+    auto it = FIndex.find(link);
+    if (it == FIndex.end())
+        return;
+    const std::uint64_t serial = it->second.Serial;
+    RemoveLinkOf(link->GateA, serial);
+    RemoveLinkOf(link->GateB, serial);
     RemoveItem(link);
+}
+
+// ----- the links of each figure -----
+
+void TDrawingDesktop::AddLinkOf(const TFlowchart* figure, std::uint64_t serial, TFlowline* link)
+{
+    if (!figure)
+        return;
+    TLinkRefs& refs = FLinksOf[figure];
+    const auto at = std::lower_bound(refs.Serials.begin(), refs.Serials.end(), serial);
+    if (at != refs.Serials.end() && *at == serial)
+        return;  // already there (the link's other end is the same figure)
+    const auto offset = at - refs.Serials.begin();
+    refs.Serials.insert(at, serial);
+    refs.Links.insert(refs.Links.begin() + offset, link);
+}
+
+void TDrawingDesktop::RemoveLinkOf(const TFlowchart* figure, std::uint64_t serial)
+{
+    if (!figure)
+        return;
+    auto it = FLinksOf.find(figure);
+    if (it == FLinksOf.end())
+        return;
+    TLinkRefs& refs = it->second;
+    const auto at = std::lower_bound(refs.Serials.begin(), refs.Serials.end(), serial);
+    if (at == refs.Serials.end() || *at != serial)
+        return;
+    const auto offset = at - refs.Serials.begin();
+    refs.Serials.erase(at);
+    refs.Links.erase(refs.Links.begin() + offset);
+    if (refs.Serials.empty())
+        FLinksOf.erase(it);
+}
+
+void TDrawingDesktop::GateChanged(TFlowline& link, TFlowchart* before, TFlowchart* after)
+{
+    auto it = FIndex.find(&link);
+    if (it == FIndex.end())
+        return;  // not registered (yet, or any more)
+    const std::uint64_t serial = it->second.Serial;
+    // A figure that is still the other end keeps the link.
+    if (before && before != link.GateA.Get() && before != link.GateB.Get())
+        RemoveLinkOf(before, serial);
+    AddLinkOf(after, serial, &link);
+}
+
+const std::vector<TFlowline*>& TDrawingDesktop::LinksOf(const TFlowchart* figure) const
+{
+    static const std::vector<TFlowline*> none;
+    auto it = FLinksOf.find(figure);
+    return it == FLinksOf.end() ? none : it->second.Links;
 }
 
 void TDrawingDesktop::FreeLink(TFlowline* link)
@@ -195,7 +291,7 @@ void TDrawingDesktop::FreeFigure(TFlowchart* figure)
 TDrawingItem TDrawingDesktop::ItemAt(const void* address) const
 {
     auto it = FIndex.find(address);
-    return it == FIndex.end() ? TDrawingItem() : it->second;
+    return it == FIndex.end() ? TDrawingItem() : it->second.Item;
 }
 
 bool TDrawingDesktop::StillThere(const TDrawingItem& item, std::uint64_t removals) const
@@ -203,7 +299,7 @@ bool TDrawingDesktop::StillThere(const TDrawingItem& item, std::uint64_t removal
     if (removals == FRemovals)
         return true;
     auto it = FIndex.find(item.Address());
-    return it != FIndex.end() && it->second == item;
+    return it != FIndex.end() && it->second.Item == item;
 }
 
 // ----- broadcast -----
@@ -246,10 +342,11 @@ void TDrawingDesktop::Broadcast(TDrawingNotice& n)
     const std::uint64_t removals = FRemovals;
     std::vector<TFlowline*> links;
     if (toLinks) {
-        links.reserve(FComponents.size());
-        for (auto it = FComponents.rbegin(); it != FComponents.rend(); ++it)
-            if (it->Link)
-                links.push_back(it->Link);
+        links.reserve(FLinks.Count());
+        const auto& all = FLinks.Slots();
+        for (std::size_t i = all.size(); i-- > FLinks.Head();)
+            if (all[i].Item.Link)
+                links.push_back(all[i].Item.Link);
     }
     std::vector<TFlowchart*> figures;
     TSurface* s = toFigures ? Parent() : nullptr;
@@ -367,14 +464,15 @@ int TDrawingDesktop::SelectedCount() const
 
 int TDrawingDesktop::SelectedLinkCount() const
 {
-    return int(std::count_if(FComponents.begin(), FComponents.end(),
-                             [](const TDrawingItem& i) { return i.Link && i.Link->Selected(); }));
+    const auto links = Links();
+    return int(std::count_if(links.begin(), links.end(), [](const TFlowline* l) { return l->Selected(); }));
 }
 
 int TDrawingDesktop::SelectedFigureCount() const
 {
-    return int(std::count_if(FComponents.begin(), FComponents.end(),
-                             [](const TDrawingItem& i) { return i.Figure && i.Figure->Selected(); }));
+    const auto figures = Figures();
+    return int(
+        std::count_if(figures.begin(), figures.end(), [](const TFlowchart* f) { return f->Selected(); }));
 }
 
 // ----- queries -----
@@ -386,7 +484,26 @@ TFlowchart* TDrawingDesktop::FindFigureByIndex(std::int32_t index)
 
 bool TDrawingDesktop::FindTwinLink(TFlowline* link)
 {
-    return Broadcast(notice::FindTwin, ParamOf(link)).Answered();
+    // What the twin notice finds, from the links of one end: the broadcast
+    // reaches the links last first, and the first other live link joining the
+    // same two figures, either way round, answers and clears the sides of the
+    // new one.
+    if (!link || !link->GateA || !link->GateB)
+        return false;
+    const std::vector<TFlowline*>& links = LinksOf(link->GateA);
+    for (auto it = links.rbegin(); it != links.rend(); ++it) {
+        TFlowline* other = *it;
+        if (other == link || !other->Live || !other->GateA || !other->GateB)
+            continue;
+        const bool same = other->GateA == link->GateA && other->GateB == link->GateB;
+        const bool reversed = other->GateA == link->GateB && other->GateB == link->GateA;
+        if (same || reversed) {
+            link->SideA = 0;
+            link->SideB = 0;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TDrawingDesktop::IsCaptionFree(const QString& name) const
@@ -413,35 +530,34 @@ QString TDrawingDesktop::UniqueName(const QString& prefix) const
 
 TFlowline* TDrawingDesktop::FindLinkOf(const TFlowchart* figure, const TFlowline* except) const
 {
-    for (const TDrawingItem& item : FComponents) {
-        const TFlowline* l = item.Link;
-        if (l && l != except && l->Live && (l->GateA == figure || l->GateB == figure))
-            return item.Link;
-    }
+    if (!figure)
+        return nullptr;
+    for (TFlowline* l : LinksOf(figure))
+        if (l != except && l->Live)
+            return l;
     return nullptr;
 }
 
 int TDrawingDesktop::LinkCount(const TFlowchart* figure, const TFlowline* except) const
 {
+    if (!figure)
+        return 0;
     int n = 0;
-    for (const TDrawingItem& item : FComponents) {
-        const TFlowline* l = item.Link;
-        if (l && l != except && l->Live && (l->GateA == figure || l->GateB == figure))
+    for (const TFlowline* l : LinksOf(figure))
+        if (l != except && l->Live)
             ++n;
-    }
     return n;
 }
 
 int TDrawingDesktop::OtherLinkCountOfKinds(const TFlowchart* figure, const TFlowline* except,
                                            TCableKinds kinds) const
 {
+    if (!figure)
+        return 0;
     int n = 0;
-    for (const TDrawingItem& item : FComponents) {
-        const TFlowline* l = item.Link;
-        if (l && l != except && l->Live && (l->GateA == figure || l->GateB == figure) &&
-            InKinds(kinds, l->CableKind()))
+    for (const TFlowline* l : LinksOf(figure))
+        if (l != except && l->Live && InKinds(kinds, l->CableKind()))
             ++n;
-    }
     return n;
 }
 
@@ -452,38 +568,19 @@ int TDrawingDesktop::LinkCountOfKinds(const TFlowchart* figure, TCableKinds kind
 
 TDrawingDesktop::TLinkSummary TDrawingDesktop::LinkSummary(const TFlowchart* figure) const
 {
-    const TSurface* s = Parent();
-    if (!s || !s->Painting()) {
-        TLinkSummary one;
-        one.First = FindLinkOf(figure, nullptr);
-        one.Count = LinkCount(figure, nullptr);
-        one.CoaxCount = LinkCountOfKinds(figure, kCoaxKinds);
-        return one;
+    TLinkSummary out;
+    if (!figure)
+        return out;
+    for (const TFlowline* l : LinksOf(figure)) {
+        if (!l->Live)
+            continue;
+        if (!out.First)
+            out.First = l;
+        ++out.Count;
+        if (InKinds(kCoaxKinds, l->CableKind()))
+            ++out.CoaxCount;
     }
-    // During a paint every figure asks: count all links once per pass.
-    if (FSummaryPass != s->PaintPass()) {
-        FSummary.clear();
-        for (const TDrawingItem& item : FComponents) {
-            const TFlowline* l = item.Link;
-            if (!l || !l->Live)
-                continue;
-            const bool coax = InKinds(kCoaxKinds, l->CableKind());
-            const std::array<const TFlowchart*, 2> gates{l->GateA, l->GateB != l->GateA ? l->GateB : nullptr};
-            for (const TFlowchart* gate : gates) {
-                if (!gate)
-                    continue;
-                TLinkSummary& e = FSummary[gate];
-                if (!e.First)
-                    e.First = l;
-                ++e.Count;
-                if (coax)
-                    ++e.CoaxCount;
-            }
-        }
-        FSummaryPass = s->PaintPass();
-    }
-    auto it = FSummary.find(figure);
-    return it == FSummary.end() ? TLinkSummary() : it->second;
+    return out;
 }
 
 // ----- commands on the selection -----
@@ -497,7 +594,7 @@ void TDrawingDesktop::SetPenWidth(int width)
     n.Code = notice::PenWidth;
     n.Param = width;
     const std::uint64_t removals = FRemovals;
-    const std::vector<TDrawingItem> items = FComponents;
+    const std::vector<TDrawingItem> items = Components();
     for (const TDrawingItem& item : items) {
         if (!StillThere(item, removals))
             continue;
@@ -519,7 +616,7 @@ void TDrawingDesktop::SetLineColor(TColor c)
     n.Code = notice::LineColor;
     n.Param = c;
     const std::uint64_t removals = FRemovals;
-    const std::vector<TDrawingItem> items = FComponents;
+    const std::vector<TDrawingItem> items = Components();
     for (const TDrawingItem& item : items) {
         if (!StillThere(item, removals))
             continue;
@@ -599,44 +696,45 @@ void TDrawingDesktop::DeleteSelected()
     if (!confirm)
         return;
     SetModified(true);
-    for (;;) {
-        auto it = std::find_if(FComponents.begin(), FComponents.end(),
-                               [](const TDrawingItem& i) { return i.Figure && i.Figure->Selected(); });
-        if (it == FComponents.end())
-            break;
-        FreeFigure(it->Figure);
+    // Each pass frees, first to last, what it meets; slots stay where they
+    // are during the batch. A further pass takes what handlers selected
+    // behind the walk meanwhile.
+    BeginBatch();
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = FFigures.Head(); i < FFigures.Slots().size(); ++i)
+            if (TFlowchart* f = FFigures.Slots()[i].Item.Figure; f && f->Selected()) {
+                FreeFigure(f);
+                again = true;
+            }
     }
-    for (;;) {
-        auto it = std::find_if(FComponents.begin(), FComponents.end(), [](const TDrawingItem& i) {
-            return i.Link && (i.Link->Selected() || !i.Link->GateA || !i.Link->GateB);
-        });
-        if (it == FComponents.end())
-            break;
-        TFlowline* link = it->Link;
-        link->Live = false;
-        FreeLink(link);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = FLinks.Head(); i < FLinks.Slots().size(); ++i)
+            if (TFlowline* l = FLinks.Slots()[i].Item.Link; l && (l->Selected() || !l->GateA || !l->GateB)) {
+                l->Live = false;
+                FreeLink(l);
+                again = true;
+            }
     }
+    EndBatch();
     Invalidate();
 }
 
 void TDrawingDesktop::Clear()
 {
-    for (;;) {
-        auto it = std::find_if(FComponents.begin(), FComponents.end(),
-                               [](const TDrawingItem& i) { return i.Link; });
-        if (it == FComponents.end())
-            break;
-        TFlowline* link = it->Link;
-        link->Live = false;
-        FreeLink(link);
-    }
-    while (!FComponents.empty()) {
-        auto it = std::find_if(FComponents.begin(), FComponents.end(),
-                               [](const TDrawingItem& i) { return i.Figure; });
-        if (it == FComponents.end())
-            break;
-        FreeFigure(it->Figure);
-    }
+    // Links first to last, then figures first to last, each with its events;
+    // whatever handlers add meanwhile lands behind the walk and goes too.
+    BeginBatch();
+    for (std::size_t i = FLinks.Head(); i < FLinks.Slots().size(); ++i)
+        if (TFlowline* l = FLinks.Slots()[i].Item.Link) {
+            l->Live = false;
+            FreeLink(l);
+        }
+    for (std::size_t i = FFigures.Head(); i < FFigures.Slots().size(); ++i)
+        if (TFlowchart* f = FFigures.Slots()[i].Item.Figure)
+            FreeFigure(f);
+    EndBatch();
     Invalidate();
 }
 

@@ -12,6 +12,14 @@
 // destructor RemoveLink, and FreeLink deletes one. A figure leaves the list
 // (and its links forget it) before OnAfterDeleteFigure fires for it.
 //
+// Order and index: the component list keeps creation order (stream order
+// after reading). Removal leaves a hole that later creations sweep away, so
+// freeing items one by one costs no shifting, and walking a view while items
+// are freed is safe. Per figure the desktop keeps the links that end at it,
+// in component order (LinksOf), updated whenever a link is made, freed or
+// given another gate; the link queries below cost the figure's degree.
+// Z-order changes touch only the sheet's control list, never this order.
+//
 // Broadcast delivers to the live links from the last to the first, then to
 // the visible figures on the sheet from the bottom up, until one answers; it
 // works on snapshots, so recipients may free items or broadcast again.
@@ -29,9 +37,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +72,135 @@ constexpr bool InKinds(TCableKinds set, int kind)
 constexpr TCableKinds kUtpKinds = CableKinds({0, 1});
 constexpr TCableKinds kCoaxKinds = CableKinds({2, 3});
 constexpr TCableKinds kOpticKinds = CableKinds({4, 5});
+
+// A slot of the component list: the item (none once freed) and its creation
+// number, which grows with the component order.
+struct TComponentSlot {
+    TDrawingItem Item;
+    std::uint64_t Serial = 0;
+};
+
+// Items in component order with holes where items were freed.
+class TSlotList {
+public:
+    void Append(TDrawingItem item, std::uint64_t serial);
+    // Frees the slot of the item with that creation number.
+    void Remove(std::uint64_t serial);
+    // Sweeps the holes away when they outweigh the items.
+    void Compact(bool always = false);
+    std::size_t Count() const { return FCount; }
+    std::size_t Head() const { return FHead; }
+    bool HasHoles() const { return FSlots.size() - FHead != FCount; }
+    const std::vector<TComponentSlot>& Slots() const { return FSlots; }
+
+private:
+    std::vector<TComponentSlot> FSlots;
+    std::size_t FHead = 0;   // no item before this slot
+    std::size_t FCount = 0;  // items in the list
+};
+
+// A live view of the component list (T = TDrawingItem), of its figures
+// (TFlowchart*) or of its links (TFlowline*), in component order. Walking it
+// allocates nothing. Items freed while it is walked are skipped; creating an
+// item invalidates its iterators, as for a vector. It converts to a vector
+// where a snapshot is wanted.
+template <class T>
+class TComponentView {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = T;
+        iterator() = default;
+        iterator(const TComponentSlot* at, const TComponentSlot* end) : FAt(at), FEnd(end) { Skip(); }
+        T operator*() const { return Of(FAt->Item); }
+        iterator& operator++()
+        {
+            ++FAt;
+            Skip();
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return FAt == other.FAt; }
+
+    private:
+        void Skip()
+        {
+            while (FAt != FEnd && Empty(Of(FAt->Item)))
+                ++FAt;
+        }
+        const TComponentSlot* FAt = nullptr;
+        const TComponentSlot* FEnd = nullptr;
+    };
+    using const_iterator = iterator;
+    using value_type = T;
+    using size_type = std::size_t;
+
+    explicit TComponentView(const TSlotList& list) : FList(&list) {}
+    iterator begin() const
+    {
+        const auto& all = FList->Slots();
+        return iterator(all.data() + FList->Head(), all.data() + all.size());
+    }
+    iterator end() const
+    {
+        const auto& all = FList->Slots();
+        return iterator(all.data() + all.size(), all.data() + all.size());
+    }
+    std::size_t size() const { return FList->Count(); }
+    bool empty() const { return FList->Count() == 0; }
+    // Direct without holes, else a walk from the start.
+    T operator[](std::size_t i) const
+    {
+        if (!FList->HasHoles())
+            return Of(FList->Slots()[FList->Head() + i].Item);
+        auto it = begin();
+        std::advance(it, std::ptrdiff_t(i));
+        return *it;
+    }
+    T front() const { return *begin(); }
+    T back() const
+    {
+        const auto& all = FList->Slots();
+        for (std::size_t i = all.size(); i-- > FList->Head();)
+            if (!Empty(Of(all[i].Item)))
+                return Of(all[i].Item);
+        return T();
+    }
+    std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
+    operator std::vector<T>() const { return ToVector(); }
+    friend bool operator==(const TComponentView& a, const std::vector<T>& b)
+    {
+        return a.size() == b.size() && std::equal(b.begin(), b.end(), a.begin());
+    }
+
+private:
+    static T Of(const TDrawingItem& item)
+    {
+        if constexpr (std::is_same_v<T, TDrawingItem>)
+            return item;
+        else if constexpr (std::is_same_v<T, TFlowchart*>)
+            return item.Figure;
+        else
+            return item.Link;
+    }
+    static bool Empty(const T& v)
+    {
+        if constexpr (std::is_same_v<T, TDrawingItem>)
+            return v.IsNone();
+        else
+            return v == nullptr;
+    }
+    const TSlotList* FList;
+};
 
 // The id of the drawing notice channel, the same for every desktop of the run.
 // It lies where no mouse message number can.
@@ -129,11 +270,19 @@ public:
         figure->AfterConstruction();
         return figure;
     }
-    // The ordered component list: figures and links in creation order.
-    const std::vector<TDrawingItem>& Components() const { return FComponents; }
-    int ComponentCount() const { return int(FComponents.size()); }
-    std::vector<TFlowchart*> Figures() const;
-    std::vector<TFlowline*> Links() const;
+    // The ordered component list: figures and links in creation order; and
+    // the figures and the links alone, in the same order. Live views (see
+    // TComponentView): cheap to walk, converted to a vector for a snapshot.
+    TComponentView<TDrawingItem> Components() const { return TComponentView<TDrawingItem>(FComponents); }
+    int ComponentCount() const { return int(FComponents.Count()); }
+    TComponentView<TFlowchart*> Figures() const { return TComponentView<TFlowchart*>(FFigures); }
+    TComponentView<TFlowline*> Links() const { return TComponentView<TFlowline*>(FLinks); }
+    // Every link with `figure` as GateA or GateB (once when it is both), in
+    // component order, live or not: the links being freed stay until they
+    // leave the component list. Costs nothing to call; valid until the next
+    // creation, deletion or gate change. This is the adjacency that searches
+    // over the drawing walk; the queries below are built on it.
+    const std::vector<TFlowline*>& LinksOf(const TFlowchart* figure) const;
     void InsertLink(TFlowline* link);
     void RemoveLink(TFlowline* link);
     void FreeLink(TFlowline* link);
@@ -158,6 +307,7 @@ public:
     int SelectedCount() const;
     int SelectedLinkCount() const;
     int SelectedFigureCount() const;
+    // The link queries walk LinksOf(figure) and count live links only.
     TFlowline* FindLinkOf(const TFlowchart* figure, const TFlowline* except) const;
     int LinkCount(const TFlowchart* figure, const TFlowline* except) const;
     int LinkCountOfKinds(const TFlowchart* figure, TCableKinds kinds) const;
@@ -169,7 +319,7 @@ public:
     void SaveToStream(TBinaryWriter& writer);
     void LoadFromStream(TBinaryReader& reader);
 
-    // What the connector mark of a figure depends on, counted once per paint.
+    // What the connector mark of a figure depends on.
     struct TLinkSummary {
         const TFlowline* First = nullptr;  // first live link at the figure, in component order
         int Count = 0;                     // live links at the figure
@@ -187,9 +337,19 @@ public:
 
 private:
     friend class TFlowchart;
+    friend class TGate;
     void InsertFigure(TFlowchart* figure);
     void RemoveFigure(TFlowchart* figure);
     void RemoveItem(const void* address);
+    // A registered link's gate changed from `before` to `after`.
+    void GateChanged(TFlowline& link, TFlowchart* before, TFlowchart* after);
+    void AddLinkOf(const TFlowchart* figure, std::uint64_t serial, TFlowline* link);
+    void RemoveLinkOf(const TFlowchart* figure, std::uint64_t serial);
+    // Batches (Clear, DeleteSelected, the destructor) keep slot positions
+    // still until they end, then sweep.
+    void BeginBatch() { ++FBatch; }
+    void EndBatch();
+    void Sweep();
     // A registered figure's caption changed from `before` to `after`.
     void CaptionChanged(const TFlowchart* figure, const QString& before, const QString& after);
     void CaptionAdded(const QString& caption);
@@ -203,11 +363,26 @@ private:
                                   int x, int y);
     void FillClient();
 
-    std::vector<TDrawingItem> FComponents;
-    // Address -> item of every component, and a count of removals: loops that
-    // call out take a snapshot and skip what went meanwhile.
-    std::unordered_map<const void*, TDrawingItem> FIndex;
+    TSlotList FComponents;
+    TSlotList FFigures;
+    TSlotList FLinks;
+    std::uint64_t FNextSerial = 0;
+    int FBatch = 0;
+    // Address -> item and creation number of every component, and a count of
+    // removals: loops that call out take a snapshot and skip what went
+    // meanwhile.
+    struct TEntry {
+        TDrawingItem Item;
+        std::uint64_t Serial = 0;
+    };
+    std::unordered_map<const void*, TEntry> FIndex;
     std::uint64_t FRemovals = 0;
+    // Per figure its links in component order, with their creation numbers.
+    struct TLinkRefs {
+        std::vector<std::uint64_t> Serials;
+        std::vector<TFlowline*> Links;
+    };
+    std::unordered_map<const TFlowchart*, TLinkRefs> FLinksOf;
     QPointer<TImageList> FImageList;
     QPointer<QObject> FControlMenu;
     std::uint16_t FScrWidth = 900;
@@ -227,8 +402,6 @@ private:
     // Per upper-cased prefix of UniqueName: every number below this one is
     // known to be taken. Taking captions keeps that true; freeing one lowers it.
     mutable QHash<QString, int> FFreeFrom;
-    mutable std::uint64_t FSummaryPass = ~std::uint64_t(0);
-    mutable std::unordered_map<const TFlowchart*, TLinkSummary> FSummary;
 };
 
 }  // namespace qvx

@@ -140,14 +140,16 @@ void TFlowchart::LoadFromStream(TBinaryReader& r)
         if (name == "Tag") {
             Tag = ExpectInteger(e);
         } else if (name == "Left") {
-            SetLeft(ExpectRange(e, 0, kMaxExtent));
+            // Whatever place a figure can hold, as the writer writes it: a
+            // figure placed close to the sheet's edge may stand partly off it.
+            SetLeft(ExpectRange(e, -kFar, kFar));
         } else if (name == "Top") {
-            SetTop(ExpectRange(e, 0, kMaxExtent));
+            SetTop(ExpectRange(e, -kFar, kFar));
         } else if (name == "Width") {
             // An empty figure would leave links no side to sit on.
-            SetWidth(ExpectRange(e, 1, kMaxExtent));
+            SetWidth(ExpectRange(e, 1, kFar));
         } else if (name == "Height") {
-            SetHeight(ExpectRange(e, 1, kMaxExtent));
+            SetHeight(ExpectRange(e, 1, kFar));
         } else if (name == "Cursor") {
             SetCursor(ExpectIntegerOrIdent(e, IdentToCursor));
         } else if (name == "Hint") {

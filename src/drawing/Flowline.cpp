@@ -48,11 +48,11 @@ double Relative(const TFlowchart& gate, std::uint8_t side, std::int32_t x, std::
     if (IsVerticalSide(side)) {
         if (gate.Height() <= 0)
             return 0;
-        return double((long double)(y - gate.Top()) / ((long double)gate.Height() / kRelScale));
+        return double(((long double)y - gate.Top()) / ((long double)gate.Height() / kRelScale));
     }
     if (gate.Width() <= 0)
         return 0;
-    return double((long double)(x - gate.Left()) / ((long double)gate.Width() / kRelScale));
+    return double(((long double)x - gate.Left()) / ((long double)gate.Width() / kRelScale));
 }
 
 // An end point put back onto its side at its relative position.
@@ -175,6 +175,16 @@ struct TFlowline::TLabelCache {
     QStaticText Static;
     bool Fits = false;  // one line inside the label box: the quick path draws it
 };
+
+TGate& TGate::operator=(TFlowchart* figure)
+{
+    if (figure == FFigure)
+        return *this;
+    TFlowchart* before = FFigure;
+    FFigure = figure;
+    FLink.FOwner->GateChanged(FLink, before, figure);
+    return *this;
+}
 
 TFlowline::TFlowline(TDrawingDesktop& owner) : FOwner(&owner)
 {
@@ -405,8 +415,14 @@ void TFlowline::HandleMouseUp(TDrawingCorner&, Qt::MouseButton, Qt::KeyboardModi
 {
     if (DragState <= kPulled || !FRubberLine)
         return;
+    const TLinkPoints before = Points();
     FRubberLine->Finish();
     Relayout();
+    const TLinkPoints after = Points();
+    // A drag that moved anything is an edit of the drawing.
+    if (after.Center != before.Center || after.AX != before.AX || after.AY != before.AY ||
+        after.BX != before.BX || after.BY != before.BY)
+        FOwner->SetModified(true);
     Repaint();
     PositionHandles();
     for (auto& handle : FHandles)

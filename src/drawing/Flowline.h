@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,29 @@ class TFlowchart;
 struct TDrawingNotice;
 class TOptLine;
 class TDrawingCorner;
+class TFlowline;
+
+// An end figure of a link. It reads and assigns like a plain pointer
+// (`link->GateA = figure`, `if (link->GateA)`, `link->GateA->Left()`), and
+// every assignment keeps the desktop's index of each figure's links up to
+// date. Use Get() where a plain pointer is needed (dynamic_cast, auto*).
+class TGate {
+public:
+    explicit TGate(TFlowline& link) : FLink(link) {}
+    TGate(const TGate&) = delete;
+    TGate& operator=(const TGate& other) { return *this = other.Get(); }
+    TGate& operator=(TFlowchart* figure);
+    TGate& operator=(std::nullptr_t) { return *this = static_cast<TFlowchart*>(nullptr); }
+
+    TFlowchart* Get() const { return FFigure; }
+    operator TFlowchart*() const { return FFigure; }
+    TFlowchart* operator->() const { return FFigure; }
+    TFlowchart& operator*() const { return *FFigure; }
+
+private:
+    TFlowline& FLink;
+    TFlowchart* FFigure = nullptr;
+};
 
 class TFlowline {
 public:
@@ -93,9 +117,9 @@ public:
     double RelA = 0;    // position of each end along its side, 1/10000 of the side
     double RelB = 0;
     std::uint8_t SideA = 0;  // 0 none, 1 left, 2 bottom, 3 right, 4 top
-    TFlowchart* GateA = nullptr;
+    TGate GateA{*this};
     std::uint8_t SideB = 0;
-    TFlowchart* GateB = nullptr;
+    TGate GateB{*this};
 
     TOptLine* RubberLine() const { return FRubberLine.get(); }
     TDrawingCorner* Handle(int i) const { return FHandles[std::size_t(i)].get(); }  // 0..2
@@ -136,6 +160,7 @@ public:
                        int y);
 
 private:
+    friend class TGate;
     void InitCommon();
     void Repaint() const;
     void ChangedProp();

@@ -16,6 +16,7 @@ constexpr std::uint8_t kFlagArrowA = 0x01;
 constexpr std::uint8_t kFlagArrowB = 0x02;
 constexpr std::uint8_t kFlagHorizontal = 0x04;
 constexpr int kLinkNameCapacity = 20;
+constexpr std::int32_t kMaxLinkCoordinate = 2 * TControl::kFar;
 
 }  // namespace
 
@@ -62,7 +63,18 @@ void TFlowline::LoadFromStream(TBinaryReader& r)
     // Take the whole record first, so a truncated one changes nothing.
     if (r.Remaining() < kLinkRecordSize)
         r.Fail(QStringLiteral("link record of %1 bytes cut short").arg(kLinkRecordSize));
+    const qint64 start = r.Position();
     TBinaryReader rec(r.ReadBytes(kLinkRecordSize));
+    // The program keeps link points within twice the reach of a figure's
+    // place; anything beyond is no drawing of ours, and would overflow the
+    // geometry.
+    auto coordinate = [&] {
+        const qint64 at = start + rec.Position();
+        const std::int32_t v = rec.ReadI32();
+        if (v < -kMaxLinkCoordinate || v > kMaxLinkCoordinate)
+            TBinaryReader::FailAt(at, QStringLiteral("link coordinate %1 out of range").arg(v));
+        return v;
+    };
 
     const std::uint8_t flags = rec.ReadU8();
     rec.Skip(3);
@@ -70,11 +82,11 @@ void TFlowline::LoadFromStream(TBinaryReader& r)
     FArrowB = (flags & kFlagArrowB) != 0;
     FOrientation =
         (flags & kFlagHorizontal) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
-    FLineCenter = rec.ReadI32();
-    FLineAX = rec.ReadI32();
-    FLineAY = rec.ReadI32();
-    FLineBX = rec.ReadI32();
-    FLineBY = rec.ReadI32();
+    FLineCenter = coordinate();
+    FLineAX = coordinate();
+    FLineAY = coordinate();
+    FLineBX = coordinate();
+    FLineBY = coordinate();
     FLWidth = rec.ReadU8();
     rec.Skip(3);
     FLColor = rec.ReadI32();

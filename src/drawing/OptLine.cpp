@@ -11,11 +11,11 @@ TOptLine::TOptLine(TFlowline& owner, std::uint8_t state)
     : TRubberBand(owner.Owner()),
       FOwner(&owner),
       FState(state),
-      FCenter(std::uint16_t(owner.LineCenter())),
-      FAX(std::uint16_t(owner.LineAX())),
-      FAY(std::uint16_t(owner.LineAY())),
-      FBX(std::uint16_t(owner.LineBX())),
-      FBY(std::uint16_t(owner.LineBY())),
+      FCenter(owner.LineCenter()),
+      FAX(owner.LineAX()),
+      FAY(owner.LineAY()),
+      FBX(owner.LineBX()),
+      FBY(owner.LineBY()),
       FOrientation(owner.Orientation())
 {
 }
@@ -38,26 +38,26 @@ void TOptLine::Follow(Qt::KeyboardModifiers /*shift*/, int x, int y)
     const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
     switch (FState) {
         case TFlowline::kPulled:
-            FBX = std::uint16_t(x);
-            FBY = std::uint16_t(y);
+            FBX = x;
+            FBY = y;
             // The middle segment stays halfway between the start and the mouse.
-            FCenter = horizontal ? std::uint16_t(Mid(FAX, x)) : std::uint16_t(Mid(FAY, y));
+            FCenter = horizontal ? Mid(FAX, x) : Mid(FAY, y);
             break;
         case TFlowline::kMiddleDragged:
-            FCenter = std::uint16_t(horizontal ? x : y);
+            FCenter = horizontal ? x : y;
             break;
         case TFlowline::kEndADragged:
             // An end slides only along its side.
             if (horizontal)
-                FAY = std::uint16_t(y);
+                FAY = y;
             else
-                FAX = std::uint16_t(x);
+                FAX = x;
             break;
         case TFlowline::kEndBDragged:
             if (horizontal)
-                FBY = std::uint16_t(y);
+                FBY = y;
             else
-                FBX = std::uint16_t(x);
+                FBX = x;
             break;
         default:
             break;

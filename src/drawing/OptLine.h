@@ -16,18 +16,20 @@ class TFlowline;
 
 class TOptLine : public TRubberBand {
 public:
-    // Copies the link's points (their low 16 bits) and orientation; `state` is
-    // the link's drag state: 1 pull, 7 middle segment, 8 end A, 10 end B.
+    // Copies the link's points and orientation; `state` is the link's drag
+    // state: 1 pull, 7 middle segment, 8 end A, 10 end B. The points stay
+    // signed 32-bit numbers: a band left unmoved gives back exactly what it
+    // took, even for a middle segment left of the sheet.
     TOptLine(TFlowline& owner, std::uint8_t state);
 
     TFlowline& Owner() const { return *FOwner; }
     std::uint8_t State() const { return FState; }
     TFragmentOrientation Orientation() const { return FOrientation; }
-    std::uint16_t Center() const { return FCenter; }
-    std::uint16_t AX() const { return FAX; }
-    std::uint16_t AY() const { return FAY; }
-    std::uint16_t BX() const { return FBX; }
-    std::uint16_t BY() const { return FBY; }
+    std::int32_t Center() const { return FCenter; }
+    std::int32_t AX() const { return FAX; }
+    std::int32_t AY() const { return FAY; }
+    std::int32_t BX() const { return FBX; }
+    std::int32_t BY() const { return FBY; }
     QPoint StartPoint() const { return {FAX, FAY}; }
     QPoint EndPoint() const { return {FBX, FBY}; }
     TLinkPoints Points() const { return {FCenter, FAX, FAY, FBX, FBY, FOrientation}; }
@@ -43,11 +45,11 @@ public:
 private:
     TFlowline* FOwner;
     std::uint8_t FState;
-    std::uint16_t FCenter;
-    std::uint16_t FAX;
-    std::uint16_t FAY;
-    std::uint16_t FBX;
-    std::uint16_t FBY;
+    std::int32_t FCenter;
+    std::int32_t FAX;
+    std::int32_t FAY;
+    std::int32_t FBX;
+    std::int32_t FBY;
     TFragmentOrientation FOrientation;
 };
 

@@ -33,8 +33,6 @@ void TControl::SetParent(TSurface* parent)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    // Far beyond any sheet, but small enough that no edge computation overflows.
-    constexpr int kFar = 1 << 24;
     left = std::clamp(left, -kFar, kFar);
     top = std::clamp(top, -kFar, kFar);
     width = std::clamp(width, 0, kFar);
@@ -156,8 +154,18 @@ TSurface::TSurface() = default;
 
 TSurface::~TSurface()
 {
+    Sweep();
     for (TControl* c : FControls)
         c->FParent = nullptr;
+}
+
+void TSurface::Sweep() const
+{
+    if (FHoles == 0)
+        return;
+    std::erase(FControls, nullptr);
+    FHoles = 0;
+    FLastRemoved = 0;
 }
 
 int TSurface::ClampCoord(int v)
@@ -174,7 +182,7 @@ void TSurface::SetSize(int width, int height)
     FWidth = width;
     FHeight = height;
     // Controls may react by resizing themselves; a copy keeps the loop safe.
-    const std::vector<TControl*> controls = FControls;
+    const std::vector<TControl*> controls = Controls();
     std::vector<std::weak_ptr<void>> alive;
     alive.reserve(controls.size());
     for (TControl* c : controls)
@@ -205,12 +213,14 @@ void TSurface::SetFont(const TFont& font)
 
 int TSurface::IndexOf(const TControl* control) const
 {
+    Sweep();
     auto it = std::find(FControls.begin(), FControls.end(), control);
     return it == FControls.end() ? -1 : int(it - FControls.begin());
 }
 
 TControl* TSurface::ControlAt(int x, int y) const
 {
+    Sweep();
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
         if (c->Visible() && c->HitTest(x - c->Left(), y - c->Top()))
@@ -310,7 +320,7 @@ void TSurface::Paint(QPainter& painter, const QRect& area)
     painter.fillRect(dirty, ColorToQColor(FColor));
     // Painting must not change the list, but a copy costs little and keeps a
     // misbehaving control from invalidating the loop.
-    const std::vector<TControl*> controls = FControls;
+    const std::vector<TControl*> controls = Controls();
     for (TControl* c : controls) {
         if (!c->Visible())
             continue;
@@ -369,14 +379,24 @@ void TSurface::Invalidate(const QRect& area)
 
 void TSurface::Insert(TControl* control)
 {
+    Sweep();
     FControls.push_back(control);
 }
 
 void TSurface::Remove(TControl* control)
 {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it != FControls.end())
-        FControls.erase(it);
+    // Controls freed in list order (a drawing cleared) each lie just after
+    // the last one removed: the search starts there.
+    const std::size_t n = FControls.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (FLastRemoved + k) % n;
+        if (FControls[i] == control) {
+            FControls[i] = nullptr;
+            ++FHoles;
+            FLastRemoved = i;
+            break;
+        }
+    }
     if (FCapture == control)
         FCapture = nullptr;
     RemoveOverlays(control);
@@ -384,6 +404,7 @@ void TSurface::Remove(TControl* control)
 
 void TSurface::Raise(TControl* control)
 {
+    Sweep();
     auto it = std::find(FControls.begin(), FControls.end(), control);
     if (it == FControls.end() || it + 1 == FControls.end())
         return;
@@ -394,6 +415,7 @@ void TSurface::Raise(TControl* control)
 
 void TSurface::Lower(TControl* control)
 {
+    Sweep();
     auto it = std::find(FControls.begin(), FControls.end(), control);
     if (it == FControls.end() || it == FControls.begin())
         return;

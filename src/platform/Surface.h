@@ -45,7 +45,8 @@ public:
     int Top() const { return FTop; }
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    // Places and sizes are kept within +-2^24 (sizes 0..2^24), so edges never overflow.
+    // Places and sizes are kept within +-kFar (sizes 0..kFar), so edges never overflow.
+    static constexpr int kFar = 1 << 24;
     void SetBounds(int left, int top, int width, int height);
     void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
     void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
@@ -160,8 +161,12 @@ public:
     void SetFont(const TFont& font);
 
     // Controls in z-order, first = bottom.
-    const std::vector<TControl*>& Controls() const { return FControls; }
-    int ControlCount() const { return int(FControls.size()); }
+    const std::vector<TControl*>& Controls() const
+    {
+        Sweep();
+        return FControls;
+    }
+    int ControlCount() const { return int(FControls.size() - FHoles); }
     int IndexOf(const TControl* control) const;
     // The topmost visible control whose HitTest holds the point, or none.
     TControl* ControlAt(int x, int y) const;
@@ -211,12 +216,17 @@ private:
     void Lower(TControl* control);
     // The control the gesture goes to, the point made relative to it.
     TControl* Target(int x, int y) const;
+    // Removal leaves a hole (none) that the next reader sweeps away: freeing
+    // many controls one after the other then costs no shifting of the list.
+    void Sweep() const;
 
     int FWidth = 0;
     int FHeight = 0;
     TColor FColor = clWhite;
     TFont FFont;
-    std::vector<TControl*> FControls;
+    mutable std::vector<TControl*> FControls;
+    mutable std::size_t FHoles = 0;
+    mutable std::size_t FLastRemoved = 0;
     TControl* FCapture = nullptr;
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;

@@ -7,7 +7,10 @@
 #include "drawing/OptRectangle.h"
 #include "platform/ImageList.h"
 
+#include "platform/BinaryStream.h"
+
 #include <QStringList>
+#include <random>
 
 namespace qvx::test {
 namespace {
@@ -19,7 +22,7 @@ bool Holds(const std::vector<TFlowchart*>& figures, const TFlowchart* f)
     return std::find(figures.begin(), figures.end(), f) != figures.end();
 }
 
-TEST_F(DesktopTest, ANewDesktopFillsItsSheet)
+TEST_F(DesktopTest, aNewDesktopFillsItsSheet)
 {
     EXPECT_EQ(desktop->Bounds(), QRect(0, 0, 1000, 700));
     EXPECT_EQ(desktop->ScrWidth(), 900);
@@ -32,7 +35,7 @@ TEST_F(DesktopTest, ANewDesktopFillsItsSheet)
     EXPECT_FALSE(mouse::IsMouseMessage(desktop->ChannelId()));
 }
 
-TEST_F(DesktopTest, AnImageListOrMenuThatGoesIsForgotten)
+TEST_F(DesktopTest, anImageListOrMenuThatGoesIsForgotten)
 {
     auto images = std::make_unique<TImageList>();
     auto menu = std::make_unique<QObject>();
@@ -47,7 +50,7 @@ TEST_F(DesktopTest, AnImageListOrMenuThatGoesIsForgotten)
     Render();
 }
 
-TEST_F(DesktopTest, DeleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
+TEST_F(DesktopTest, deleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
 {
     TFlowchart* a = Add(100, 100);
     Add(300, 100);
@@ -79,7 +82,7 @@ TEST_F(DesktopTest, DeleteSelectedAsksOnlyWhenSomethingIsSelectedAndNoKeepsAll)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(DesktopTest, DeletingAFigureRemovesItsLinksSelectedOrNot)
+TEST_F(DesktopTest, deletingAFigureRemovesItsLinksSelectedOrNot)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -110,22 +113,38 @@ TEST_F(DesktopTest, DeletingAFigureRemovesItsLinksSelectedOrNot)
     EXPECT_EQ(desktop->FindLinkOf(c, nullptr), cd);
 }
 
-TEST_F(DesktopTest, ClearFreesLinksFirstThenFiguresWithTheirEvents)
+TEST_F(DesktopTest, clearFreesLinksFirstThenFiguresWithTheirEvents)
 {
+    // Figures and links interleaved in the component order.
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
     ASSERT_NE(Join(a, b), nullptr);
+    TFlowchart* c = Add(500, 100);
+    ASSERT_NE(Join(b, c), nullptr);
+    TFlowchart* d = Add(700, 100);
+    ASSERT_NE(Join(c, d), nullptr);
+    c->SendToBack();  // z-order plays no part
     QStringList events;
+    desktop->OnBeforeDeleteLink = [&](TFlowline&, TFlowchart* ga, TFlowchart* gb) {
+        events << "before " + ga->Caption() + "-" + gb->Caption();
+    };
     desktop->OnAfterDeleteFigure = [&](TDrawingItem item) {
         events << (item.IsFigure() ? item.Figure->Caption() : QString("link"));
     };
     desktop->Clear();
-    EXPECT_EQ(events, (QStringList{"link", "Comp0", "Comp1"}));
+    EXPECT_EQ(events, (QStringList{"before Comp0-Comp1", "link", "before Comp1-Comp2", "link",
+                                   "before Comp2-Comp3", "link", "Comp0", "Comp1", "Comp2", "Comp3"}));
     EXPECT_EQ(desktop->ComponentCount(), 0);
     EXPECT_EQ(sheet.ControlCount(), 1);  // the desktop alone
+    EXPECT_EQ(sheet.Controls(), std::vector<TControl*>{desktop.get()});
+
+    // The desktop is as good as new.
+    TFlowchart* e = Add(100, 100);
+    EXPECT_EQ(desktop->Figures(), std::vector<TFlowchart*>{e});
+    EXPECT_EQ(e->Caption(), QStringLiteral("Comp0"));
 }
 
-TEST_F(DesktopTest, DestroyingTheDesktopFiresNoEvents)
+TEST_F(DesktopTest, destroyingTheDesktopFiresNoEvents)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -138,7 +157,7 @@ TEST_F(DesktopTest, DestroyingTheDesktopFiresNoEvents)
     EXPECT_EQ(sheet.ControlCount(), 0);
 }
 
-TEST_F(DesktopTest, ModeSwitchesDeselectEverything)
+TEST_F(DesktopTest, modeSwitchesDeselectEverything)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -158,7 +177,7 @@ TEST_F(DesktopTest, ModeSwitchesDeselectEverything)
     }
 }
 
-TEST_F(DesktopTest, ClicksOnEmptySpace)
+TEST_F(DesktopTest, clicksOnEmptySpace)
 {
     TFlowchart* a = Add(100, 100);
     Click(QPoint(120, 120), kCtrl);
@@ -171,7 +190,7 @@ TEST_F(DesktopTest, ClicksOnEmptySpace)
     EXPECT_FALSE(desktop->MultiSelect());
 }
 
-TEST_F(DesktopTest, PlacingClicksReachTheMainWindowInDesktopCoordinates)
+TEST_F(DesktopTest, placingClicksReachTheMainWindowInDesktopCoordinates)
 {
     TFlowchart* a = Add(100, 100);
     std::vector<QPoint> clicks;
@@ -191,7 +210,7 @@ TEST_F(DesktopTest, PlacingClicksReachTheMainWindowInDesktopCoordinates)
     EXPECT_FALSE(a->Selected());
 }
 
-TEST_F(DesktopTest, PenWidthOutsideOneToTwentyDoesNothing)
+TEST_F(DesktopTest, penWidthOutsideOneToTwentyDoesNothing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -217,7 +236,7 @@ TEST_F(DesktopTest, PenWidthOutsideOneToTwentyDoesNothing)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(DesktopTest, ColourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
+TEST_F(DesktopTest, colourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -242,7 +261,7 @@ TEST_F(DesktopTest, ColourAndArrowCommandsChangeTheSelectionAndMarkTheDrawing)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(DesktopTest, FindFigureByIndex)
+TEST_F(DesktopTest, findFigureByIndex)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -262,7 +281,7 @@ TEST_F(DesktopTest, FindFigureByIndex)
     EXPECT_EQ(desktop->FindFigureByIndex(7), b);
 }
 
-TEST_F(DesktopTest, LinkQueries)
+TEST_F(DesktopTest, linkQueries)
 {
     TFlowchart* hub = Add<THub>(300, 300);
     TFlowchart* a = Add(100, 100);
@@ -299,7 +318,139 @@ TEST_F(DesktopTest, LinkQueries)
     desktop->FreeLink(twin);
 }
 
-TEST_F(DesktopTest, NetSignalIsAPlainOrderedList)
+// The index of each figure's links answers what a walk over every link of
+// the drawing answers, through a long run of random edits.
+TEST_F(DesktopTest, linkIndexAgreesWithAFullScanThroughRandomEdits)
+{
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    std::vector<TFlowchart*> figures;
+    std::vector<TFlowline*> links;
+    auto refresh = [&] {
+        figures = desktop->Figures();
+        links = desktop->Links();
+    };
+    auto anyFigure = [&]() -> TFlowchart* {
+        // Now and then none: links may lack an end.
+        if (figures.empty() || pick(8) == 0)
+            return nullptr;
+        return figures[std::size_t(pick(int(figures.size())))];
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        refresh();
+        for (TFlowchart* f : figures) {
+            std::vector<TFlowline*> scan;
+            for (TFlowline* l : links)
+                if (l->GateA == f || l->GateB == f)
+                    scan.push_back(l);
+            ASSERT_EQ(desktop->LinksOf(f), scan);
+            TFlowline* except =
+                links.empty() || pick(2) ? nullptr : links[std::size_t(pick(int(links.size())))];
+            TFlowline* first = nullptr;
+            int count = 0, others = 0, coax = 0;
+            for (TFlowline* l : scan) {
+                if (!l->Live)
+                    continue;
+                coax += InKinds(kCoaxKinds, l->CableKind());
+                if (l == except)
+                    continue;
+                first = first ? first : l;
+                ++count;
+                others += InKinds(kUtpKinds, l->CableKind());
+            }
+            EXPECT_EQ(desktop->FindLinkOf(f, except), first);
+            EXPECT_EQ(desktop->LinkCount(f, except), count);
+            EXPECT_EQ(desktop->LinkCountOfKinds(f, kCoaxKinds), coax);
+            EXPECT_EQ(desktop->OtherLinkCountOfKinds(f, except, kUtpKinds), others);
+        }
+        // The twin test agrees with the broadcast it stands for.
+        if (!links.empty()) {
+            TFlowline* l = links[std::size_t(pick(int(links.size())))];
+            const std::uint8_t sideA = l->SideA, sideB = l->SideB;
+            const bool broadcast = desktop->Broadcast(notice::FindTwin, ParamOf(l)).Answered();
+            const std::uint8_t afterA = l->SideA, afterB = l->SideB;
+            l->SideA = sideA;
+            l->SideB = sideB;
+            EXPECT_EQ(desktop->FindTwinLink(l), broadcast);
+            EXPECT_EQ(l->SideA, afterA);
+            EXPECT_EQ(l->SideB, afterB);
+            l->SideA = sideA;
+            l->SideB = sideB;
+        }
+    };
+
+    for (int step = 0; step < 600; ++step) {
+        refresh();
+        switch (pick(10)) {
+            case 0:
+            case 1:
+                Add(pick(900), pick(600));
+                break;
+            case 2:
+            case 3:
+            case 4: {
+                auto* l = new TFlowline(*desktop);
+                l->GateA = anyFigure();
+                l->GateB = pick(10) == 0 ? l->GateA.Get() : anyFigure();  // sometimes both ends at one figure
+                l->SideA = std::uint8_t(1 + pick(4));
+                l->SideB = std::uint8_t(1 + pick(4));
+                l->SetCableKind(std::uint8_t(pick(7)));
+                break;
+            }
+            case 5:  // a gate changes
+                if (!links.empty()) {
+                    TFlowline* l = links[std::size_t(pick(int(links.size())))];
+                    (pick(2) ? l->GateA : l->GateB) = anyFigure();
+                }
+                break;
+            case 6:
+                if (!figures.empty())
+                    desktop->FreeFigure(figures[std::size_t(pick(int(figures.size())))]);
+                break;
+            case 7:
+                if (!links.empty())
+                    desktop->FreeLink(links[std::size_t(pick(int(links.size())))]);
+                break;
+            case 8:  // z-order
+                if (!figures.empty()) {
+                    TFlowchart* f = figures[std::size_t(pick(int(figures.size())))];
+                    pick(2) ? f->BringToFront() : f->SendToBack();
+                }
+                break;
+            default:  // delete a random selection
+                for (TFlowchart* f : figures)
+                    f->SetSelected(pick(12) == 0);
+                for (TFlowline* l : links)
+                    l->SetSelected(pick(12) == 0);
+                desktop->DeleteSelected();
+                break;
+        }
+        check(step);
+    }
+
+    // Read back, the drawing has the same links at every figure.
+    TBinaryWriter w;
+    desktop->SaveToStream(w);
+    TSurface otherSheet;
+    TDrawingDesktop other(&otherSheet);
+    TBinaryReader r(w.Data());
+    other.LoadFromStream(r);
+    refresh();
+    const std::vector<TFlowchart*> again = other.Figures();
+    ASSERT_EQ(again.size(), figures.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        int kept = 0;
+        for (TFlowline* l : desktop->LinksOf(figures[i]))
+            kept += l->GateA && l->GateB;
+        EXPECT_EQ(int(other.LinksOf(again[i]).size()), kept);
+    }
+    desktop->Clear();
+    for (TFlowchart* f : figures)
+        EXPECT_TRUE(desktop->LinksOf(f).empty());
+}
+
+TEST_F(DesktopTest, netSignalIsAPlainOrderedList)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -311,7 +462,7 @@ TEST_F(DesktopTest, NetSignalIsAPlainOrderedList)
     EXPECT_EQ(path[2].Figure, b);
 }
 
-TEST_F(DesktopTest, ABroadcastSurvivesRecipientsThatDeleteItems)
+TEST_F(DesktopTest, aBroadcastSurvivesRecipientsThatDeleteItems)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -335,7 +486,7 @@ TEST_F(DesktopTest, ABroadcastSurvivesRecipientsThatDeleteItems)
     EXPECT_EQ(desktop->ComponentCount(), 0);
 }
 
-TEST_F(DesktopTest, GesturesCutShortByModeChangesOrDeletionLeaveNothingBehind)
+TEST_F(DesktopTest, gesturesCutShortByModeChangesOrDeletionLeaveNothingBehind)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);

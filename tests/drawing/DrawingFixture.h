@@ -1,6 +1,6 @@
 #pragma once
 // A sheet with a desktop on it, as the main window sets them up, and the mouse
-// gestures of a user.
+// gestures of a user: the one setup of every drawing test.
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -17,15 +17,16 @@ namespace qvx::test {
 inline const Qt::KeyboardModifiers kNoKeys;
 inline const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 
-class DrawingFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// The sheet and its desktop alone, for tests that need several drawings.
+struct TDrawingSheet {
+    explicit TDrawingSheet(int width = 1000, int height = 700)
     {
-        sheet.SetSize(1000, 700);
+        sheet.SetSize(width, height);
         desktop = std::make_unique<TDrawingDesktop>(&sheet);
     }
-    void TearDown() override { desktop.reset(); }
+    ~TDrawingSheet() { desktop.reset(); }
 
+    // A figure put on the sheet as the placing tool leaves it, 52 by 50.
     template <class Kind = TComputer>
     Kind* Add(int left, int top)
     {
@@ -35,6 +36,12 @@ protected:
         return figure;
     }
 
+    TSurface sheet;
+    std::unique_ptr<TDrawingDesktop> desktop;
+};
+
+class DrawingFixture : public ::testing::Test, protected TDrawingSheet {
+protected:
     void Click(QPoint p, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton)
     {
         sheet.MouseDown(button, keys, p.x(), p.y());
@@ -76,9 +83,6 @@ protected:
     }
 
     QImage Render() { return sheet.Render(); }
-
-    TSurface sheet;
-    std::unique_ptr<TDrawingDesktop> desktop;
 };
 
 }  // namespace qvx::test

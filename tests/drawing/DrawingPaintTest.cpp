@@ -24,7 +24,7 @@ constexpr QRgb kWhite = 0xFFFFFF;
 constexpr QRgb kRed = 0xFF0000;
 constexpr QRgb kBlue = 0x0000FF;
 
-TEST_F(DrawingPaintTest, BodyAndSelectionDotByBorderWidth)
+TEST_F(DrawingPaintTest, bodyAndSelectionDotByBorderWidth)
 {
     constexpr int L = 100, T = 100, W = 52, H = 50;
     for (int w : {1, 3}) {
@@ -57,7 +57,7 @@ TEST_F(DrawingPaintTest, BodyAndSelectionDotByBorderWidth)
     }
 }
 
-TEST_F(DrawingPaintTest, TransparentBodyLetsTheSheetShowAndColourFills)
+TEST_F(DrawingPaintTest, transparentBodyLetsTheSheetShowAndColourFills)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(200, 100);
@@ -72,7 +72,7 @@ TEST_F(DrawingPaintTest, TransparentBodyLetsTheSheetShowAndColourFills)
     EXPECT_EQ(At(img, 200, 140), kBlack);
 }
 
-TEST_F(DrawingPaintTest, PictureAtOneOneAndCaptionBelowIt)
+TEST_F(DrawingPaintTest, pictureAtOneOneAndCaptionBelowIt)
 {
     TImageList images(16, 16);
     for (int i = 0; i < 6; ++i) {
@@ -99,7 +99,7 @@ TEST_F(DrawingPaintTest, PictureAtOneOneAndCaptionBelowIt)
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(DrawingPaintTest, PageEdgesAreDottedAndCrossAt900By600)
+TEST_F(DrawingPaintTest, pageEdgesAreDottedAndCrossAt900By600)
 {
     const QImage img = Render();
     EXPECT_EQ(At(img, 900, 600), kBlue);
@@ -125,7 +125,7 @@ TEST_F(DrawingPaintTest, PageEdgesAreDottedAndCrossAt900By600)
     EXPECT_EQ(At(moved, 900, 600), kWhite);
 }
 
-TEST_F(DrawingPaintTest, VectorDevicesGetTheSameDrawing)
+TEST_F(DrawingPaintTest, vectorDevicesGetTheSameDrawing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add<THub>(300, 100);
@@ -148,7 +148,7 @@ TEST_F(DrawingPaintTest, VectorDevicesGetTheSameDrawing)
 
 // Part of the sheet painted alone shows there what the whole sheet shows and
 // leaves every pixel outside untouched; painting again changes nothing.
-TEST_F(DrawingPaintTest, PartialRepaintMatchesTheFullOneAndStaysInside)
+TEST_F(DrawingPaintTest, partialRepaintMatchesTheFullOneAndStaysInside)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* hub = Add<THub>(300, 100);
@@ -199,7 +199,7 @@ TEST_F(DrawingPaintTest, PartialRepaintMatchesTheFullOneAndStaysInside)
     EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_Multiply);
 }
 
-TEST_F(DrawingPaintTest, AbsurdPlacesAndSizesPaintWithoutHarm)
+TEST_F(DrawingPaintTest, absurdPlacesAndSizesPaintWithoutHarm)
 {
     // What a damaged drawing file can ask for.
     TFlowchart* f = Add(100, 100);
@@ -234,7 +234,7 @@ MarkProbe ProbeMark(const QImage& img, const TFlowchart& f)
     return {stem && blue, cap};
 }
 
-TEST_F(DrawingPaintTest, ConnectorMarkOfComputersAndHubs)
+TEST_F(DrawingPaintTest, connectorMarkOfComputersAndHubs)
 {
     TFlowchart* bus1 = Add(100, 100);
     TFlowchart* middle = Add(300, 100);
@@ -277,7 +277,7 @@ TEST_F(DrawingPaintTest, ConnectorMarkOfComputersAndHubs)
     (void)c1;
 }
 
-TEST_F(DrawingPaintTest, TheMovingFrameIsDrawnAndLeavesNoTrace)
+TEST_F(DrawingPaintTest, theMovingFrameIsDrawnAndLeavesNoTrace)
 {
     Add(100, 100);
     Click(QPoint(110, 110));

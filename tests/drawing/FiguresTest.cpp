@@ -22,7 +22,7 @@ QStringList Captions(const TDrawingDesktop& d)
     return out;
 }
 
-TEST_F(FiguresTest, UniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
+TEST_F(FiguresTest, uniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
 {
     Add(10, 10);
     TFlowchart* second = Add(100, 10);
@@ -44,7 +44,7 @@ TEST_F(FiguresTest, UniqueNamesTakeTheLowestFreeNumberIgnoringLetterCase)
 
 // Naming keeps its captions in a table: after any mix of placing, renaming
 // and deleting, it must answer what a look at every caption answers.
-TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
+TEST_F(FiguresTest, uniqueNamesFollowEveryRenameAndDeletion)
 {
     auto taken = [this](const QString& name) {
         const auto figures = desktop->Figures();
@@ -85,13 +85,14 @@ TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
                 break;
         }
         for (const char* prefix : {"Comp", "Hub", "Sw"})
-            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)), lowestFree(QString::fromLatin1(prefix)));
+            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)),
+                      lowestFree(QString::fromLatin1(prefix)));
         const QString probe = shape();
         ASSERT_EQ(desktop->IsCaptionFree(probe), !taken(probe)) << probe.toStdString();
     }
 }
 
-TEST_F(FiguresTest, KindDefaults)
+TEST_F(FiguresTest, kindDefaults)
 {
     TFlowchart* computer = Add<TComputer>(10, 10);
     auto* group = Add<TCompGroup>(100, 10);
@@ -126,7 +127,7 @@ TEST_F(FiguresTest, KindDefaults)
     EXPECT_NE(dynamic_cast<TComputer*>(static_cast<TFlowchart*>(group)), nullptr);
 }
 
-TEST_F(FiguresTest, CreationReportsTheFinishedFigureAndMarksTheDrawing)
+TEST_F(FiguresTest, creationReportsTheFinishedFigureAndMarksTheDrawing)
 {
     QStringList seen;
     desktop->OnAfterCreateFigure = [&](TDrawingItem item) {
@@ -138,7 +139,7 @@ TEST_F(FiguresTest, CreationReportsTheFinishedFigureAndMarksTheDrawing)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, SideAreasMeetAtTheCentre)
+TEST_F(FiguresTest, sideAreasMeetAtTheCentre)
 {
     TFlowchart* f = Add(10, 10);  // 52 x 50, centre (26, 25)
     struct Case {
@@ -151,7 +152,7 @@ TEST_F(FiguresTest, SideAreasMeetAtTheCentre)
     }
 }
 
-TEST_F(FiguresTest, OutlineCorners)
+TEST_F(FiguresTest, outlineCorners)
 {
     TFlowchart* f = Add(10, 20);  // R = 61, B = 69
     QPoint s, e;
@@ -172,7 +173,7 @@ TEST_F(FiguresTest, OutlineCorners)
     EXPECT_EQ(f->BorderY(0, kOutlineRight), 0);
 }
 
-TEST_F(FiguresTest, MovingSetsModifiedAndRepaintingDoesNot)
+TEST_F(FiguresTest, movingSetsModifiedAndRepaintingDoesNot)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -191,7 +192,7 @@ TEST_F(FiguresTest, MovingSetsModifiedAndRepaintingDoesNot)
     EXPECT_TRUE(sheet.Overlays().empty());
 }
 
-TEST_F(FiguresTest, AClickWithoutMoveKeepsThePlace)
+TEST_F(FiguresTest, aClickWithoutMoveKeepsThePlace)
 {
     TFlowchart* a = Add(100, 100);
     desktop->SetModified(false);
@@ -202,7 +203,7 @@ TEST_F(FiguresTest, AClickWithoutMoveKeepsThePlace)
     EXPECT_EQ(a->DragFrame(), nullptr);
 }
 
-TEST_F(FiguresTest, TheFrameFollowsTheMouseAndKeepsItsSize)
+TEST_F(FiguresTest, theFrameFollowsTheMouseAndKeepsItsSize)
 {
     TFlowchart* a = Add(100, 100);
     sheet.MouseDown(Qt::LeftButton, kNoKeys, 110, 105);
@@ -217,7 +218,7 @@ TEST_F(FiguresTest, TheFrameFollowsTheMouseAndKeepsItsSize)
     EXPECT_EQ(a->Bounds(), QRect(200, 300, 52, 50));
 }
 
-TEST_F(FiguresTest, DropsLeftOfOrAboveTheSheetChangeNothing)
+TEST_F(FiguresTest, dropsLeftOfOrAboveTheSheetChangeNothing)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -239,7 +240,7 @@ TEST_F(FiguresTest, DropsLeftOfOrAboveTheSheetChangeNothing)
     }
 }
 
-TEST_F(FiguresTest, ADropBeyondTheEdgeGrowsTheSheet)
+TEST_F(FiguresTest, aDropBeyondTheEdgeGrowsTheSheet)
 {
     TFlowchart* a = Add(100, 100);
     Drag(QPoint(100, 100), QPoint(990, 680));
@@ -249,7 +250,7 @@ TEST_F(FiguresTest, ADropBeyondTheEdgeGrowsTheSheet)
     EXPECT_EQ(desktop->Bounds(), QRect(0, 0, 1042, 730));  // the desktop fills the sheet
 }
 
-TEST_F(FiguresTest, HugeCoordinatesAreRefusedWithoutHarm)
+TEST_F(FiguresTest, hugeCoordinatesAreRefusedWithoutHarm)
 {
     TFlowchart* a = Add(100, 100);
     Drag(QPoint(100, 100), QPoint(2'000'000'000, 2'000'000'000));
@@ -260,7 +261,7 @@ TEST_F(FiguresTest, HugeCoordinatesAreRefusedWithoutHarm)
     EXPECT_TRUE(sheet.Overlays().empty());
 }
 
-TEST_F(FiguresTest, CtrlClickTogglesAndDoesNotMove)
+TEST_F(FiguresTest, ctrlClickTogglesAndDoesNotMove)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -279,7 +280,7 @@ TEST_F(FiguresTest, CtrlClickTogglesAndDoesNotMove)
     EXPECT_FALSE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, APlainClickLeavesOnlyThatFigureSelected)
+TEST_F(FiguresTest, aPlainClickLeavesOnlyThatFigureSelected)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -300,7 +301,7 @@ TEST_F(FiguresTest, APlainClickLeavesOnlyThatFigureSelected)
     EXPECT_EQ(desktop->SelectedFigureCount(), 1);
 }
 
-TEST_F(FiguresTest, AGroupMovesTogetherAndItsLinksFollow)
+TEST_F(FiguresTest, aGroupMovesTogetherAndItsLinksFollow)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 200);
@@ -310,6 +311,7 @@ TEST_F(FiguresTest, AGroupMovesTogetherAndItsLinksFollow)
     ASSERT_TRUE(ab && bc);
     Click(QPoint(120, 120), kCtrl);
     Click(QPoint(320, 220), kCtrl);
+    desktop->SetModified(false);
 
     sheet.MouseDown(Qt::LeftButton, kNoKeys, 320, 220);
     ASSERT_NE(b->DragFrame(), nullptr);
@@ -327,7 +329,7 @@ TEST_F(FiguresTest, AGroupMovesTogetherAndItsLinksFollow)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, ZOrderChangesKeepTheDesktopAtTheBack)
+TEST_F(FiguresTest, zOrderChangesKeepTheDesktopAtTheBack)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(120, 120);
@@ -346,7 +348,7 @@ TEST_F(FiguresTest, ZOrderChangesKeepTheDesktopAtTheBack)
     EXPECT_TRUE(desktop->Modified());
 }
 
-TEST_F(FiguresTest, ColourAndFontFollowTheSheetUntilSet)
+TEST_F(FiguresTest, colourAndFontFollowTheSheetUntilSet)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);
@@ -378,7 +380,7 @@ TEST_F(FiguresTest, ColourAndFontFollowTheSheetUntilSet)
     EXPECT_EQ(b->Font(), other);
 }
 
-TEST_F(FiguresTest, RightReleaseSelectsAndAsksForTheMenu)
+TEST_F(FiguresTest, rightReleaseSelectsAndAsksForTheMenu)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(300, 100);

@@ -1,6 +1,8 @@
 // Links on a live desktop: pulling, admission answers, routing, relayout,
 // selection and menus, handle drags and painting.
 
+#include "DrawingFixture.h"
+
 #include "drawing/DrawingCorner.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -11,20 +13,19 @@
 
 #include <QImage>
 #include <QStringList>
+#include <cstdint>
 
-namespace qvx {
+namespace qvx::test {
 namespace {
 
 constexpr auto kLeft = Qt::LeftButton;
 constexpr auto kRight = Qt::RightButton;
-const Qt::KeyboardModifiers kNoKeys;
 
-class LinksTest : public ::testing::Test {
+class LinksTest : public DrawingFixture {
 protected:
     void SetUp() override
     {
-        surface.SetSize(1000, 800);
-        desktop = std::make_unique<TDrawingDesktop>(&surface);
+        sheet.SetSize(1000, 800);
         // The placing tool of the main window: a click starts a link.
         desktop->OnCreateFigure = [](TDrawingDesktop& d, int, int) { new TFlowline(d, TFlowline::Pull); };
         desktop->OnBeforeDeleteLink = [this](TFlowline&, TFlowchart*, TFlowchart*) {
@@ -38,25 +39,15 @@ protected:
                 events << "created-link";
         };
     }
-    void TearDown() override { desktop.reset(); }
-
-    template <class Kind = TComputer>
-    Kind* Add(int left, int top)
-    {
-        auto* figure = desktop->CreateFigure<Kind>();
-        figure->SetParent(&surface);
-        figure->SetBounds(left, top, 52, 50);
-        return figure;
-    }
 
     // A whole pull gesture in placing mode; answers the link left, if any.
     TFlowline* Pull(QPoint from, QPoint to)
     {
         desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
-        surface.MouseDown(kLeft, kNoKeys, from.x(), from.y());
-        surface.MouseMove(kNoKeys, Mid(from.x(), to.x()), Mid(from.y(), to.y()));
-        surface.MouseMove(kNoKeys, to.x(), to.y());
-        surface.MouseUp(kLeft, kNoKeys, to.x(), to.y());
+        sheet.MouseDown(kLeft, kNoKeys, from.x(), from.y());
+        sheet.MouseMove(kNoKeys, Mid(from.x(), to.x()), Mid(from.y(), to.y()));
+        sheet.MouseMove(kNoKeys, to.x(), to.y());
+        sheet.MouseUp(kLeft, kNoKeys, to.x(), to.y());
         desktop->SetCreateMode(TDrawingDesktop::kDesignMode);
         const auto links = desktop->Links();
         return links.empty() ? nullptr : links.back();
@@ -64,15 +55,15 @@ protected:
 
     void Click(QPoint p, Qt::MouseButton button = kLeft, Qt::KeyboardModifiers keys = {})
     {
-        surface.MouseDown(button, keys, p.x(), p.y());
-        surface.MouseUp(button, keys, p.x(), p.y());
+        sheet.MouseDown(button, keys, p.x(), p.y());
+        sheet.MouseUp(button, keys, p.x(), p.y());
     }
 
     void Drag(QPoint from, QPoint to)
     {
-        surface.MouseDown(kLeft, kNoKeys, from.x(), from.y());
-        surface.MouseMove(kNoKeys, to.x(), to.y());
-        surface.MouseUp(kLeft, kNoKeys, to.x(), to.y());
+        sheet.MouseDown(kLeft, kNoKeys, from.x(), from.y());
+        sheet.MouseMove(kNoKeys, to.x(), to.y());
+        sheet.MouseUp(kLeft, kNoKeys, to.x(), to.y());
     }
 
     // A plain (stream-form) link with its ends and sides set and placed.
@@ -105,8 +96,6 @@ protected:
         return {h->Left() + 3, h->Top() + 3};
     }
 
-    TSurface surface;
-    std::unique_ptr<TDrawingDesktop> desktop;
     QStringList events;
 };
 
@@ -144,6 +133,8 @@ TEST_F(LinksTest, routesTheMiddleSegmentForEverySidePair)
         {"(2,4) gap of 20 halfway", {100, 100}, {100, 169}, 2, 4, 155, 159, 4, foVertical},
         {"(4,2) halfway", {100, 300}, {100, 100}, 4, 2, 0, 224, 2, foVertical},
         {"(4,2) too close keeps it", {100, 160}, {100, 100}, 4, 2, 7, 7, 2, foVertical},
+        {"(4,2) gap of 12 keeps it", {100, 161}, {100, 100}, 4, 2, 7, 7, 2, foVertical},
+        {"(4,2) gap of 13 halfway", {100, 162}, {100, 100}, 4, 2, 7, 155, 2, foVertical},
         {"(2,3) becomes (2,4)", {100, 100}, {100, 169}, 2, 3, 155, 159, 4, foVertical},
     };
     for (const auto& c : cases) {
@@ -224,23 +215,23 @@ TEST_F(LinksTest, pullStartedOnAFigureFollowsTheMouseUntilRelease)
     Add(100, 100);
     Add(300, 100);
     desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
-    surface.MouseDown(kLeft, kNoKeys, 150, 125);
+    sheet.MouseDown(kLeft, kNoKeys, 150, 125);
     ASSERT_EQ(desktop->Links().size(), 1u);
     TFlowline* link = desktop->Links().front();
     EXPECT_EQ(link->DragState, TFlowline::kPulled);
     ASSERT_NE(link->RubberLine(), nullptr);
     EXPECT_EQ(link->Orientation(), TFragmentOrientation::foHorizontal);
-    surface.MouseMove(kNoKeys, 250, 180);
+    sheet.MouseMove(kNoKeys, 250, 180);
     EXPECT_EQ(link->RubberLine()->EndPoint(), QPoint(250, 180));
     EXPECT_EQ(link->RubberLine()->Center(), Mid(150, 250));  // halfway between start and mouse
-    EXPECT_EQ(surface.Overlays().size(), 1u);
-    surface.MouseMove(kNoKeys, 301, 125);
+    EXPECT_EQ(sheet.Overlays().size(), 1u);
+    sheet.MouseMove(kNoKeys, 301, 125);
     EXPECT_EQ(link->RubberLine()->Center(), Mid(150, 301));
-    surface.MouseUp(kLeft, kNoKeys, 301, 125);
+    sheet.MouseUp(kLeft, kNoKeys, 301, 125);
     ASSERT_EQ(desktop->Links().size(), 1u);
     EXPECT_EQ(link->SideB, 1);
     EXPECT_EQ(link->DragState, TFlowline::kIdle);
-    EXPECT_TRUE(surface.Overlays().empty());
+    EXPECT_TRUE(sheet.Overlays().empty());
 }
 
 TEST_F(LinksTest, pullThatJoinsNoTwoFiguresLeavesOnlyTheDeletionEvents)
@@ -259,7 +250,7 @@ TEST_F(LinksTest, pullThatJoinsNoTwoFiguresLeavesOnlyTheDeletionEvents)
         EXPECT_EQ(events, (QStringList{"before-delete", "deleted-link"}));
     }
     EXPECT_FALSE(asked);
-    EXPECT_TRUE(surface.Overlays().empty());
+    EXPECT_TRUE(sheet.Overlays().empty());
 }
 
 TEST_F(LinksTest, admissionAnswersKeepTheLinkOnlyForZeroEightAndNine)
@@ -381,12 +372,12 @@ TEST_F(LinksTest, selectedLinkShowsThreeHandlesAndCtrlClickToggles)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(link->Handle(i)->BoundsRect(), expected[i]) << i;
         EXPECT_EQ(link->Handle(i)->DragStyle(), styles[i]) << i;
-        EXPECT_EQ(link->Handle(i)->Parent(), &surface);
+        EXPECT_EQ(link->Handle(i)->Parent(), &sheet);
     }
     EXPECT_EQ(link->Handle(0)->Cursor(), crSizeNS);
     EXPECT_EQ(link->Handle(1)->Cursor(), crSizeWE);
     // A green outline around a white inside, over the line.
-    const QImage image = surface.Render().convertToFormat(QImage::Format_RGB32);
+    const QImage image = sheet.Render().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(185, 122), qRgb(0, 128, 0));
     EXPECT_EQ(image.pixel(191, 128), qRgb(0, 128, 0));
     EXPECT_EQ(image.pixel(188, 128), qRgb(0, 128, 0));
@@ -412,7 +403,7 @@ TEST_F(LinksTest, rightButtonOverALinkSelectsItAndAsksForItsMenu)
     QList<TDrawingItem> menus;
     desktop->OnShowCtrlMenu = [&](TDrawingItem item, int x, int y, bool multi) {
         menus.append(item);
-        EXPECT_EQ(QPoint(x, y), QPoint(200, 125));  // no widget: screen = surface
+        EXPECT_EQ(QPoint(x, y), QPoint(200, 125));  // no widget: screen = sheet
         EXPECT_FALSE(multi);
     };
     for (auto mode : {TDrawingDesktop::kPlacingMode, TDrawingDesktop::kDesignMode}) {
@@ -438,8 +429,10 @@ TEST_F(LinksTest, handleDragsSlideEndsAlongTheirSidesAndMoveTheMiddle)
     Notify(*link, notice::Route);
     link->SetSelected(true);
 
-    // Handle 1 slides end A down its right side.
+    // Handle 1 slides end A down its right side: an edit of the drawing.
+    desktop->SetModified(false);
     Drag(HandleCentre(*link, 0), HandleCentre(*link, 0) + QPoint(30, 15));
+    EXPECT_TRUE(desktop->Modified());
     EXPECT_EQ(QPoint(link->LineAX(), link->LineAY()), QPoint(151, 140));
     EXPECT_DOUBLE_EQ(link->RelA, 8000);
     EXPECT_EQ(link->DragState, TFlowline::kIdle);
@@ -467,9 +460,46 @@ TEST_F(LinksTest, handleDragsSlideEndsAlongTheirSidesAndMoveTheMiddle)
     EXPECT_EQ(HandleCentre(*link, 1), QPoint(260, Mid(100, 249)));
 
     // A press and release without a move changes nothing.
+    desktop->SetModified(false);
     Click(HandleCentre(*link, 1));
     EXPECT_EQ(link->LineCenter(), 260);
-    EXPECT_TRUE(surface.Overlays().empty());
+    EXPECT_TRUE(sheet.Overlays().empty());
+    EXPECT_FALSE(desktop->Modified());
+}
+
+// Two figures near the left edge joined left side to left side route their
+// middle segment left of the sheet; an unmoved handle keeps it there.
+TEST_F(LinksTest, anUnmovedHandleKeepsAMiddleSegmentLeftOfTheSheet)
+{
+    auto* a = Add(5, 100);
+    auto* b = Add(8, 300);
+    TFlowline* link = Join(a, 1, b, 1);
+    Notify(*link, notice::Route);
+    ASSERT_EQ(link->LineCenter(), -7);
+    link->SetSelected(true);
+    desktop->SetModified(false);
+    for (int handle = 0; handle < 3; ++handle) {
+        SCOPED_TRACE(handle);
+        Click(HandleCentre(*link, handle));
+        EXPECT_EQ(link->LineCenter(), -7);
+        EXPECT_EQ(QPoint(link->LineAX(), link->LineAY()), QPoint(5, 125));
+        EXPECT_EQ(QPoint(link->LineBX(), link->LineBY()), QPoint(8, 325));
+    }
+    EXPECT_FALSE(desktop->Modified());
+}
+
+// Points far beyond any sheet (a hostile file, a stray setter) give relative
+// positions without overflow.
+TEST_F(LinksTest, extremePointsGiveRelativePositionsWithoutOverflow)
+{
+    auto* a = Add(100, 100);
+    auto* b = Add(300, 200);
+    TFlowline* link = Join(a, 1, b, 2);
+    link->SetLineAY(INT32_MIN);
+    link->SetLineBX(INT32_MAX);
+    link->ComputeRelative();
+    EXPECT_LT(link->RelA, -4e11);
+    EXPECT_GT(link->RelB, 4e11);
 }
 
 TEST_F(LinksTest, handleDragOfAVerticalLinkSlidesSideways)
@@ -529,7 +559,7 @@ TEST_F(LinksTest, destructionReportsBeforeAndAfterAndForgetsTheHandles)
     auto* b = Add(300, 100);
     TFlowline* link = Join(a, 3, b, 1);
     link->SetSelected(true);
-    const int controls = surface.ControlCount();
+    const int controls = sheet.ControlCount();
     desktop->OnBeforeDeleteLink = [&](TFlowline& l, TFlowchart* ga, TFlowchart* gb) {
         events << "before-delete";
         EXPECT_TRUE(l.Live);
@@ -543,7 +573,7 @@ TEST_F(LinksTest, destructionReportsBeforeAndAfterAndForgetsTheHandles)
     };
     desktop->FreeLink(link);
     EXPECT_EQ(events, (QStringList{"before-delete", "deleted-link"}));
-    EXPECT_EQ(surface.ControlCount(), controls - 3);
+    EXPECT_EQ(sheet.ControlCount(), controls - 3);
     EXPECT_TRUE(desktop->Links().empty());
 }
 
@@ -574,7 +604,7 @@ TEST_F(LinksTest, widthThreeArrowHeadsReachEighteenPixelsBackAndSpanEighteen)
     link->SetArrowA(true);
     link->SetArrowB(true);
     link->Length = 12.5;
-    const QImage image = surface.Render().convertToFormat(QImage::Format_RGB32);
+    const QImage image = sheet.Render().convertToFormat(QImage::Format_RGB32);
     auto black = [&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); };
     // Head A points left from (100, 100): base at x = 118 from y = 91 to 109.
     for (int y = 91; y <= 109; ++y)
@@ -606,4 +636,4 @@ TEST_F(LinksTest, widthThreeArrowHeadsReachEighteenPixelsBackAndSpanEighteen)
 }
 
 }  // namespace
-}  // namespace qvx
+}  // namespace qvx::test

@@ -1,3 +1,5 @@
+#include "DrawingFixture.h"
+
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
@@ -53,19 +55,16 @@ QByteArray Cp1251(const QString& text)
     return EncodeCodePage(TCodePage::Cp1251, text);
 }
 
-// A sheet with its desktop, as the main window has them.
-struct TDrawing {
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
+// A sheet with its desktop that counts the creation and deletion events.
+struct TDrawing : test::TDrawingSheet {
     int created = 0;
     int deletedFigures = 0;
     int deletedLinks = 0;
 
-    TDrawing()
+    TDrawing() : TDrawingSheet(1200, 900)
     {
-        sheet.SetSize(1200, 900);
-        desktop.OnAfterCreateFigure = [this](TDrawingItem) { ++created; };
-        desktop.OnAfterDeleteFigure = [this](TDrawingItem item) {
+        desktop->OnAfterCreateFigure = [this](TDrawingItem) { ++created; };
+        desktop->OnAfterDeleteFigure = [this](TDrawingItem item) {
             ++(item.IsLink() ? deletedLinks : deletedFigures);
         };
     }
@@ -73,16 +72,13 @@ struct TDrawing {
     template <class Kind>
     Kind* Place(int left, int top)
     {
-        Kind* f = desktop.CreateFigure<Kind>();
-        f->SetParent(&sheet);
-        f->SetBounds(left, top, f->Width(), f->Height());
-        return f;
+        return Add<Kind>(left, top);
     }
 
     // A link from the right side of a to the left side of b, as a pull leaves it.
     TFlowline* Join(TFlowchart* a, TFlowchart* b)
     {
-        auto* link = new TFlowline(desktop);
+        auto* link = new TFlowline(*desktop);
         link->GateA = a;
         link->SideA = 3;
         link->GateB = b;
@@ -99,7 +95,7 @@ struct TDrawing {
     QByteArray Save()
     {
         TBinaryWriter w;
-        desktop.SaveToStream(w);
+        desktop->SaveToStream(w);
         return w.Data();
     }
 
@@ -109,7 +105,7 @@ struct TDrawing {
         TBinaryReader r(bytes);
         std::optional<TStreamError> error;
         try {
-            desktop.LoadFromStream(r);
+            desktop->LoadFromStream(r);
         } catch (const TStreamError& e) {
             error = e;
         }
@@ -118,8 +114,8 @@ struct TDrawing {
         return error;
     }
 
-    std::vector<TFlowchart*> Figures() const { return desktop.Figures(); }
-    std::vector<TFlowline*> Links() const { return desktop.Links(); }
+    std::vector<TFlowchart*> Figures() const { return desktop->Figures(); }
+    std::vector<TFlowline*> Links() const { return desktop->Links(); }
 };
 
 // The bytes of a computer placed at (left, top) and never touched, captioned Comp0.
@@ -429,6 +425,65 @@ TEST(DrawingStream, anyDrawingComesBackFieldByField)
     EXPECT_EQ(back.Save().toHex(), bytes.toHex());
 }
 
+// A computer placed by a click close to the sheet's corner stands partly off
+// the sheet; its drawing opens again.
+TEST(DrawingStream, figurePlacedAtTheSheetsCornerComesBack)
+{
+    TDrawing d;
+    TComputer* comp = d.Place<TComputer>(0, 0);
+    // Centred on the click at (10, 10), as the placing tool does.
+    comp->SetBounds(10 - comp->Width() / 2, 10 - comp->Height() / 2, comp->Width(), comp->Height());
+    TDrawing back;
+    ASSERT_FALSE(back.Load(d.Save()));
+    ASSERT_EQ(back.Figures().size(), 1u);
+    EXPECT_EQ(back.Figures()[0]->Bounds(), QRect(-16, -15, 52, 50));
+}
+
+// Integers take the smallest of the three widths that holds them.
+TEST(DrawingStream, integersAreWrittenInTheSmallestWidthThatHoldsThem)
+{
+    struct Case {
+        std::int32_t value;
+        char type;
+        QByteArray payload;
+    };
+    const Case cases[] = {
+        {127, 2, Hex("7F")},      {128, 3, Hex("8000")},        {-128, 2, Hex("80")},
+        {-129, 3, Hex("7FFF")},   {32767, 3, Hex("FF7F")},      {32768, 4, Hex("00800000")},
+        {-32768, 3, Hex("0080")}, {-32769, 4, Hex("FF7FFFFF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TDrawing d;
+        d.Place<TComputer>(10, 20)->Tag = c.value;
+        const QByteArray bytes = d.Save();
+        // "Tag" is the block's first entry, after tag, TPF0, class name and empty name.
+        const QByteArray head = "C" + QByteArray("TPF0") + S("TComputer") + char(0);
+        ASSERT_TRUE(bytes.startsWith(head));
+        EXPECT_EQ(bytes.mid(head.size(), 4 + 1 + c.payload.size()).toHex(),
+                  (S("Tag") + c.type + c.payload).toHex());
+        TDrawing back;
+        ASSERT_FALSE(back.Load(bytes));
+        EXPECT_EQ(back.Figures()[0]->Tag, c.value);
+    }
+}
+
+// A computer record whose DeviceID differs from the block's: the record wins.
+TEST(DrawingStream, theComputerRecordsDeviceIdWinsOverTheBlocks)
+{
+    const QByteArray bytes = "C" + QByteArray("TPF0") + S("TComputer") + char(0) + Int8Prop("Left", 1) +
+                             Int8Prop("Top", 2) + Int8Prop("DeviceID", 5) + Hex("00 00") + Hex("00 000000") +
+                             I32(0) + I32(100) + I32(50) + I32(7);
+    TDrawing d;
+    ASSERT_FALSE(d.Load(bytes));
+    ASSERT_EQ(d.Figures().size(), 1u);
+    auto* comp = dynamic_cast<TComputer*>(d.Figures()[0]);
+    ASSERT_NE(comp, nullptr);
+    EXPECT_EQ(comp->DeviceID(), 7);
+    EXPECT_EQ(comp->Traffic, 100);
+    EXPECT_EQ(comp->MinTraffic, 50);
+}
+
 // ---------------------------------------------------------------------------
 // Bad input
 
@@ -470,7 +525,8 @@ TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
         {"wrong value type", figures + ComputerWithEntries(StrProp("Left", "10")), entry + 5, 2, 0},
         {"enumeration by a foreign name", figures + ComputerWithEntries(IdentProp("Alignment", "taMiddle")),
          entry + 10, 2, 0},
-        {"negative position", figures + ComputerWithEntries(Int8Prop("Top", -5)), entry + 4, 2, 0},
+        {"position beyond any a figure holds",
+         figures + ComputerWithEntries(S("Top") + char(4) + I32((1 << 24) + 1)), entry + 4, 2, 0},
         {"empty figure", figures + ComputerWithEntries(Int8Prop("Width", 0)), entry + 6, 2, 0},
         {"length byte past the end",
          figures + "C" + QByteArray("TPF0") + S("TComputer") + char(0) + S("Caption") + char(6) + char(200) +
@@ -480,6 +536,9 @@ TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
         {"truncated computer record", ComputerWithEntries({}).left(16 + 2 + 8 + 5), 26, 0, 0},
         {"truncated link record", valid.left(valid.size() - 30), figuresEnd + 1, 2, 0, 1},
         {"a second bad link", valid + valid.right(73).left(50), valid.size() + 1, 2, 1, 1},
+        {"link coordinate out of range",
+         figures + "L" + I32(0) + I32(0) + I32(0) + I32(INT32_MIN) + valid.right(73).mid(17), n + 1 + 12, 2,
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ namespace {
 
 class SurfaceWidgetTest : public DrawingFixture {};
 
-TEST_F(SurfaceWidgetTest, MouseEventsMoveFiguresAndTheWidgetFollowsTheSheet)
+TEST_F(SurfaceWidgetTest, mouseEventsMoveFiguresAndTheWidgetFollowsTheSheet)
 {
     TSurfaceWidget widget(sheet);
     widget.show();
