@@ -12,18 +12,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<QGuiApplication> gApp;
+// Kept to the end of the process: destroying it at exit, after the fuzzer's
+// own teardown, crashes inside Qt.
+QGuiApplication* gApp = nullptr;
 
 }  // namespace
+
+// Laying out text loads fonts; fontconfig keeps its caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    gApp = std::make_unique<QGuiApplication>(*argc, *argv);
+    gApp = new QGuiApplication(*argc, *argv);
     return 0;
 }
 
