@@ -18,8 +18,9 @@ namespace qvx {
 
 namespace {
 
-constexpr int kEmailRight = 12;  // from the picture's right edge
-constexpr int kEmailBottom = 8;  // from its bottom edge
+// Bottom left, below the picture's drawing, on a light ground so the green reads on blue.
+constexpr int kEmailLeft = 12;
+constexpr int kEmailBottom = 3;
 
 }  // namespace
 
@@ -39,7 +40,10 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     lblEMail->setObjectName(QStringLiteral("lblEMail"));
     QPalette palette = lblEMail->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    palette.setColor(QPalette::Window, QColor(255, 255, 255));
     lblEMail->setPalette(palette);
+    lblEMail->setAutoFillBackground(true);
+    lblEMail->setContentsMargins(4, 0, 4, 0);
     lblEMail->setCursor(Qt::PointingHandCursor);
     lblEMail->setMouseTracking(true);
     lblEMail->setToolTip(MailLink().toString());
@@ -157,8 +161,7 @@ void TfrmSplash::SetEmailPointSize(int points)
     font.setPointSize(points);
     lblEMail->setFont(font);
     lblEMail->adjustSize();
-    lblEMail->move(kClientWidth - kEmailRight - lblEMail->width(),
-                   kClientHeight - kEmailBottom - lblEMail->height());
+    lblEMail->move(kEmailLeft, kClientHeight - kEmailBottom - lblEMail->height());
 }
 
 void TfrmSplash::lblEMailClick()

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -106,6 +108,11 @@ TEST_F(TaskDescriptTest, ShipsThreeDocumentsThatReadAsTheirSources)
             viewer.show();
             QApplication::processEvents();
             viewer.grab().save(QStringLiteral("/tmp/qvx_viewer_%1.png").arg(QString::fromLatin1(c.name)));
+            QScrollBar* bar = viewer.ScrollBox1->verticalScrollBar();
+            EXPECT_GT(bar->maximum(), 0);  // a long document scrolls in the box
+            bar->setValue(bar->maximum() / 2);
+            viewer.grab().save(
+                QStringLiteral("/tmp/qvx_viewer_%1_middle.png").arg(QString::fromLatin1(c.name)));
             viewer.hide();
             return int(QDialog::Accepted);
         });

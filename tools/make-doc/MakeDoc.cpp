@@ -109,8 +109,13 @@ std::vector<int> ColumnRights(const std::vector<QStringList>& rows)
         columns = std::max<std::size_t>(columns, r.size());
     std::vector<int> weight(columns, 4);
     for (const QStringList& r : rows)
-        for (qsizetype c = 0; c < r.size(); ++c)
-            weight[c] = std::clamp(int(r[c].size()), weight[c], 40);
+        for (qsizetype c = 0; c < r.size(); ++c) {
+            // Wide enough for its longest word, so that headers do not break inside a word.
+            qsizetype longest = 0;
+            for (const QString& word : r[c].split(u' '))
+                longest = std::max(longest, word.size());
+            weight[c] = std::max({weight[c], int(longest) + 2, std::min(int(r[c].size()), 40)});
+        }
     int total = 0;
     for (int w : weight)
         total += w;
@@ -156,9 +161,12 @@ QByteArray Convert(const QString& source)
     QString title;
     std::vector<QStringList> tableRows;
     std::vector<int> tableLines;
+    bool afterTable = false;
     const auto endTable = [&] {
-        if (!tableRows.empty())
+        if (!tableRows.empty()) {
             body += Table(tableRows, tableLines);
+            afterTable = true;
+        }
         tableRows.clear();
         tableLines.clear();
     };
@@ -176,6 +184,9 @@ QByteArray Convert(const QString& source)
         endTable();
         if (t.isEmpty())
             continue;
+        // Air between a table and the text under it.
+        const QByteArray gap = afterTable ? "\\sb120" : "";
+        afterTable = false;
         if (t.startsWith(u"## ")) {
             body += "\\pard\\plain\\sb240\\sa120\\keepn{\\f1\\b\\fs26\\cf1 " + Inline(t.mid(3), lineNo) +
                     "}\\par\n";
@@ -187,11 +198,13 @@ QByteArray Convert(const QString& source)
             title = t.mid(2);
             body += "\\pard\\plain\\qc\\sa240{\\f1\\b\\fs32\\cf1 " + Inline(title, lineNo) + "}\\par\n";
         } else if (t.startsWith(u"> ")) {
-            body += "\\pard\\plain\\qc\\sb60\\sa120\\fs24{\\i " + Inline(t.mid(2), lineNo) + "}\\par\n";
+            body += "\\pard\\plain\\qc\\sb60\\sa120\\fs24" + gap + "{\\i " + Inline(t.mid(2), lineNo) +
+                    "}\\par\n";
         } else if (t.startsWith(u"- ")) {
-            body += "\\pard\\plain\\li360\\fi-180\\sa60\\fs24 \\'95 " + Inline(t.mid(2), lineNo) + "\\par\n";
+            body += "\\pard\\plain\\li360\\fi-180\\sa60\\fs24" + gap + " \\'95 " + Inline(t.mid(2), lineNo) +
+                    "\\par\n";
         } else {
-            body += "\\pard\\plain\\qj\\sa120\\fs24 " + Inline(t, lineNo) + "\\par\n";
+            body += "\\pard\\plain\\qj\\sa120\\fs24" + gap + " " + Inline(t, lineNo) + "\\par\n";
         }
     }
     endTable();
