@@ -1,0 +1,50 @@
+// Arbitrary bytes as an RTF document: reading ends without crashing, hanging
+// or reading out of bounds, and what was read can be laid out and rendered as
+// the document viewer would.
+
+#include "platform/RtfReader.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Kept to the end of the process: destroying it at exit, after the fuzzer's
+// own teardown, crashes inside Qt.
+QGuiApplication* gApp = nullptr;
+
+}  // namespace
+
+// Laying out text loads fonts; fontconfig keeps its caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    gApp = new QGuiApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QTextDocument doc;
+    QString error;
+    const bool ok = qvx::TRtfReader::Read(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), doc, &error);
+    if (!ok && error.isEmpty())
+        std::abort();
+    doc.setTextWidth(590);
+    QImage page(200, 200, QImage::Format_RGB32);
+    QPainter painter(&page);
+    doc.drawContents(&painter, QRectF(0, 0, 200, 200));
+    return 0;
+}
