@@ -45,6 +45,7 @@
 #include <iterator>
 #include <type_traits>
 #include <unordered_map>
+#include <stdexcept>
 #include <vector>
 
 class QPainter;
@@ -165,6 +166,13 @@ public:
         auto it = begin();
         std::advance(it, std::ptrdiff_t(i));
         return *it;
+    }
+    // As operator[], but a position past the end is a programming error that throws.
+    T at(std::size_t i) const
+    {
+        if (i >= size())
+            throw std::out_of_range("TComponentView::at");
+        return (*this)[i];
     }
     T front() const { return *begin(); }
     T back() const

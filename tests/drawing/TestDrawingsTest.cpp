@@ -38,7 +38,7 @@ TEST(TestDrawingsTest, RegularCampusHasTheLinksItsOptionsAskFor)
         EXPECT_GT(l->Length, 0);
         if (l->CableKind() == 2 || l->CableKind() == 3) {
             ++coax;
-            EXPECT_NE(dynamic_cast<TComputer*>(l->GateB), nullptr);
+            EXPECT_NE(dynamic_cast<TComputer*>(l->GateB.Get()), nullptr);
         }
     }
     // Buses of four on each of the eight hubs, which hold seven computers each.
