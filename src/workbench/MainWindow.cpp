@@ -7,6 +7,8 @@
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/SurfaceWidget.h"
+#include "workbench/ContextCommands.h"
+#include "workbench/ContextMenus.h"
 #include "workbench/FigureImages.h"
 #include "workbench/Hints.h"
 
@@ -85,7 +87,9 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
 
 TfrmMain::~TfrmMain()
 {
-    FSignalWindows.clear();
+    FSignalWindows.Clear();
+    FContextMenus.reset();
+    FContextCommands.reset();
     FController.reset();
     // The desktop frees its figures and links while the sheet still exists,
     // and the sheet's widget goes before the sheet.
@@ -313,6 +317,12 @@ void TfrmMain::WireDesktop()
         if (!lblYellowNotify->isHidden())
             lblYellowNotify->hide();
     });
+    FContextCommands = std::make_unique<TContextCommands>(*FController);
+    FContextMenus = std::make_unique<TContextMenus>(*FContextCommands);
+    FController->SetShowContextMenu([this](TDrawingItem item, int x, int y, bool isMulti) {
+        FContextMenus->Popup(ContextMenuFor(*FDesktop, item, isMulti), QPoint(x, y));
+    });
+    FController->SetItemDeleted([this](TDrawingItem item) { FSignalWindows.FreeShowing(item.Figure); });
     ShowDownTool();
 }
 
@@ -320,7 +330,7 @@ void TfrmMain::WireDesktop()
 
 void TfrmMain::FormCreate()
 {
-    FSignalWindows.clear();
+    FSignalWindows.Clear();
     InvalidateCaption();
     FController->SetContextItem({});
     FDesktop->SetCreateMode(TDrawingDesktop::kDesignMode);
@@ -418,10 +428,10 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
 
 // ----- signal windows -----
 
-void TfrmMain::AddSignalWindow(std::unique_ptr<QWidget> window)
+void TfrmMain::AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure)
 {
-    std::erase_if(FSignalWindows, [](const std::unique_ptr<QWidget>& w) { return !w->isVisible(); });
-    FSignalWindows.push_back(std::move(window));
+    FSignalWindows.FreeHidden();
+    FSignalWindows.Add(std::move(window), figure);
 }
 
 }  // namespace qvx

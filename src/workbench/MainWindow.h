@@ -7,6 +7,7 @@
 
 #include "drawing/DrawingNotice.h"
 #include "workbench/PlacingDefaults.h"
+#include "workbench/SignalWindowList.h"
 #include "workbench/StartupClock.h"
 #include "workbench/WorkbenchController.h"
 
@@ -27,7 +28,10 @@ class QToolButton;
 
 namespace qvx {
 
+class TContextCommands;
+class TContextMenus;
 class TDrawingDesktop;
+class TFlowchart;
 class TImageList;
 class TSurface;
 class TSurfaceWidget;
@@ -66,9 +70,14 @@ public:
     void mnuShowBarNetItemsClick();
     void mnuShowMainBarClick();
 
-    // Signal windows, owned here. Windows closed meanwhile are freed first.
-    void AddSignalWindow(std::unique_ptr<QWidget> window);
-    const std::vector<std::unique_ptr<QWidget>>& SignalWindows() const { return FSignalWindows; }
+    // Signal windows, owned here, each with the figure it shows. Windows
+    // closed meanwhile are freed first; a deleted figure's windows go with it.
+    void AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure = nullptr);
+    const TSignalWindowList& SignalWindows() const { return FSignalWindows; }
+
+    // The context menus of the drawing and the commands behind them.
+    TContextMenus& ContextMenus() const { return *FContextMenus; }
+    TContextCommands& ContextCommands() const { return *FContextCommands; }
 
     // The opening screen while it is up.
     QWidget* Splash() const { return FSplash.get(); }
@@ -155,8 +164,10 @@ private:
     std::unique_ptr<TSurface> FSheet;  // what Panel2 shows; figures lie on it
     std::unique_ptr<TDrawingDesktop> FDesktop;
     std::unique_ptr<TWorkbenchController> FController;  // goes before the desktop it handles
+    std::unique_ptr<TContextCommands> FContextCommands;
+    std::unique_ptr<TContextMenus> FContextMenus;
     std::unique_ptr<QWidget> FSplash;
-    std::vector<std::unique_ptr<QWidget>> FSignalWindows;
+    TSignalWindowList FSignalWindows;
     bool FFirstPaint = true;
 };
 

@@ -174,8 +174,13 @@ void TWorkbenchController::DrawingDesktop1AfterDeleteFigure(TDrawingItem Sender)
 void TWorkbenchController::DrawingDesktop1DeleteFigure(bool& ConfirmDelete, std::uint16_t SelCount)
 {
     FContextItem = {};
-    if (FConfirmDeletion)
-        ConfirmDelete = FConfirmDeletion(SelCount);
+    const MsgButton answer = ShowMessage(
+        QStringLiteral("Удаление"),
+        QStringLiteral("Вы хотите удалить ") + QString::number(SelCount) + QStringLiteral(" фигур[у,ы]?"),
+        MsgIcon::Question, mbYes | mbNo);
+    ConfirmDelete = answer == mbYes;
+    if (FRefreshCableList)
+        FRefreshCableList(false);
 }
 
 void TWorkbenchController::DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int X, int Y, bool IsMulti)

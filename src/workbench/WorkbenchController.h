@@ -98,11 +98,14 @@ public:
     void SetUpdateDeviceHint(TUpdateHint f) { FUpdateDeviceHint = std::move(f); }
 
     // ----- extension points of the editing commands and the project -----
-    // The deletion question: true lets the selection go.
-    void SetConfirmDeletion(std::function<bool(std::uint16_t selCount)> f)
-    {
-        FConfirmDeletion = std::move(f);
-    }
+    // The properties dialog of a figure or link ("Свойства ..."); unset, that item stays disabled.
+    using TShowProperties = std::function<void(TDrawingItem item)>;
+    void SetShowProperties(TShowProperties f) { FShowProperties = std::move(f); }
+    const TShowProperties& ShowProperties() const { return FShowProperties; }
+    // The signal window of a computer or hub ("Сигнал"); unset, that item stays disabled.
+    using TShowSignal = std::function<void(TFlowchart& figure)>;
+    void SetShowSignal(TShowSignal f) { FShowSignal = std::move(f); }
+    const TShowSignal& ShowSignal() const { return FShowSignal; }
     // Saves the project (asking for a name when it has none); true when saved.
     void SetSaveProject(std::function<bool()> f) { FSaveProject = std::move(f); }
 
@@ -126,7 +129,8 @@ private:
     std::function<void()> FRebuildDomainList;
     std::function<void(bool)> FRefreshCableList;
     TUpdateHint FUpdateDeviceHint;
-    std::function<bool(std::uint16_t)> FConfirmDeletion;
+    TShowProperties FShowProperties;
+    TShowSignal FShowSignal;
     std::function<bool()> FSaveProject;
 };
 

@@ -66,8 +66,9 @@ std::optional<QString> TScriptedUiServices::saveFileName(const FileDialogRequest
     return a;
 }
 
-std::optional<QColor> TScriptedUiServices::chooseColor(const QColor&)
+std::optional<QColor> TScriptedUiServices::chooseColor(const QColor& initial)
 {
+    colorRequests.push_back(initial);
     if (colorAnswers_.empty()) {
         ADD_FAILURE() << "unexpected colour dialog";
         return std::nullopt;
@@ -77,8 +78,9 @@ std::optional<QColor> TScriptedUiServices::chooseColor(const QColor&)
     return a;
 }
 
-std::optional<QFont> TScriptedUiServices::chooseFont(const QFont&)
+std::optional<QFont> TScriptedUiServices::chooseFont(const QFont& initial)
 {
+    fontRequests.push_back(initial);
     if (fontAnswers_.empty()) {
         ADD_FAILURE() << "unexpected font dialog";
         return std::nullopt;
@@ -93,6 +95,9 @@ ScopedScriptedUi::ScopedScriptedUi() : ui_(std::make_shared<TScriptedUiServices>
     previous_ = SetUiServices(ui_);
 }
 
-ScopedScriptedUi::~ScopedScriptedUi() { SetUiServices(previous_); }
+ScopedScriptedUi::~ScopedScriptedUi()
+{
+    SetUiServices(previous_);
+}
 
 }  // namespace qvx::test

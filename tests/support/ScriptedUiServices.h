@@ -21,6 +21,9 @@ public:
     std::vector<MessageRequest> messages;
     std::vector<FileDialogRequest> fileRequests;
     int modalCount = 0;
+    // Where the colour and font dialogs started.
+    std::vector<QColor> colorRequests;
+    std::vector<QFont> fontRequests;
 
     void answerMessage(MsgButton b) { messageAnswers_.push_back(b); }
     void answerModal(ModalScript script) { modalAnswers_.push_back(std::move(script)); }

@@ -420,6 +420,7 @@ TEST_F(MainWindowTest, shouldDeleteTheSelectionWithTheDeleteKeyInDesignOnly)
     click(100, 100);  // selects the computer
     ASSERT_TRUE(figures()[0]->Selected());
     // Typed over the sheet, the key reaches the window.
+    ui->answerMessage(mbYes);
     QTest::keyClick(panel2(), Qt::Key_Delete);
     EXPECT_TRUE(figures().empty());
 }

@@ -288,13 +288,15 @@ TEST_F(WorkbenchControllerTest, shouldRenewTheHintsAndListsAroundALink)
     EXPECT_EQ(refreshed, std::vector<bool>{false});
     EXPECT_EQ(hinted, (std::vector<std::pair<TFlowchart*, const TFlowline*>>{{a, nullptr}, {b, nullptr}}));
 
-    // Deleting the link: hints leave it out; then the domains are rebuilt.
+    // Deleting the link: the cable list is rebuilt at the question and as
+    // the link goes, hints leave it out; then the domains are rebuilt.
     hinted.clear();
     refreshed.clear();
     ctl->SetContextItem(link);
     link->SetSelected(true);
+    ui->answerMessage(mbYes);
     desktop->DeleteSelected();
-    EXPECT_EQ(refreshed, std::vector<bool>{false});
+    EXPECT_EQ(refreshed, (std::vector<bool>{false, false}));
     EXPECT_EQ(hinted, (std::vector<std::pair<TFlowchart*, const TFlowline*>>{{a, link}, {b, link}}));
     EXPECT_EQ(rebuilt, 1);
     ASSERT_EQ(deleted.size(), 1u);
@@ -315,18 +317,13 @@ TEST_F(WorkbenchControllerTest, shouldDeleteWithTheDeleteKeyOnlyInDesignAndOnlyW
 
     ctl->tbtnDesignClick(Tool::Design);
     desktop->Figures()[0]->SetSelected(true);
-    std::vector<std::uint16_t> asked;
-    bool confirm = false;
-    ctl->SetConfirmDeletion([&](std::uint16_t n) {
-        asked.push_back(n);
-        return confirm;
-    });
+    ui->answerMessage(mbNo);
     ctl->FormKeyDown(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(desktop->Figures().size(), 1u);
-    confirm = true;
+    ui->answerMessage(mbYes);
     ctl->FormKeyDown(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(desktop->Figures().empty());
-    EXPECT_EQ(asked, (std::vector<std::uint16_t>{1, 1}));
+    EXPECT_EQ(ui->messages.size(), 2u);
 }
 
 TEST_F(WorkbenchControllerTest, shouldAskBeforeDroppingAChangedProject)
