@@ -1,5 +1,9 @@
 #include "workbench/MainWindow.h"
 
+#include "catalogue/AdminSettings.h"
+#include "catalogue/CompBaseForm.h"
+#include "catalogue/ElementOptions.h"
+#include "catalogue/OptionsForm.h"
 #include "drawing/DrawingDesktop.h"
 #include "icons/Icons.h"
 #include "labwork/Splash.h"
@@ -9,8 +13,10 @@
 #include "platform/SurfaceWidget.h"
 #include "workbench/ContextCommands.h"
 #include "workbench/ContextMenus.h"
+#include "workbench/ElementPlacingDefaults.h"
 #include "workbench/FigureImages.h"
 #include "workbench/Hints.h"
+#include "workbench/ItemProperty.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +42,8 @@ constexpr int kButtonSize = 50;
 constexpr int kButtonIconSize = 36;
 constexpr int kBarBorder = 2;
 constexpr int kSheetSize = 1200;
+// Room the sheet keeps beyond the page frame's edges.
+constexpr int kSheetMargin = 20;
 constexpr TColor kNoticeTextColor = 1344423;
 
 // A tool button whose down state only its click handler sets, as a speed
@@ -60,7 +68,8 @@ TMainSetup TMainSetup::Program()
     TMainSetup setup;
     setup.MakeSplash = [] { return std::make_unique<TfrmSplash>(); };
     setup.Clock = std::make_shared<TTimerStartupClock>();
-    setup.PlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
+    setup.PlacingDefaults = std::make_shared<TElementPlacingDefaults>();
+    setup.Settings = std::make_shared<TAdminSettings>();
     return setup;
 }
 
@@ -69,7 +78,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     if (!FSetup.Clock)
         FSetup.Clock = std::make_shared<TTimerStartupClock>();
     if (!FSetup.PlacingDefaults)
-        FSetup.PlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
+        FSetup.PlacingDefaults = std::make_shared<TElementPlacingDefaults>();
 
     setObjectName(QStringLiteral("frmMain"));
     resize(922, 636);
@@ -125,7 +134,8 @@ void TfrmMain::CreateMenu()
     mnuPreview = command(mnuFile, "mnuPreview", QStringLiteral("Просмотр"));
     mnuPrint = command(mnuFile, "mnuPrint", QStringLiteral("Печать "));
     mnuFile->addSeparator();
-    mnuSettings = command(mnuFile, "mnuSettings", QStringLiteral("Настройки"));
+    miVariantBase = command(mnuFile, "miVariantBase", QStringLiteral("Настройки"));
+    connect(miVariantBase, &QAction::triggered, this, &TfrmMain::miVariantBaseClick);
     mnuFile->addSeparator();
     mnuExit = command(mnuFile, "mnuExit", QStringLiteral("Выход"));
     mnuExit->setEnabled(true);
@@ -134,7 +144,8 @@ void TfrmMain::CreateMenu()
 
     mnuNet = menu("mnuNet", QStringLiteral("Сеть"));
     mnuNet->menuAction()->setVisible(false);
-    mnuOptions = command(mnuNet, "mnuOptions", QStringLiteral("Начальные параметры"));
+    mnuFirstNetInfo = command(mnuNet, "mnuFirstNetInfo", QStringLiteral("Начальные параметры"));
+    connect(mnuFirstNetInfo, &QAction::triggered, this, &TfrmMain::tbtnOptionsClick);
 
     mnuWindows = menu("mnuWindows", QStringLiteral("Окна"));
     mnuShowBarNetItems = command(mnuWindows, "mnuShowBarNetItems", QStringLiteral("Сетевые компоненты"));
@@ -208,6 +219,7 @@ void TfrmMain::CreateMainBar()
     tbtnExit = AddMainButton("tbtnExit", QStringLiteral("Выход"), "exit");
     tbtnExit->setEnabled(true);
     connect(tbtnExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+    connect(tbtnOptions, &QAction::triggered, this, &TfrmMain::tbtnOptionsClick);
 
     for (QAction* hidden : {tbtnNewProject, tbtnLoadProject, tbtnSaveProject, tbtnBackToCalc, tbtnOptions})
         hidden->setVisible(false);
@@ -311,6 +323,9 @@ void TfrmMain::WireDesktop()
     FDesktop->SetImageList(FImages.get());
     FDesktop->SetScrWidth(900);
     FDesktop->SetScrHeight(600);
+    // The work area is configuration: the size the catalogue editor left last time.
+    if (FSetup.Settings)
+        ApplyWorkArea(FSetup.Settings->ReadWorkArea(QSize(FDesktop->ScrWidth(), FDesktop->ScrHeight())));
     FController = std::make_unique<TWorkbenchController>(*FDesktop, FSetup.PlacingDefaults);
     FController->SetToolsChanged([this] { ShowDownTool(); });
     FController->SetHideStartNotice([this] {
@@ -323,6 +338,10 @@ void TfrmMain::WireDesktop()
         FContextMenus->Popup(ContextMenuFor(*FDesktop, item, isMulti), QPoint(x, y));
     });
     FController->SetItemDeleted([this](TDrawingItem item) { FSignalWindows.FreeShowing(item.Figure); });
+    FController->SetShowProperties([this](TDrawingItem item) {
+        FController->SetContextItem(item);
+        ShowItemProperties();
+    });
     ShowDownTool();
 }
 
@@ -424,6 +443,48 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
 {
     FController->FormKeyDown(event->key(), event->modifiers());
     QMainWindow::keyPressEvent(event);
+}
+
+// ----- windows of the catalogue and the properties dialog -----
+
+void TfrmMain::JoinWindows(const TMainWindows& windows)
+{
+    FWindows = windows;
+    miVariantBase->setEnabled(FWindows.frmInputPassword && FWindows.frmCompBase && FSetup.Settings);
+    // Hidden, as the two controls stay; they work for whoever shows them.
+    tbtnOptions->setEnabled(FWindows.frmOptions != nullptr);
+    mnuFirstNetInfo->setEnabled(FWindows.frmOptions != nullptr);
+}
+
+void TfrmMain::miVariantBaseClick()
+{
+    if (!FWindows.frmInputPassword || !FWindows.frmCompBase || !FSetup.Settings)
+        return;
+    qvx::miVariantBaseClick(*FWindows.frmInputPassword, *FWindows.frmCompBase, *FSetup.Settings,
+                            QSize(FDesktop->ScrWidth(), FDesktop->ScrHeight()),
+                            [this](QSize size) { ApplyWorkArea(size); });
+}
+
+void TfrmMain::ApplyWorkArea(QSize size)
+{
+    const int width = ClampWorkAreaSide(size.width());
+    const int height = ClampWorkAreaSide(size.height());
+    FDesktop->SetScrWidth(std::uint16_t(width));
+    FDesktop->SetScrHeight(std::uint16_t(height));
+    // The sheet only grows: figures beyond a smaller frame stay reachable.
+    FSheet->SetSize(std::max(FSheet->Width(), width + kSheetMargin),
+                    std::max(FSheet->Height(), height + kSheetMargin));
+}
+
+void TfrmMain::tbtnOptionsClick()
+{
+    if (FWindows.frmOptions)
+        qvx::tbtnOptionsClick(*FWindows.frmOptions, ElementOptions());
+}
+
+bool TfrmMain::ShowItemProperties()
+{
+    return FWindows.frmItemProperty && qvx::ShowItemProperties(*FWindows.frmItemProperty, *FController);
 }
 
 // ----- signal windows -----

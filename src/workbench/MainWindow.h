@@ -28,10 +28,17 @@ class QToolButton;
 
 namespace qvx {
 
+class TAdminSettings;
 class TContextCommands;
 class TContextMenus;
 class TDrawingDesktop;
 class TFlowchart;
+class TdmComponents;
+class TfrmChangePassword;
+class TfrmCompBase;
+class TfrmInputPassword;
+class TfrmItemProperty;
+class TfrmOptions;
 class TImageList;
 class TSurface;
 class TSurfaceWidget;
@@ -44,9 +51,23 @@ struct TMainSetup {
     std::shared_ptr<IStartupClock> Clock;
     // Traffic values of new computers; null: the values at creation.
     std::shared_ptr<IPlacingDefaults> PlacingDefaults;
+    // The per-user settings: the work area is read from them at creation and
+    // kept there by "Настройки"; null: none read (tests).
+    std::shared_ptr<const TAdminSettings> Settings;
 
     // The program's own setup: the splash picture and a real timer.
     static TMainSetup Program();
+};
+
+// Windows and the data module the main window opens, made after it in the
+// start-up order and owned by the program; absent ones leave their commands off.
+struct TMainWindows {
+    TdmComponents* dmComponents = nullptr;
+    TfrmItemProperty* frmItemProperty = nullptr;
+    TfrmCompBase* frmCompBase = nullptr;
+    TfrmOptions* frmOptions = nullptr;
+    TfrmInputPassword* frmInputPassword = nullptr;
+    TfrmChangePassword* frmChangePassword = nullptr;
 };
 
 class TfrmMain : public QMainWindow {
@@ -69,6 +90,19 @@ public:
     void tbtnDesignClick(QToolButton* Sender);
     void mnuShowBarNetItemsClick();
     void mnuShowMainBarClick();
+
+    // The windows made after this one join here (start-up order).
+    void JoinWindows(const TMainWindows& windows);
+    // "Настройки": the administrator password, then the catalogue editor.
+    void miVariantBaseClick();
+    // The work area the editor left: the desktop's page frame, and the sheet
+    // grown to hold it.
+    void ApplyWorkArea(QSize size);
+    // "Начальные параметры", reachable only through the hidden controls.
+    void tbtnOptionsClick();
+    // The properties dialog of the context item; the context menu's
+    // "Свойства ..." calls it. True when confirmed.
+    bool ShowItemProperties();
 
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
@@ -145,10 +179,10 @@ private:
     QAction* mnuPrinterSetup = nullptr;
     QAction* mnuPreview = nullptr;
     QAction* mnuPrint = nullptr;
-    QAction* mnuSettings = nullptr;
+    QAction* miVariantBase = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuNet = nullptr;
-    QAction* mnuOptions = nullptr;
+    QAction* mnuFirstNetInfo = nullptr;
     QMenu* mnuWindows = nullptr;
     QAction* mnuShowBarNetItems = nullptr;
     QAction* mnuUsedCable = nullptr;
@@ -167,6 +201,7 @@ private:
     std::unique_ptr<TContextCommands> FContextCommands;
     std::unique_ptr<TContextMenus> FContextMenus;
     std::unique_ptr<QWidget> FSplash;
+    TMainWindows FWindows;
     TSignalWindowList FSignalWindows;
     bool FFirstPaint = true;
 };

@@ -1,9 +1,16 @@
 #include "workbench/Program.h"
 
+#include "catalogue/AdminSettings.h"
+#include "catalogue/ChangePasswordForm.h"
+#include "catalogue/CompBaseForm.h"
 #include "catalogue/DmComponents.h"
+#include "catalogue/ElementOptions.h"
+#include "catalogue/InputPasswordForm.h"
+#include "catalogue/OptionsForm.h"
 #include "labwork/Splash.h"
 #include "platform/QtTranslations.h"
 #include "platform/QtUiServices.h"
+#include "workbench/ItemProperty.h"
 #include "workbench/MainWindow.h"
 
 #include <QApplication>
@@ -43,9 +50,21 @@ int RunProgram(QApplication& app)
     //  17  TfrmDomainList
     //  18  TqrReportA
     //  19  TfrmSplash
-    auto frmMain = std::make_unique<TfrmMain>(TMainSetup::Program());
+    TMainSetup setup = TMainSetup::Program();
+    const std::shared_ptr<const TAdminSettings> settings = setup.Settings;
+    auto frmMain = std::make_unique<TfrmMain>(std::move(setup));
+    auto frmItemProperty = std::make_unique<TfrmItemProperty>(frmMain.get());
+    auto frmCompBase = std::make_unique<TfrmCompBase>(frmMain.get());
     // The catalogue opens its six tables (creating missing ones) beside the program.
     auto dmComponents = std::make_unique<TdmComponents>();
+    frmItemProperty->SetDataModule(dmComponents.get());
+    frmCompBase->SetDataModule(dmComponents.get());
+    auto frmOptions = std::make_unique<TfrmOptions>(*dmComponents, ElementOptions(), frmMain.get());
+    auto frmInputPassword = std::make_unique<TfrmInputPassword>(frmMain.get());
+    auto frmChangePassword = std::make_unique<TfrmChangePassword>(frmMain.get());
+    frmCompBase->SetPasswordChange(frmChangePassword.get(), settings.get());
+    frmMain->JoinWindows({dmComponents.get(), frmItemProperty.get(), frmCompBase.get(), frmOptions.get(),
+                          frmInputPassword.get(), frmChangePassword.get()});
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<TfrmSplash>();
 
@@ -55,7 +74,15 @@ int RunProgram(QApplication& app)
 
     // Freed in reverse order of creation.
     frmSplash.reset();
+    frmMain->JoinWindows({});
+    frmChangePassword.reset();
+    frmInputPassword.reset();
+    frmOptions.reset();
+    frmCompBase->SetDataModule(nullptr);
+    frmItemProperty->SetDataModule(nullptr);
     dmComponents.reset();
+    frmCompBase.reset();
+    frmItemProperty.reset();
     frmMain.reset();
     return code;
 }

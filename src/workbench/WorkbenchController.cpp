@@ -199,6 +199,17 @@ void TWorkbenchController::DrawingDesktop1DesignError(TDrawingItem, int Code, co
         ShowMessage(QStringLiteral("Ошибка"), Descript, MsgIcon::Error, mbOK);
 }
 
+int TWorkbenchController::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+{
+    return FAdmitLink ? FAdmitLink(link, gateA, gateB, fresh) : 0;
+}
+
+void TWorkbenchController::RefreshCableList(bool keepRows)
+{
+    if (FRefreshCableList)
+        FRefreshCableList(keepRows);
+}
+
 void TWorkbenchController::RenewHint(TFlowchart* figure, const TFlowline* except)
 {
     if (figure && FUpdateDeviceHint)

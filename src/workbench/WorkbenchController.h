@@ -96,6 +96,11 @@ public:
     // Renews a figure's hint, leaving out one link (or none).
     using TUpdateHint = std::function<void(TFlowchart& figure, const TFlowline* except)>;
     void SetUpdateDeviceHint(TUpdateHint f) { FUpdateDeviceHint = std::move(f); }
+    // What other rules (the properties dialog) ask of the analysis through
+    // the same points; unplugged: admitted (0), no hint, no list.
+    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
+    void UpdateDeviceHint(TFlowchart* figure, const TFlowline* except) { RenewHint(figure, except); }
+    void RefreshCableList(bool keepRows);
 
     // ----- extension points of the editing commands and the project -----
     // The properties dialog of a figure or link ("Свойства ..."); unset, that item stays disabled.
