@@ -43,9 +43,9 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
-#include <stdexcept>
 #include <vector>
 
 class QPainter;
