@@ -37,8 +37,9 @@ extern const QString kModelCorrectText;  // "Модель корректна."
 // The complex check (tbtnFullCheckClick without the showing): in component
 // order, for each figure its coaxial segment lines and round-trip lines, for
 // each link its length line. A segment walk that would go round a circle of
-// coaxial links (possible only in a damaged drawing, where a computer holds
-// more than two links) ends when it would repeat a step and writes no line.
+// coaxial links for ever (possible only in a damaged drawing, where a
+// computer holds more than two links) ends at the figure where it would
+// repeat a step, and is judged by what it measured up to there.
 TFullCheckResult FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue);
 
 // The outcome of the two-node delay check: the message box to show.

@@ -21,7 +21,10 @@ QString Args::option(const QString& name)
     return value;
 }
 
-bool Args::hasOption(const QString& name) const { return args_.contains(QStringLiteral("--") + name); }
+bool Args::hasOption(const QString& name) const
+{
+    return args_.contains(QStringLiteral("--") + name);
+}
 
 void Args::expectCount(qsizetype n, const QString& usage) const
 {

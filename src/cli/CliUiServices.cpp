@@ -16,10 +16,25 @@ MsgButton TCliUiServices::messageBox(const MessageRequest& request)
     throw CliError(request.text);
 }
 
-int TCliUiServices::showModal(QWidget*) { return 0; }
-std::optional<QString> TCliUiServices::openFileName(const FileDialogRequest&) { return std::nullopt; }
-std::optional<QString> TCliUiServices::saveFileName(const FileDialogRequest&) { return std::nullopt; }
-std::optional<QColor> TCliUiServices::chooseColor(const QColor&) { return std::nullopt; }
-std::optional<QFont> TCliUiServices::chooseFont(const QFont&) { return std::nullopt; }
+int TCliUiServices::showModal(QWidget*)
+{
+    return 0;
+}
+std::optional<QString> TCliUiServices::openFileName(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+std::optional<QString> TCliUiServices::saveFileName(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+std::optional<QColor> TCliUiServices::chooseColor(const QColor&)
+{
+    return std::nullopt;
+}
+std::optional<QFont> TCliUiServices::chooseFont(const QFont&)
+{
+    return std::nullopt;
+}
 
 }  // namespace qvx::cli

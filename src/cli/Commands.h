@@ -15,5 +15,8 @@ int RunEval(Args& args, CliIo& io);
 int RunDbf(Args& args, CliIo& io);
 int RunDump(Args& args, CliIo& io);
 int RunMakeCatalogue(Args& args, CliIo& io);
+int RunCheck(Args& args, CliIo& io);
+int RunDomains(Args& args, CliIo& io);
+int RunDelay(Args& args, CliIo& io);
 
 }  // namespace qvx::cli
