@@ -3,8 +3,8 @@
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <stdexcept>
 
 namespace qvx::test::ref {
 
@@ -161,10 +161,8 @@ struct TCheck {
             coaxSeen.push_back(link);
         int steps = 0;
         while (far && !IsHub(far) && !IsSwitch(far) && desktop.LinkCount(far, nullptr) > 1) {
-            if (++steps > desktop.ComponentCount()) {
-                ADD_FAILURE() << "the segment walk goes round a circle";
-                return;
-            }
+            if (++steps > desktop.ComponentCount())
+                throw std::logic_error("the segment walk goes round a circle");
             TFlowline* next = desktop.FindLinkOf(far, link);
             if (Seen(next))
                 fresh = false;

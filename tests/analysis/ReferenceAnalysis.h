@@ -15,7 +15,7 @@ bool FindPath(const TDrawingDesktop& desktop, TFlowchart* start, TFlowchart* tar
 int PathDelay(const TNetSignal& path, const TDelayCatalogue& catalogue);
 int CheckNodePair(const TDrawingDesktop& desktop, TFlowchart* a, TFlowchart* b);
 void RebuildDomainList(const TDrawingDesktop& desktop, TDomainTree& tree);
-// The complex check; a segment walk longer than the drawing has links fails the test.
+// The complex check; a segment walk longer than the drawing has links throws.
 TFullCheckResult FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue);
 
 }  // namespace qvx::test::ref
