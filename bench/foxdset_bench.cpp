@@ -8,8 +8,8 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 using namespace qvx;
 

@@ -110,7 +110,9 @@ std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString
         }
         if (cells->size() != source.columns.size()) {
             *error = At(path, lineNo,
-                        QStringLiteral("%1 cells where the header names %2").arg(cells->size()).arg(source.columns.size()));
+                        QStringLiteral("%1 cells where the header names %2")
+                            .arg(cells->size())
+                            .arg(source.columns.size()));
             return std::nullopt;
         }
         source.rows.push_back({lineNo, *cells});
@@ -125,41 +127,44 @@ std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString
 namespace {
 
 // Encodes one source cell into the record image; an error text when it cannot be stored.
-QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QString& cell, std::span<char> image)
+QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QString& cell,
+                   std::span<char> image)
 {
     const QString name = schema.def.name;
     const QString value = schema.def.dataType == TDbfDataType::ftString ? cell : cell.trimmed();
     switch (schema.def.dataType) {
-    case TDbfDataType::ftInteger: {
-        bool ok = true;
-        const int v = value.isEmpty() ? 0 : value.toInt(&ok);
-        if (!ok || !field.SetInteger(image, v))
-            return QStringLiteral("%1: \"%2\" is not an integer").arg(name, value);
-        return {};
-    }
-    case TDbfDataType::ftFloat: {
-        bool ok = true;
-        const double v = value.isEmpty() ? 0.0 : value.toDouble(&ok);
-        if (!ok)
-            return QStringLiteral("%1: \"%2\" is not a number").arg(name, value);
-        if (!field.SetFloat(image, v))
-            return QStringLiteral("%1: %2 does not fit the field").arg(name, value);
-        return {};
-    }
-    case TDbfDataType::ftString: {
-        const qsizetype bad = FirstUnencodable(TCodePage::Cp866, value);
-        if (bad >= 0)
-            return QStringLiteral("%1: the character \"%2\" (U+%3) has no byte in code page 866")
-                .arg(name, value.mid(bad, value.at(bad).isHighSurrogate() ? 2 : 1))
-                .arg(value.at(bad).unicode(), 4, 16, QLatin1Char('0'));
-        const QByteArray oem = EncodeCodePage(TCodePage::Cp866, value);
-        if (oem.size() > field.width)
-            return QStringLiteral("%1: \"%2\" is longer than %3 characters").arg(name, value).arg(field.width);
-        field.SetText(image, oem);
-        return {};
-    }
-    default:
-        return QStringLiteral("%1: type not supported").arg(name);
+        case TDbfDataType::ftInteger: {
+            bool ok = true;
+            const int v = value.isEmpty() ? 0 : value.toInt(&ok);
+            if (!ok || !field.SetInteger(image, v))
+                return QStringLiteral("%1: \"%2\" is not an integer").arg(name, value);
+            return {};
+        }
+        case TDbfDataType::ftFloat: {
+            bool ok = true;
+            const double v = value.isEmpty() ? 0.0 : value.toDouble(&ok);
+            if (!ok)
+                return QStringLiteral("%1: \"%2\" is not a number").arg(name, value);
+            if (!field.SetFloat(image, v))
+                return QStringLiteral("%1: %2 does not fit the field").arg(name, value);
+            return {};
+        }
+        case TDbfDataType::ftString: {
+            const qsizetype bad = FirstUnencodable(TCodePage::Cp866, value);
+            if (bad >= 0)
+                return QStringLiteral("%1: the character \"%2\" (U+%3) has no byte in code page 866")
+                    .arg(name, value.mid(bad, value.at(bad).isHighSurrogate() ? 2 : 1))
+                    .arg(value.at(bad).unicode(), 4, 16, QLatin1Char('0'));
+            const QByteArray oem = EncodeCodePage(TCodePage::Cp866, value);
+            if (oem.size() > field.width)
+                return QStringLiteral("%1: \"%2\" is longer than %3 characters")
+                    .arg(name, value)
+                    .arg(field.width);
+            field.SetText(image, oem);
+            return {};
+        }
+        default:
+            return QStringLiteral("%1: type not supported").arg(name);
     }
 }
 

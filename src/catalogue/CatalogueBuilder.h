@@ -17,8 +17,8 @@
 namespace qvx {
 
 struct TCatalogueSourceRow {
-    int line = 0;        // 1-based line in the source file
-    QStringList cells;   // in the order of the header's columns
+    int line = 0;       // 1-based line in the source file
+    QStringList cells;  // in the order of the header's columns
 };
 
 struct TCatalogueSource {

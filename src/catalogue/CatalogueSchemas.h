@@ -12,17 +12,17 @@ namespace qvx {
 
 struct TSchemaField {
     TDbfFieldDef def;
-    QString label;               // display label; empty: the field name is the column title
-    int displayWidth = 0;        // 0: the framework's default
-    bool visible = true;         // false: kept in the table, not shown by grids
-    int displayPrecision = 0;    // significant digits shown for floats; 0: default
+    QString label;             // display label; empty: the field name is the column title
+    int displayWidth = 0;      // 0: the framework's default
+    bool visible = true;       // false: kept in the table, not shown by grids
+    int displayPrecision = 0;  // significant digits shown for floats; 0: default
 };
 
 struct TTableSchema {
-    QString datasetName;   // tblCableT ...
-    QString sourceName;    // dsCableT ...
-    QString fileName;      // "CableT.DBF" ...: the name in the catalogue folder
-    TTypeDBF tableType;    // the kind the dataset is set to (files are created as Fox2x)
+    QString datasetName;  // tblCableT ...
+    QString sourceName;   // dsCableT ...
+    QString fileName;     // "CableT.DBF" ...: the name in the catalogue folder
+    TTypeDBF tableType;   // the kind the dataset is set to (files are created as Fox2x)
     std::vector<TSchemaField> fields;
 
     // The definitions from which a missing file is created.

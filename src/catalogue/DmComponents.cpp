@@ -21,7 +21,10 @@ QString& ProgramPathStore()
 
 }  // namespace
 
-const QString& ProgramPath() { return ProgramPathStore(); }
+const QString& ProgramPath()
+{
+    return ProgramPathStore();
+}
 
 TdmComponents::TdmComponents(const QString& programFolder)
     : dsCableT(&tblCableT),
@@ -70,12 +73,18 @@ TdmComponents::~TdmComponents()
 TFoxDSet& TdmComponents::Table(TCatalogueTable table)
 {
     switch (table) {
-    case TCatalogueTable::CableT: return tblCableT;
-    case TCatalogueTable::CableM: return tblCableM;
-    case TCatalogueTable::Computer: return tblComputer;
-    case TCatalogueTable::Hub: return tblHub;
-    case TCatalogueTable::Switch: return tblSwitch;
-    case TCatalogueTable::Task: break;
+        case TCatalogueTable::CableT:
+            return tblCableT;
+        case TCatalogueTable::CableM:
+            return tblCableM;
+        case TCatalogueTable::Computer:
+            return tblComputer;
+        case TCatalogueTable::Hub:
+            return tblHub;
+        case TCatalogueTable::Switch:
+            return tblSwitch;
+        case TCatalogueTable::Task:
+            break;
     }
     return tblTask;
 }
@@ -83,12 +92,18 @@ TFoxDSet& TdmComponents::Table(TCatalogueTable table)
 TDataSource& TdmComponents::Source(TCatalogueTable table)
 {
     switch (table) {
-    case TCatalogueTable::CableT: return dsCableT;
-    case TCatalogueTable::CableM: return dsCableM;
-    case TCatalogueTable::Computer: return dsComputer;
-    case TCatalogueTable::Hub: return dsHub;
-    case TCatalogueTable::Switch: return dsSwitch;
-    case TCatalogueTable::Task: break;
+        case TCatalogueTable::CableT:
+            return dsCableT;
+        case TCatalogueTable::CableM:
+            return dsCableM;
+        case TCatalogueTable::Computer:
+            return dsComputer;
+        case TCatalogueTable::Hub:
+            return dsHub;
+        case TCatalogueTable::Switch:
+            return dsSwitch;
+        case TCatalogueTable::Task:
+            break;
     }
     return dsTask;
 }
@@ -98,16 +113,21 @@ void TdmComponents::DeclareFields(TFoxDSet& table, const TTableSchema& schema)
     for (const TSchemaField& s : schema.fields) {
         TField* field = nullptr;
         switch (s.def.dataType) {
-        case TDbfDataType::ftInteger: field = &table.AddField<TIntegerField>(s.def.name); break;
-        case TDbfDataType::ftString: field = &table.AddField<TStringField>(s.def.name, s.def.size); break;
-        case TDbfDataType::ftFloat: {
-            auto& f = table.AddField<TFloatField>(s.def.name);
-            if (s.displayPrecision > 0)
-                f.SetPrecision(s.displayPrecision);
-            field = &f;
-            break;
-        }
-        default: continue;
+            case TDbfDataType::ftInteger:
+                field = &table.AddField<TIntegerField>(s.def.name);
+                break;
+            case TDbfDataType::ftString:
+                field = &table.AddField<TStringField>(s.def.name, s.def.size);
+                break;
+            case TDbfDataType::ftFloat: {
+                auto& f = table.AddField<TFloatField>(s.def.name);
+                if (s.displayPrecision > 0)
+                    f.SetPrecision(s.displayPrecision);
+                field = &f;
+                break;
+            }
+            default:
+                continue;
         }
         if (!s.label.isEmpty())
             field->SetDisplayLabel(s.label);

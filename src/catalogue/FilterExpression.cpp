@@ -32,7 +32,10 @@ char OperatorCode(const QString& t)
     return t.at(0).toLatin1();
 }
 
-bool IsConnector(const QString& t) { return !t.isEmpty() && (t.at(0) == u'a' || t.at(0) == u'o'); }
+bool IsConnector(const QString& t)
+{
+    return !t.isEmpty() && (t.at(0) == u'a' || t.at(0) == u'o');
+}
 
 bool IsNumericType(char type, bool binaryFloats)
 {
@@ -110,7 +113,10 @@ qint64 ReadInt64(const char* p)
     return static_cast<qint64>(v);
 }
 
-QByteArray NumberText(double v) { return QByteArray::number(v, 'g', QLocale::FloatingPointShortest); }
+QByteArray NumberText(double v)
+{
+    return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+}
 
 }  // namespace
 
@@ -254,41 +260,42 @@ TFilterExpression::Value TFilterExpression::OperandValue(const RFilter& token, Q
         v.text = NumberText(d);
     };
     switch (token.type) {
-    case 'N':
-    case 'F':
-        setNumber(ParseNumber(raw).value_or(0.0));
-        return v;
-    case 'I':
-        if (token.width >= 4) {
-            setNumber(ReadInt32(p));
+        case 'N':
+        case 'F':
+            setNumber(ParseNumber(raw).value_or(0.0));
             return v;
-        }
-        break;
-    case 'Y':
-        if (token.width >= 8) {
-            setNumber(static_cast<double>(ReadInt64(p)) / 10000.0);
-            return v;
-        }
-        break;
-    case 'T':
-        if (token.width >= 8) {
-            const qint64 day = ReadInt32(p);
-            const qint64 ms = ReadInt32(p + 4);
-            setNumber(static_cast<double>(day - kJulianDay18991230) + static_cast<double>(ms) / 86400000.0);
-            return v;
-        }
-        break;
-    case 'B':
-        if (binaryFloats_ && token.width >= 8) {
-            const qint64 bits = ReadInt64(p);
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            setNumber(std::isfinite(d) ? d : 0.0);
-            return v;
-        }
-        break;
-    default:
-        break;
+        case 'I':
+            if (token.width >= 4) {
+                setNumber(ReadInt32(p));
+                return v;
+            }
+            break;
+        case 'Y':
+            if (token.width >= 8) {
+                setNumber(static_cast<double>(ReadInt64(p)) / 10000.0);
+                return v;
+            }
+            break;
+        case 'T':
+            if (token.width >= 8) {
+                const qint64 day = ReadInt32(p);
+                const qint64 ms = ReadInt32(p + 4);
+                setNumber(static_cast<double>(day - kJulianDay18991230) +
+                          static_cast<double>(ms) / 86400000.0);
+                return v;
+            }
+            break;
+        case 'B':
+            if (binaryFloats_ && token.width >= 8) {
+                const qint64 bits = ReadInt64(p);
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                setNumber(std::isfinite(d) ? d : 0.0);
+                return v;
+            }
+            break;
+        default:
+            break;
     }
     v.text = OemUpper(raw.toByteArray().trimmed());
     return v;
@@ -303,21 +310,21 @@ bool TFilterExpression::Comparison(int first, QByteArrayView record) const
     const Value b = OperandValue(right, record);
 
     // A starred literal matches the other side's text, whatever operator stands between.
-    const RFilter* pattern = !left.isField && left.match != TFilterMatch::Compare    ? &left
+    const RFilter* pattern = !left.isField && left.match != TFilterMatch::Compare     ? &left
                              : !right.isField && right.match != TFilterMatch::Compare ? &right
                                                                                       : nullptr;
     if (pattern) {
         const QByteArray& subject = pattern == &left ? b.text : a.text;
         const QByteArray& lit = pattern->value;
         switch (pattern->match) {
-        case TFilterMatch::Contains:
-            return subject.contains(lit);
-        case TFilterMatch::BeginsWith:
-            return subject.startsWith(lit);
-        case TFilterMatch::EndsWith:
-            return subject.endsWith(lit);
-        case TFilterMatch::Compare:
-            break;
+            case TFilterMatch::Contains:
+                return subject.contains(lit);
+            case TFilterMatch::BeginsWith:
+                return subject.startsWith(lit);
+            case TFilterMatch::EndsWith:
+                return subject.endsWith(lit);
+            case TFilterMatch::Compare:
+                break;
         }
     }
 
@@ -336,20 +343,20 @@ bool TFilterExpression::Comparison(int first, QByteArrayView record) const
     if (!(na && nb) && cmp == 0)
         cmp = a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
     switch (op) {
-    case '=':
-        return cmp == 0;
-    case '<':
-        return cmp < 0;
-    case '>':
-        return cmp > 0;
-    case 'L':
-        return cmp <= 0;
-    case 'G':
-        return cmp >= 0;
-    case 'N':
-        return cmp != 0;
-    default:
-        return false;
+        case '=':
+            return cmp == 0;
+        case '<':
+            return cmp < 0;
+        case '>':
+            return cmp > 0;
+        case 'L':
+            return cmp <= 0;
+        case 'G':
+            return cmp >= 0;
+        case 'N':
+            return cmp != 0;
+        default:
+            return false;
     }
 }
 

@@ -26,14 +26,14 @@ enum class TFilterMatch { Compare, Contains, BeginsWith, EndsWith };
 
 // One token of a prepared filter.
 struct RFilter {
-    QByteArray value;    // literal text (OEM, upper case), operator code, connector or name
+    QByteArray value;  // literal text (OEM, upper case), operator code, connector or name
     bool isField = false;
-    int offset = 0;      // record offset of a field
-    int length = 0;      // length of a literal, or number of a field
-    int width = 0;       // field width
-    char type = 0;       // field type letter
+    int offset = 0;                              // record offset of a field
+    int length = 0;                              // length of a literal, or number of a field
+    int width = 0;                               // field width
+    char type = 0;                               // field type letter
     TFilterMatch match = TFilterMatch::Compare;  // literals only
-    std::optional<double> number;  // literal adapted to a numeric field
+    std::optional<double> number;                // literal adapted to a numeric field
 };
 
 class TFilterExpression {
@@ -46,7 +46,8 @@ public:
     // Splits and prepares the text. An unknown field name is reported with
     // "Fied <name> not found " and compared as plain text. binaryFloats tells
     // that B fields hold doubles (Fox30 tables).
-    void Prepare(const QString& text, const FieldLookup& lookup, const ToOem& toOem, bool binaryFloats = false);
+    void Prepare(const QString& text, const FieldLookup& lookup, const ToOem& toOem,
+                 bool binaryFloats = false);
 
     // Whether the record image passes. An empty or malformed filter passes everything.
     bool Accepts(QByteArrayView record) const;

@@ -34,17 +34,28 @@ std::uint32_t GetLE32(const std::uint8_t* p)
 TFieldType FieldTypeOf(TDbfDataType t)
 {
     switch (t) {
-    case TDbfDataType::ftString: return TFieldType::ftString;
-    case TDbfDataType::ftInteger: return TFieldType::ftInteger;
-    case TDbfDataType::ftBoolean: return TFieldType::ftBoolean;
-    case TDbfDataType::ftFloat: return TFieldType::ftFloat;
-    case TDbfDataType::ftCurrency: return TFieldType::ftCurrency;
-    case TDbfDataType::ftDate: return TFieldType::ftDate;
-    case TDbfDataType::ftDateTime: return TFieldType::ftDateTime;
-    case TDbfDataType::ftMemo: return TFieldType::ftMemo;
-    case TDbfDataType::ftGraphic: return TFieldType::ftGraphic;
-    case TDbfDataType::ftBlob: return TFieldType::ftBlob;
-    case TDbfDataType::ftUnknown: break;
+        case TDbfDataType::ftString:
+            return TFieldType::ftString;
+        case TDbfDataType::ftInteger:
+            return TFieldType::ftInteger;
+        case TDbfDataType::ftBoolean:
+            return TFieldType::ftBoolean;
+        case TDbfDataType::ftFloat:
+            return TFieldType::ftFloat;
+        case TDbfDataType::ftCurrency:
+            return TFieldType::ftCurrency;
+        case TDbfDataType::ftDate:
+            return TFieldType::ftDate;
+        case TDbfDataType::ftDateTime:
+            return TFieldType::ftDateTime;
+        case TDbfDataType::ftMemo:
+            return TFieldType::ftMemo;
+        case TDbfDataType::ftGraphic:
+            return TFieldType::ftGraphic;
+        case TDbfDataType::ftBlob:
+            return TFieldType::ftBlob;
+        case TDbfDataType::ftUnknown:
+            break;
     }
     // Letters the program does not interpret are shown as their stored text.
     return TFieldType::ftString;
@@ -53,18 +64,28 @@ TFieldType FieldTypeOf(TDbfDataType t)
 TDbfDataType DbfTypeOf(TFieldType t)
 {
     switch (t) {
-    case TFieldType::ftString: return TDbfDataType::ftString;
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord: return TDbfDataType::ftInteger;
-    case TFieldType::ftBoolean: return TDbfDataType::ftBoolean;
-    case TFieldType::ftFloat: return TDbfDataType::ftFloat;
-    case TFieldType::ftCurrency: return TDbfDataType::ftCurrency;
-    case TFieldType::ftDate: return TDbfDataType::ftDate;
-    case TFieldType::ftDateTime: return TDbfDataType::ftDateTime;
-    case TFieldType::ftMemo: return TDbfDataType::ftMemo;
-    case TFieldType::ftGraphic: return TDbfDataType::ftGraphic;
-    default: return TDbfDataType::ftUnknown;
+        case TFieldType::ftString:
+            return TDbfDataType::ftString;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+            return TDbfDataType::ftInteger;
+        case TFieldType::ftBoolean:
+            return TDbfDataType::ftBoolean;
+        case TFieldType::ftFloat:
+            return TDbfDataType::ftFloat;
+        case TFieldType::ftCurrency:
+            return TDbfDataType::ftCurrency;
+        case TFieldType::ftDate:
+            return TDbfDataType::ftDate;
+        case TFieldType::ftDateTime:
+            return TDbfDataType::ftDateTime;
+        case TFieldType::ftMemo:
+            return TDbfDataType::ftMemo;
+        case TFieldType::ftGraphic:
+            return TDbfDataType::ftGraphic;
+        default:
+            return TDbfDataType::ftUnknown;
     }
 }
 
@@ -79,14 +100,22 @@ bool DeclaredTypeFits(TFieldType declared, char letter, bool fox30)
     if (IsIntegerKind(declared))
         return letter == 'I';
     switch (declared) {
-    case TFieldType::ftFloat: return letter == 'N' || letter == 'F' || (letter == 'B' && fox30);
-    case TFieldType::ftString: return letter == 'C';
-    case TFieldType::ftBoolean: return letter == 'L';
-    case TFieldType::ftCurrency: return letter == 'Y';
-    case TFieldType::ftDate: return letter == 'D';
-    case TFieldType::ftDateTime: return letter == 'T';
-    case TFieldType::ftMemo: return letter == 'M' || letter == 'P';
-    default: return true;
+        case TFieldType::ftFloat:
+            return letter == 'N' || letter == 'F' || (letter == 'B' && fox30);
+        case TFieldType::ftString:
+            return letter == 'C';
+        case TFieldType::ftBoolean:
+            return letter == 'L';
+        case TFieldType::ftCurrency:
+            return letter == 'Y';
+        case TFieldType::ftDate:
+            return letter == 'D';
+        case TFieldType::ftDateTime:
+            return letter == 'T';
+        case TFieldType::ftMemo:
+            return letter == 'M' || letter == 'P';
+        default:
+            return true;
     }
 }
 
@@ -94,14 +123,18 @@ bool DeclaredTypeFits(TFieldType declared, char letter, bool fox30)
 bool IsBinaryLetter(const TDbfField& f, std::uint8_t version)
 {
     switch (f.typeLetter) {
-    case 'I':
-    case 'G':
-    case 'Y':
-    case 'T': return true;
-    case 'B': return version != dbf::kVersionDbxMemo;
-    case 'M':
-    case 'P': return f.width == 4;
-    default: return false;
+        case 'I':
+        case 'G':
+        case 'Y':
+        case 'T':
+            return true;
+        case 'B':
+            return version != dbf::kVersionDbxMemo;
+        case 'M':
+        case 'P':
+            return f.width == 4;
+        default:
+            return false;
     }
 }
 
@@ -306,7 +339,10 @@ void TFoxDSet::SetBookmarkFlag(TRecordBuffer& buffer, TBookmarkFlag flag)
 
 // ------------------------------------------------------------ opening and closing
 
-bool TFoxDSet::IsCursorOpen() const { return table_.IsOpen() || standIn_; }
+bool TFoxDSet::IsCursorOpen() const
+{
+    return table_.IsOpen() || standIn_;
+}
 
 std::unique_ptr<TField> TFoxDSet::CreateFieldForDef(const TFieldDef& def)
 {
@@ -348,7 +384,8 @@ bool TFoxDSet::OpenTable()
         if (declared.FieldKind() != TFieldKind::fkData)
             continue;
         const int index = table_.FieldIndex(declared.FieldName());
-        if (index < 0 || !DeclaredTypeFits(declared.DataType(), table_.Fields()[size_t(index)].typeLetter, fox30)) {
+        if (index < 0 ||
+            !DeclaredTypeFits(declared.DataType(), table_.Fields()[size_t(index)].typeLetter, fox30)) {
             fits = false;
             break;
         }
@@ -407,11 +444,20 @@ void TFoxDSet::InternalClose()
     cursor_ = 0;
 }
 
-void TFoxDSet::InternalFirst() { cursor_ = 0; }
+void TFoxDSet::InternalFirst()
+{
+    cursor_ = 0;
+}
 
-void TFoxDSet::InternalLast() { cursor_ = table_.IsOpen() ? table_.RecordCount() + 1 : 0; }
+void TFoxDSet::InternalLast()
+{
+    cursor_ = table_.IsOpen() ? table_.RecordCount() + 1 : 0;
+}
 
-bool TFoxDSet::CanModify() const { return !readOnly_ && !standIn_ && table_.IsOpen(); }
+bool TFoxDSet::CanModify() const
+{
+    return !readOnly_ && !standIn_ && table_.IsOpen();
+}
 
 // ------------------------------------------------------------ fetching
 
@@ -433,7 +479,8 @@ bool TFoxDSet::RecordVisible(TRecordBuffer& buffer)
 TGetResult TFoxDSet::GetRecord(TRecordBuffer& buffer, TGetMode mode, bool)
 {
     if (!table_.IsOpen())
-        return standIn_ ? (mode == TGetMode::gmPrior ? TGetResult::grBOF : TGetResult::grEOF) : TGetResult::grError;
+        return standIn_ ? (mode == TGetMode::gmPrior ? TGetResult::grBOF : TGetResult::grEOF)
+                        : TGetResult::grError;
     if (int(buffer.size()) < recordSize_ + calcSize_ + 4 * blobCount_ + kMetaSize)
         buffer = AllocRecordBuffer();
     const std::uint32_t count = table_.RecordCount();
@@ -478,7 +525,10 @@ bool TFoxDSet::BookmarkValid(const TBookmark& bookmark)
     return bookmark && table_.IsOpen() && *bookmark >= 1 && *bookmark <= std::int64_t(table_.RecordCount());
 }
 
-int TFoxDSet::RecordCount() { return table_.IsOpen() ? int(table_.RecordCount()) : (standIn_ ? 0 : -1); }
+int TFoxDSet::RecordCount()
+{
+    return table_.IsOpen() ? int(table_.RecordCount()) : (standIn_ ? 0 : -1);
+}
 
 int TFoxDSet::RecNo()
 {
@@ -567,7 +617,10 @@ void TFoxDSet::InternalAddRecord(const QVariantList&, bool)
     TDbfTable::Report(QStringLiteral("TFoxDSet.InternalAddRecord"));
 }
 
-void TFoxDSet::InternalHandleException() { TDbfTable::Report(QStringLiteral("TFoxDSet.InternalHandleException")); }
+void TFoxDSet::InternalHandleException()
+{
+    TDbfTable::Report(QStringLiteral("TFoxDSet.InternalHandleException"));
+}
 
 // ------------------------------------------------------------ field values
 
@@ -667,21 +720,36 @@ bool TFoxDSet::GetFieldData(const TField& field, QVariant& value)
         return false;
     const std::span<const char> image(reinterpret_cast<const char*>(buffer->data()), size_t(recordSize_));
     switch (field.DataType()) {
-    case TFieldType::ftString: {
-        const QByteArray oem = f->AsText(image);
-        value = field.Transliterate() ? OemToText(oem) : DecodeCodePage(TCodePage::Cp1251, oem);
-        break;
-    }
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord: value = int(f->AsInteger(image)); break;
-    case TFieldType::ftFloat: value = f->AsFloat(image); break;
-    case TFieldType::ftCurrency: value = f->typeLetter == 'Y' ? f->AsCurrency(image) : f->AsFloat(image); break;
-    case TFieldType::ftBoolean: value = f->AsBoolean(image); break;
-    case TFieldType::ftDate: value = f->AsDate(image); break;
-    case TFieldType::ftTime: value = f->AsDateTime(image).time(); break;
-    case TFieldType::ftDateTime: value = f->AsDateTime(image); break;
-    default: return false;
+        case TFieldType::ftString: {
+            const QByteArray oem = f->AsText(image);
+            value = field.Transliterate() ? OemToText(oem) : DecodeCodePage(TCodePage::Cp1251, oem);
+            break;
+        }
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+            value = int(f->AsInteger(image));
+            break;
+        case TFieldType::ftFloat:
+            value = f->AsFloat(image);
+            break;
+        case TFieldType::ftCurrency:
+            value = f->typeLetter == 'Y' ? f->AsCurrency(image) : f->AsFloat(image);
+            break;
+        case TFieldType::ftBoolean:
+            value = f->AsBoolean(image);
+            break;
+        case TFieldType::ftDate:
+            value = f->AsDate(image);
+            break;
+        case TFieldType::ftTime:
+            value = f->AsDateTime(image).time();
+            break;
+        case TFieldType::ftDateTime:
+            value = f->AsDateTime(image);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -708,28 +776,42 @@ void TFoxDSet::SetFieldData(TField& field, const QVariant& value)
     }
     bool stored = true;
     switch (field.DataType()) {
-    case TFieldType::ftString: {
-        const QString text = value.toString();
-        stored = f->SetText(image, field.Transliterate() ? TextToOem(text) : EncodeCodePage(TCodePage::Cp1251, text));
-        break;
-    }
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord: stored = f->SetInteger(image, std::int32_t(value.toInt())); break;
-    case TFieldType::ftFloat:
-        stored = f->SetFloat(image, value.toDouble());
-        break;
-    case TFieldType::ftCurrency:
-        stored = f->typeLetter == 'Y' ? f->SetCurrency(image, value.toDouble()) : f->SetFloat(image, value.toDouble());
-        break;
-    case TFieldType::ftBoolean: stored = f->SetBoolean(image, value.toBool()); break;
-    case TFieldType::ftDate: stored = f->SetDate(image, value.toDate()); break;
-    case TFieldType::ftTime: stored = f->SetDateTime(image, QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC)); break;
-    case TFieldType::ftDateTime: stored = f->SetDateTime(image, value.toDateTime()); break;
-    default: return;
+        case TFieldType::ftString: {
+            const QString text = value.toString();
+            stored = f->SetText(
+                image, field.Transliterate() ? TextToOem(text) : EncodeCodePage(TCodePage::Cp1251, text));
+            break;
+        }
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+            stored = f->SetInteger(image, std::int32_t(value.toInt()));
+            break;
+        case TFieldType::ftFloat:
+            stored = f->SetFloat(image, value.toDouble());
+            break;
+        case TFieldType::ftCurrency:
+            stored = f->typeLetter == 'Y' ? f->SetCurrency(image, value.toDouble())
+                                          : f->SetFloat(image, value.toDouble());
+            break;
+        case TFieldType::ftBoolean:
+            stored = f->SetBoolean(image, value.toBool());
+            break;
+        case TFieldType::ftDate:
+            stored = f->SetDate(image, value.toDate());
+            break;
+        case TFieldType::ftTime:
+            stored = f->SetDateTime(image, QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC));
+            break;
+        case TFieldType::ftDateTime:
+            stored = f->SetDateTime(image, value.toDateTime());
+            break;
+        default:
+            return;
     }
     if (!stored)
-        DatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field.FieldName()));
+        DatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'")
+                          .arg(value.toString(), field.FieldName()));
 }
 
 std::unique_ptr<QIODevice> TFoxDSet::CreateBlobStream(TField& field, TBlobStreamMode mode)
@@ -793,8 +875,8 @@ void TFoxDSet::ApplyMasterFields()
     for (const TFieldDef& def : master->FieldDefs()) {
         if (def.Name != masterFields_)  // the name must match exactly
             continue;
-        if (auto* fox = dynamic_cast<TFoxDSet*>(master); fox && fox->table_.IsOpen() && def.FieldNo >= 1 &&
-                                                          def.FieldNo <= fox->table_.FieldCount()) {
+        if (auto* fox = dynamic_cast<TFoxDSet*>(master);
+            fox && fox->table_.IsOpen() && def.FieldNo >= 1 && def.FieldNo <= fox->table_.FieldCount()) {
             const TDbfField& f = fox->table_.Fields()[size_t(def.FieldNo - 1)];
             masterOffset_ = int(f.offset);
             masterWidth_ = f.width;
@@ -841,9 +923,11 @@ bool TFoxDSet::MatchesMaster(std::span<const char> image) const
     if (!master || masterOffset_ < 0 || keyOffset_ < 0)
         return false;
     const std::span<const char> masterImage = master->ActiveImage();
-    if (masterImage.size() < size_t(masterOffset_ + masterWidth_) || image.size() < size_t(keyOffset_ + masterWidth_))
+    if (masterImage.size() < size_t(masterOffset_ + masterWidth_) ||
+        image.size() < size_t(keyOffset_ + masterWidth_))
         return false;
-    return std::memcmp(masterImage.data() + masterOffset_, image.data() + keyOffset_, size_t(masterWidth_)) == 0;
+    return std::memcmp(masterImage.data() + masterOffset_, image.data() + keyOffset_, size_t(masterWidth_)) ==
+           0;
 }
 
 void TFoxDSet::MasterChanged()

@@ -14,8 +14,14 @@ namespace qvx {
 TMemoFieldP::TMemoFieldP(const QString& fieldName) : TMemoField(fieldName) {}
 
 // The stream hands over ANSI bytes (or the raw bytes with Transliterate off).
-QString TMemoFieldP::BytesToText(const QByteArray& bytes) const { return DecodeCodePage(TCodePage::Cp1251, bytes); }
-QByteArray TMemoFieldP::TextToBytes(const QString& text) const { return EncodeCodePage(TCodePage::Cp1251, text); }
+QString TMemoFieldP::BytesToText(const QByteArray& bytes) const
+{
+    return DecodeCodePage(TCodePage::Cp1251, bytes);
+}
+QByteArray TMemoFieldP::TextToBytes(const QString& text) const
+{
+    return EncodeCodePage(TCodePage::Cp1251, text);
+}
 
 bool TMemoFieldP::AssignPicture(const QImage& image, const char* format)
 {
@@ -40,10 +46,17 @@ bool TMemoFieldP::AssignToPicture(QImage& dest)
         return false;
     const char* format = nullptr;
     switch (firstWord_) {
-    case 0x0000: format = "ICO"; break;
-    case 0x4D42: format = "BMP"; break;
-    case 0xD8FF: format = "JPG"; break;
-    default: return false;  // metafiles have no reader here; 0x0001 is no picture
+        case 0x0000:
+            format = "ICO";
+            break;
+        case 0x4D42:
+            format = "BMP";
+            break;
+        case 0xD8FF:
+            format = "JPG";
+            break;
+        default:
+            return false;  // metafiles have no reader here; 0x0001 is no picture
     }
     return dest.loadFromData(bytes, format);
 }
@@ -96,11 +109,20 @@ TMemoStream::TMemoStream(TFoxDSet& dataSet, TField& field, TBlobStreamMode mode)
     }
 }
 
-TMemoStream::~TMemoStream() { close(); }
+TMemoStream::~TMemoStream()
+{
+    close();
+}
 
-bool TMemoStream::Transliterating() const { return field_.Transliterate() && dataSet_.translate_; }
+bool TMemoStream::Transliterating() const
+{
+    return field_.Transliterate() && dataSet_.translate_;
+}
 
-qint64 TMemoStream::size() const { return length_; }
+qint64 TMemoStream::size() const
+{
+    return length_;
+}
 
 qint64 TMemoStream::readData(char* data, qint64 maxSize)
 {

@@ -461,11 +461,11 @@ void TFlowchart::Paint(QPainter& canvas)
     const TMark mark = ConnectorMark();
     // Compared in place: a copy of every figure's look on every repaint would
     // cost more than the comparison.
-    const bool current = FLook && FLook->Size == size && FLook->Color == color &&
-                         FLook->Transparent == FTransparent && FLook->Border == FBorder &&
-                         FLook->Selected == FSelected && FLook->Caption == FCaption && FLook->Font == font &&
-                         FLook->Alignment == FAlignment && FLook->Images == images &&
-                         FLook->ImageIndex == FImageIndex && FLook->ImageKey == imageKey && FLook->Mark == mark;
+    const bool current =
+        FLook && FLook->Size == size && FLook->Color == color && FLook->Transparent == FTransparent &&
+        FLook->Border == FBorder && FLook->Selected == FSelected && FLook->Caption == FCaption &&
+        FLook->Font == font && FLook->Alignment == FAlignment && FLook->Images == images &&
+        FLook->ImageIndex == FImageIndex && FLook->ImageKey == imageKey && FLook->Mark == mark;
     if (!current) {
         auto now = std::make_unique<TLook>();
         now->Size = size;

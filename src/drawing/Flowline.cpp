@@ -566,7 +566,8 @@ void TFlowline::Paint(QPainter& canvas) const
     }
     if (!copied) {
         canvas.setCompositionMode(mode);
-        DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr, FArrowB ? &headB : nullptr);
+        DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr,
+                      FArrowB ? &headB : nullptr);
     }
 
     const TFont& font = FOwner->Font();

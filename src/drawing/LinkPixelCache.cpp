@@ -167,8 +167,8 @@ void PrefetchLinkPixels(const TLinkPixelCache& c, const TPixelTarget& target, QP
 
 // Puts the label's pixels into the target when that equals drawing the text;
 // false when the text has to be drawn.
-bool CopyLabelPixels(TLinkPixelCache& label, const TPixelTarget& target,
-                     QPainter::RenderHints hints, QPoint corner)
+bool CopyLabelPixels(TLinkPixelCache& label, const TPixelTarget& target, QPainter::RenderHints hints,
+                     QPoint corner)
 {
     QImage& image = *target.Image;
     if (!label.ShapeValid || label.PixelFormat != image.format() || label.Hints != hints ||
@@ -242,8 +242,9 @@ bool CopyLabelPixels(TLinkPixelCache& label, const TPixelTarget& target,
     return true;
 }
 
-void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color, const std::array<QPoint, 4>& corners,
-                   const std::array<QPoint, 3>* headA, const std::array<QPoint, 3>* headB)
+void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
+                   const std::array<QPoint, 4>& corners, const std::array<QPoint, 3>* headA,
+                   const std::array<QPoint, 3>* headB)
 {
     canvas.setPen(linePen);
     canvas.setBrush(Qt::NoBrush);
@@ -350,13 +351,13 @@ bool CopyLineShape(TLinkPixelCache& c, const TPixelTarget& target)
     // Spans are short: a plain loop beats a call to copy each.
     const quint32* v = c.LineValues.data();
     for (const auto& span : c.LineSpans) {
-        quint32* p = reinterpret_cast<quint32*>(bits + (origin.y() + span.Dy) * stride) + (origin.x() + span.Dx);
+        quint32* p =
+            reinterpret_cast<quint32*>(bits + (origin.y() + span.Dy) * stride) + (origin.x() + span.Dx);
         for (int i = 0; i < span.Count; ++i)
             p[i] = v[i];
         v += span.Count;
     }
     return true;
 }
-
 
 }  // namespace qvx

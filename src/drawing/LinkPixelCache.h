@@ -85,12 +85,14 @@ struct TLinkPixelCache {
 };
 
 // The line and arrow heads of a link, as the canvas gets them.
-void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color, const std::array<QPoint, 4>& corners,
-                   const std::array<QPoint, 3>* headA, const std::array<QPoint, 3>* headB);
+void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
+                   const std::array<QPoint, 4>& corners, const std::array<QPoint, 3>* headA,
+                   const std::array<QPoint, 3>* headB);
 
 // Puts the label's pixels into the target when that equals drawing the text
 // at `corner` (canvas point); false when the text has to be drawn.
-bool CopyLabelPixels(TLinkPixelCache& label, const TPixelTarget& target, QPainter::RenderHints hints, QPoint corner);
+bool CopyLabelPixels(TLinkPixelCache& label, const TPixelTarget& target, QPainter::RenderHints hints,
+                     QPoint corner);
 
 // Finds the pixels of the shape in LineCorners, LineArrowA/B and LineHeadA/B.
 void BuildLineShape(TLinkPixelCache& c, const QPen& linePen, const QColor& color, QImage::Format format,

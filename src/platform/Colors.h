@@ -12,7 +12,10 @@ namespace qvx {
 
 using TColor = std::int32_t;
 
-constexpr TColor MakeColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
+constexpr TColor MakeColor(int r, int g, int b)
+{
+    return TColor(r | (g << 8) | (b << 16));
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -32,7 +35,10 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 
-constexpr TColor SystemColor(int index) { return TColor(std::uint32_t(0x80000000u) + std::uint32_t(index)); }
+constexpr TColor SystemColor(int index)
+{
+    return TColor(std::uint32_t(0x80000000u) + std::uint32_t(index));
+}
 constexpr int kSystemColorCount = 25;
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
@@ -60,7 +66,10 @@ constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 
-constexpr bool IsSystemColor(TColor c) { return (std::uint32_t(c) & 0xFF000000u) == 0x80000000u; }
+constexpr bool IsSystemColor(TColor c)
+{
+    return (std::uint32_t(c) & 0xFF000000u) == 0x80000000u;
+}
 
 // The RGB a colour value stands for; system colours take the classic desktop
 // scheme, so drawings look the same everywhere. clNone becomes transparent.

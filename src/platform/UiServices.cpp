@@ -12,7 +12,10 @@ std::shared_ptr<TUiServices>& Current()
 }
 }  // namespace
 
-TUiServices& UiServices() { return *Current(); }
+TUiServices& UiServices()
+{
+    return *Current();
+}
 
 std::shared_ptr<TUiServices> SetUiServices(std::shared_ptr<TUiServices> services)
 {
@@ -34,12 +37,30 @@ MsgButton DefaultAnswer(const MessageRequest& request)
     return mbNone;
 }
 
-MsgButton TSilentUiServices::messageBox(const MessageRequest& request) { return DefaultAnswer(request); }
-int TSilentUiServices::showModal(QWidget*) { return 0; }
-std::optional<QString> TSilentUiServices::openFileName(const FileDialogRequest&) { return std::nullopt; }
-std::optional<QString> TSilentUiServices::saveFileName(const FileDialogRequest&) { return std::nullopt; }
-std::optional<QColor> TSilentUiServices::chooseColor(const QColor&) { return std::nullopt; }
-std::optional<QFont> TSilentUiServices::chooseFont(const QFont&) { return std::nullopt; }
+MsgButton TSilentUiServices::messageBox(const MessageRequest& request)
+{
+    return DefaultAnswer(request);
+}
+int TSilentUiServices::showModal(QWidget*)
+{
+    return 0;
+}
+std::optional<QString> TSilentUiServices::openFileName(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+std::optional<QString> TSilentUiServices::saveFileName(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+std::optional<QColor> TSilentUiServices::chooseColor(const QColor&)
+{
+    return std::nullopt;
+}
+std::optional<QFont> TSilentUiServices::chooseFont(const QFont&)
+{
+    return std::nullopt;
+}
 
 MsgButton ShowMessage(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons,
                       MsgButton defaultButton)

@@ -41,9 +41,9 @@ struct MessageRequest {
 struct FileDialogRequest {
     QString caption;
     QString directory;
-    QString fileName;      // proposed name
-    QString filter;        // Qt filter string, e.g. "Проект (*.npr)"
-    QString defaultSuffix; // added when the typed name has none
+    QString fileName;       // proposed name
+    QString filter;         // Qt filter string, e.g. "Проект (*.npr)"
+    QString defaultSuffix;  // added when the typed name has none
 };
 
 class TUiServices {
@@ -81,7 +81,7 @@ public:
 MsgButton DefaultAnswer(const MessageRequest& request);
 
 // Short forms used everywhere.
-MsgButton ShowMessage(const QString& caption, const QString& text, MsgIcon icon,
-                      MsgButtons buttons = mbOK, MsgButton defaultButton = mbNone);
+MsgButton ShowMessage(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons = mbOK,
+                      MsgButton defaultButton = mbNone);
 
 }  // namespace qvx

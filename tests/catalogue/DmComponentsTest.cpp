@@ -3,10 +3,10 @@
 #include "ScriptedUiServices.h"
 #include "platform/CodePage.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace qvx;
 
@@ -57,12 +57,14 @@ TEST(DmComponents, shouldCreateTheCatalogueFolderAndSixEmptyTablesOnFirstStart)
          "REPCOUNT:I4.0 PRICE:N8.2 DELAYM:N8.3"},
         {"Stations.DBF", 25, 193, "CID:I4.0 MINTRAF:I4.0 MAXTRAF:I4.0 CCOUNT:I4.0 PRICE:N8.2"},
         {"Hubs.DBF", 71, 289,
-         "HID:I4.0 MODEL:C30.0 UTPCOUNT:I4.0 UTPDELAY:N8.4 BNCCOUNT:I4.0 BNCDELAY:N8.4 OPTCOUNT:I4.0 OPTDELAY:N8.4"},
+         "HID:I4.0 MODEL:C30.0 UTPCOUNT:I4.0 UTPDELAY:N8.4 BNCCOUNT:I4.0 BNCDELAY:N8.4 OPTCOUNT:I4.0 "
+         "OPTDELAY:N8.4"},
         {"Switch.DBF", 37, 193, "SWID:I4.0 MODEL:C20.0 UTPCOUNT:I4.0 BNCCOUNT:I4.0 OPTCOUNT:I4.0"},
         {"Task.DBF", 37, 225, "TASKID:I4.0 GCOUNT:I4.0 CCOUNT:I4.0 SLEN:N8.1 ZLEN:N8.1 CSPEED:N8.3"},
     };
     const QStringList created = QDir(dir.filePath("BASE")).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(created, (QStringList{"CableM.DBF", "CableT.DBF", "Hubs.DBF", "Stations.DBF", "Switch.DBF", "Task.DBF"}));
+    EXPECT_EQ(created, (QStringList{"CableM.DBF", "CableT.DBF", "Hubs.DBF", "Stations.DBF", "Switch.DBF",
+                                    "Task.DBF"}));
     for (const auto& e : expected) {
         const QByteArray b = Bytes(dir.filePath("BASE/") + e.file);
         ASSERT_GE(b.size(), 32) << e.file;

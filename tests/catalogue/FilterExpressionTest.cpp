@@ -14,7 +14,7 @@ namespace {
 // A record image of a little table: CCOUNT I4, MODEL C12, A C1, B C1, C C1,
 // PRICE N8.2, BORN D8 (deletion flag at 0).
 const std::map<QString, TFilterFieldInfo> kFields{
-    {"CCOUNT", {1, 1, 4, 'I'}}, {"MODEL", {2, 5, 12, 'C'}}, {"A", {3, 17, 1, 'C'}}, {"B", {4, 18, 1, 'C'}},
+    {"CCOUNT", {1, 1, 4, 'I'}}, {"MODEL", {2, 5, 12, 'C'}}, {"A", {3, 17, 1, 'C'}},    {"B", {4, 18, 1, 'C'}},
     {"C", {5, 19, 1, 'C'}},     {"PRICE", {6, 20, 8, 'N'}}, {"BORN", {7, 28, 8, 'D'}},
 };
 
@@ -67,7 +67,8 @@ struct Case {
 TEST(FilterExpression, shouldAcceptRecordsAsTheExamplesSay)
 {
     const Case cases[] = {
-        // The computer-template example: the integer field against a quoted number, and "contains" in any case.
+        // The computer-template example: the integer field against a quoted number, and "contains" in any
+        // case.
         {"CCOUNT = '1' and MODEL = '*COM*'", {1, "Office com-1"}, true},
         {"CCOUNT = '1' and MODEL = '*COM*'", {2, "COMPAQ"}, false},
         {"CCOUNT = '1' and MODEL = '*COM*'", {1, "Desk"}, false},
@@ -108,7 +109,8 @@ TEST(FilterExpression, shouldAcceptRecordsAsTheExamplesSay)
     for (const auto& c : cases) {
         const auto f = Prepared(QString::fromUtf8(c.filter));
         ASSERT_TRUE(f.IsValid()) << c.filter;
-        EXPECT_EQ(f.Accepts(Image(c.record)), c.accepted) << c.filter << " on " << c.record.model.toStdString();
+        EXPECT_EQ(f.Accepts(Image(c.record)), c.accepted)
+            << c.filter << " on " << c.record.model.toStdString();
     }
 }
 
@@ -153,9 +155,11 @@ TEST(FilterExpression, shouldReportAnUnknownFieldAndCompareItsNameAsText)
 TEST(FilterExpression, shouldIgnoreMalformedTextsWithoutReadingPastTheTokens)
 {
     const char* malformed[] = {
-        "MODEL",        "MODEL =",          "MODEL = 'A' and", "MODEL = 'A' AND MODEL = 'B'",
-        "MODEL ~ 'A'",  "MODEL = 'unclosed", "= = = =",        "MODEL = 'A' x MODEL = 'B'",
-        "'a' 'b' 'c'",  "MODEL = 'A' and MODEL = 'B' or",
+        "MODEL",           "MODEL =",
+        "MODEL = 'A' and", "MODEL = 'A' AND MODEL = 'B'",
+        "MODEL ~ 'A'",     "MODEL = 'unclosed",
+        "= = = =",         "MODEL = 'A' x MODEL = 'B'",
+        "'a' 'b' 'c'",     "MODEL = 'A' and MODEL = 'B' or",
     };
     for (const char* text : malformed) {
         test::ScopedScriptedUi ui;

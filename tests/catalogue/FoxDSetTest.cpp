@@ -4,11 +4,11 @@
 #include "platform/CodePage.h"
 #include "platform/dataset/DataSource.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace qvx;
 
@@ -64,7 +64,8 @@ protected:
         QByteArray img = t.BlankRecord();
         for (std::uint32_t k = 1; k <= t.RecordCount(); ++k) {
             t.ReadRecord(k, std::span<char>(img.data(), size_t(img.size())));
-            const int id = t.Fields()[0].AsInteger(std::span<const char>(img.constData(), size_t(img.size())));
+            const int id =
+                t.Fields()[0].AsInteger(std::span<const char>(img.constData(), size_t(img.size())));
             ids.push_back(img[0] == '*' ? -id - 1000 : id);
         }
         return ids;
@@ -330,7 +331,8 @@ TEST_F(FoxDSet, shouldReadAndWriteMemosWithThePictureFlag)
 
     // Transliteration stays off for the field: the text memo now shows its stored bytes.
     ds.First();
-    EXPECT_EQ(memo->AsString(), DecodeCodePage(TCodePage::Cp1251, EncodeCodePage(TCodePage::Cp866, QStringLiteral("Задержка"))));
+    EXPECT_EQ(memo->AsString(), DecodeCodePage(TCodePage::Cp1251,
+                                               EncodeCodePage(TCodePage::Cp866, QStringLiteral("Задержка"))));
 }
 
 TEST_F(FoxDSet, shouldReportWhatItCannotDoInInformationBoxes)
@@ -410,7 +412,8 @@ TEST_F(FoxDSet, shouldCreateItsTableOnRequestAfterConfirmation)
     ui->answerMessage(mbNo);
     ds.SetTableCreate(true);
     EXPECT_FALSE(QFile::exists(dir.filePath("made.dbf")));
-    EXPECT_EQ(ui->messageTexts().back(), "Creating Table '" + dir.filePath("made") + "'. Fields:Cid,CableType,.?");
+    EXPECT_EQ(ui->messageTexts().back(),
+              "Creating Table '" + dir.filePath("made") + "'. Fields:Cid,CableType,.?");
     ui->answerMessage(mbYes);
     ds.SetTableCreate(true);
     EXPECT_FALSE(ds.TableCreate());

@@ -4,13 +4,13 @@
 #include "ScriptedUiServices.h"
 #include "platform/NumberFormat.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
-#include <gtest/gtest.h>
 
 using namespace qvx;
 
@@ -47,15 +47,20 @@ void ExpectTablesMatchSources(TdmComponents& dm)
             for (const TSchemaField& f : schema.fields) {
                 const QString cell = source->rows[row].cells[source->Column(f.def.name)].trimmed();
                 const TField& field = plain.FieldByName(f.def.name);
-                const std::string where = (schema.fileName + " " + f.def.name + " row ").toStdString() +
-                                          std::to_string(row + 1);
+                const std::string where =
+                    (schema.fileName + " " + f.def.name + " row ").toStdString() + std::to_string(row + 1);
                 switch (f.def.dataType) {
-                case TDbfDataType::ftInteger: EXPECT_EQ(field.AsInteger(), cell.toInt()) << where; break;
-                case TDbfDataType::ftFloat:
-                    EXPECT_NEAR(field.AsFloat(), cell.toDouble(), 0.5 * std::pow(10.0, -f.def.precision) + 1e-9)
-                        << where;
-                    break;
-                default: EXPECT_EQ(field.AsString(), source->rows[row].cells[source->Column(f.def.name)]) << where;
+                    case TDbfDataType::ftInteger:
+                        EXPECT_EQ(field.AsInteger(), cell.toInt()) << where;
+                        break;
+                    case TDbfDataType::ftFloat:
+                        EXPECT_NEAR(field.AsFloat(), cell.toDouble(),
+                                    0.5 * std::pow(10.0, -f.def.precision) + 1e-9)
+                            << where;
+                        break;
+                    default:
+                        EXPECT_EQ(field.AsString(), source->rows[row].cells[source->Column(f.def.name)])
+                            << where;
                 }
             }
         }
@@ -157,7 +162,7 @@ TEST(ShippedCatalogue, shouldOfferVariantsWithinTheTaskRangesSomeNeedingFasterNe
         const double k = dm.tblTask.FieldByName("CSpeed").AsFloat();
         EXPECT_TRUE(m >= 2 && m <= 6 && n >= 3 && n <= 12 && s >= 100 && s <= 500 && l >= 2.5 && l <= 50 &&
                     k >= 0.01 && k <= 0.1);
-        const double total = m * n * k;  // in units of 10 Mbit/s
+        const double total = m * n * k;      // in units of 10 Mbit/s
         EXPECT_LE(total * 0.5 / 100, 0.35);  // a 1 Gbit/s network always carries it
         needFastNetwork += total * 0.5 > 0.35;
         needFastDomain += n * k > 0.35;

@@ -299,7 +299,6 @@ TEST_F(DrawingPaintTest, TheMovingFrameIsDrawnAndLeavesNoTrace)
     EXPECT_EQ(Render(), before);
 }
 
-
 // The sheet painted on a plain image takes cached pixels for link lines and
 // labels; painted on a pixmap (no pixel access) everything goes through the
 // painter. Both must give the same image, on the first paint and from the
@@ -312,10 +311,18 @@ TEST_F(DrawingPaintTest, CopiedLinkPixelsMatchWhatThePainterDraws)
     for (int i = 0; i < 24; ++i) {
         TFlowchart* f = nullptr;
         switch (i % 4) {
-            case 0: f = Add<THub>(0, 0); break;
-            case 1: f = Add<TSwitch>(0, 0); break;
-            case 2: f = Add<TRepeater>(0, 0); break;
-            default: f = Add<TComputer>(0, 0); break;
+            case 0:
+                f = Add<THub>(0, 0);
+                break;
+            case 1:
+                f = Add<TSwitch>(0, 0);
+                break;
+            case 2:
+                f = Add<TRepeater>(0, 0);
+                break;
+            default:
+                f = Add<TComputer>(0, 0);
+                break;
         }
         const int row = i / 6;
         const int col = i % 6;

@@ -85,7 +85,8 @@ TEST_F(FiguresTest, UniqueNamesFollowEveryRenameAndDeletion)
                 break;
         }
         for (const char* prefix : {"Comp", "Hub", "Sw"})
-            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)), lowestFree(QString::fromLatin1(prefix)));
+            ASSERT_EQ(desktop->UniqueName(QString::fromLatin1(prefix)),
+                      lowestFree(QString::fromLatin1(prefix)));
         const QString probe = shape();
         ASSERT_EQ(desktop->IsCaptionFree(probe), !taken(probe)) << probe.toStdString();
     }

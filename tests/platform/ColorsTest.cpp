@@ -17,8 +17,11 @@ TEST(Colors, namesOfTheStreamFormatRoundTrip)
         TColor value;
         const char* name;
     };
-    const Case cases[] = {{clBlack, "clBlack"}, {clRed, "clRed"}, {clBlue, "clBlue"},
-                          {TColor(0x80000005), "clWindow"}, {TColor(0x80000018), "clInfoBk"},
+    const Case cases[] = {{clBlack, "clBlack"},
+                          {clRed, "clRed"},
+                          {clBlue, "clBlue"},
+                          {TColor(0x80000005), "clWindow"},
+                          {TColor(0x80000018), "clInfoBk"},
                           {clNone, "clNone"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ColorToIdent(c.value).value_or(QString()), QString::fromLatin1(c.name));

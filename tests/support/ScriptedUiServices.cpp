@@ -93,6 +93,9 @@ ScopedScriptedUi::ScopedScriptedUi() : ui_(std::make_shared<TScriptedUiServices>
     previous_ = SetUiServices(ui_);
 }
 
-ScopedScriptedUi::~ScopedScriptedUi() { SetUiServices(previous_); }
+ScopedScriptedUi::~ScopedScriptedUi()
+{
+    SetUiServices(previous_);
+}
 
 }  // namespace qvx::test

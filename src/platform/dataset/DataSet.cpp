@@ -19,7 +19,6 @@ bool IsIntegerType(TFieldType t)
     return t == TFieldType::ftInteger || t == TFieldType::ftSmallint || t == TFieldType::ftWord;
 }
 
-
 // Locate's comparison: numbers numerically, texts exactly, null only with null.
 bool KeyMatches(const QVariant& fieldValue, const QVariant& key)
 {
@@ -252,9 +251,15 @@ void TDataSet::Resync()
     DataEvent(TDataEvent::deDataSetChange);
 }
 
-void TDataSet::First() { MoveToEnd(false); }
+void TDataSet::First()
+{
+    MoveToEnd(false);
+}
 
-void TDataSet::Last() { MoveToEnd(true); }
+void TDataSet::Last()
+{
+    MoveToEnd(true);
+}
 
 void TDataSet::MoveToEnd(bool last)
 {
