@@ -31,4 +31,8 @@ struct TLogicalTask {
 // block is an error naming the file and the byte offset.
 void ReadLogicalModel(TLogicalModel& model, TBinaryReader& reader, const QString& fileName);
 
+int RunCheck(Args& args, CliIo& io);
+int RunDomains(Args& args, CliIo& io);
+int RunDelay(Args& args, CliIo& io);
+
 }  // namespace qvx::cli

@@ -20,6 +20,9 @@ const Command kCommands[] = {
     {"dbf", RunDbf, "dbf TABLE.dbf"},
     {"dump", RunDump, "dump FILE [--base DIR]"},
     {"make-catalogue", RunMakeCatalogue, "make-catalogue SRC DIR"},
+    {"check", RunCheck, "check PROJECT [--base DIR]"},
+    {"domains", RunDomains, "domains PROJECT [--base DIR]"},
+    {"delay", RunDelay, "delay PROJECT A B [--base DIR]"},
     {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
 };
 

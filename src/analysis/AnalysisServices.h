@@ -1,0 +1,123 @@
+#pragma once
+// What the physical design needs from the analysis while the student draws,
+// one entry point per desktop event, for the workbench controller to call
+// from the desktop's handlers. It owns the domain tree and the used-cable
+// list that the two tool windows show, and the admission of links.
+//
+// Wiring (the controller, once, after making the desktop and the module):
+//   desktop.OnAfterCreateFigure = [&](TDrawingItem s) { if (!LoadingProject) services.OnAfterCreateFigure(s);
+//   }; desktop.OnAfterDeleteFigure = [&](TDrawingItem s) { services.OnAfterDeleteFigure(s); };
+//   desktop.OnAfterCreateLink   = [&](TFlowline& l, TFlowchart* a, TFlowchart* b, int& e) {
+//                                     services.OnAfterCreateLink(l, a, b, e); };
+//   desktop.OnChangeFigureProp  = [&](TDrawingItem s) { services.OnChangeFigureProp(s); };
+//   desktop.OnBeforeDeleteLink  = [&](TFlowline& l, TFlowchart* a, TFlowchart* b) {
+//                                     services.OnBeforeDeleteLink(l, a, b); };
+//   desktop.OnDesignError       = [&](TDrawingItem, int code, const QString& text) {
+//                                     UiServices().messageBox(TAnalysisServices::DesignErrorMessage(code,
+//                                     text)); };
+// and at these moments:
+//   a figure placed (after SetBounds) or its properties dialog closed: UpdateDeviceHint(figure)
+//   a project read (LoadingProject cleared again): ProjectLoaded()
+//   a new laboratory work, after Clear(): DrawingCleared()
+//   tbtnFullCheckClick: FullCheck(), then TfrmLogError or "Модель корректна." (FullCheckMessage)
+//   tbtnCheckClick: UiServices().messageBox(TwoNodeMessage(TwoNodeCheck()))
+//
+// One rebuild per user action: a user action that may fire many events (the
+// delete command over a selection, reading a project, a pulled link with its
+// refusal) is run inside `auto action = services.BeginUserAction();`. Events
+// inside it only mark the domain tree stale; the outermost action rebuilds it
+// once when it ends. Outside any action an event rebuilds at once. Reading the
+// tree through Domains() first rebuilds a stale tree, so every reader sees
+// what rebuilding at every event would have shown.
+
+#include "analysis/CableList.h"
+#include "analysis/DomainTree.h"
+#include "analysis/LinkAdmission.h"
+#include "analysis/ModelCheck.h"
+#include "drawing/DrawingNotice.h"
+#include "platform/UiServices.h"
+
+#include <QString>
+
+namespace qvx {
+
+class TDrawingDesktop;
+class TFlowchart;
+class TFlowline;
+class TdmComponents;
+
+class TAnalysisServices {
+public:
+    TAnalysisServices(TDrawingDesktop& desktop, TdmComponents& dm);
+    TAnalysisServices(const TAnalysisServices&) = delete;
+    TAnalysisServices& operator=(const TAnalysisServices&) = delete;
+
+    // ----- desktop events -----
+    // A figure was created or a pulled link kept (not while a project is read).
+    void OnAfterCreateFigure(TDrawingItem sender);
+    // A figure or a link was deleted.
+    void OnAfterDeleteFigure(TDrawingItem sender);
+    // errorNo := AdmitLink(sender, gateA, gateB, true).
+    void OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, int& errorNo);
+    // For a link only: the used-cable list is rebuilt and the hints of both ends renewed.
+    void OnChangeFigureProp(TDrawingItem sender);
+    // The used-cable list is rebuilt and the end hints renewed, both without the link.
+    void OnBeforeDeleteLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB);
+    // The box of OnDesignError: "Ошибка" with the error icon, "Уведомление"
+    // with the warning icon for 8 and 9 (a replaced cable); OK only.
+    static MessageRequest DesignErrorMessage(int code, const QString& descript);
+
+    // ----- moments -----
+    void UpdateDeviceHint(TFlowchart& figure) { admission_.UpdateDeviceHint(&figure, nullptr); }
+    // After a project was read: the domain tree and the used-cable list anew,
+    // the hints of every hub and switch.
+    void ProjectLoaded();
+    // A new laboratory work after the drawing was cleared.
+    void DrawingCleared();
+
+    // ----- one rebuild per user action -----
+    class TUserAction {
+    public:
+        explicit TUserAction(TAnalysisServices& s) : s_(&s) { ++s.actionDepth_; }
+        TUserAction(TUserAction&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+        TUserAction(const TUserAction&) = delete;
+        TUserAction& operator=(const TUserAction&) = delete;
+        TUserAction& operator=(TUserAction&&) = delete;
+        ~TUserAction();
+
+    private:
+        TAnalysisServices* s_;
+    };
+    [[nodiscard]] TUserAction BeginUserAction() { return TUserAction(*this); }
+    // The drawing changed in a way the domains depend on.
+    void DomainListChanged();
+    bool DomainListStale() const { return stale_; }
+    int DomainRebuildCount() const { return rebuilds_; }
+
+    // ----- what the windows and commands read -----
+    const TDomainTree& Domains();
+    TDomainTree& DomainTreeModel() { return tree_; }
+    TCableList& CableList() { return cables_; }
+    TLinkAdmission& Admission() { return admission_; }
+    void RefreshCableList(bool keepRows, const TFlowline* except = nullptr);
+
+    TFullCheckResult FullCheck();
+    // The box after a check without findings.
+    static MessageRequest FullCheckMessage();
+    TTwoNodeResult TwoNodeCheck();
+    static MessageRequest TwoNodeMessage(const TTwoNodeResult& result);
+
+private:
+    void RebuildNow();
+
+    TDrawingDesktop& desktop_;
+    TdmComponents& dm_;
+    TDomainTree tree_;
+    TCableList cables_;
+    TLinkAdmission admission_;
+    int actionDepth_ = 0;
+    bool stale_ = false;
+    int rebuilds_ = 0;
+};
+
+}  // namespace qvx

@@ -1,0 +1,25 @@
+#pragma once
+// What the analysis commands read: the drawing of a project file and the
+// catalogue of a --base folder, opened by the program's own data module.
+
+#include "catalogue/DmComponents.h"
+#include "drawing/DrawingDesktop.h"
+#include "platform/Surface.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace qvx::cli {
+
+struct TAnalysisInput {
+    TSurface sheet;
+    TDrawingDesktop desktop{&sheet};
+    QTemporaryDir programFolder;  // holds BASE as a link to the catalogue folder
+    std::unique_ptr<TdmComponents> dm;
+};
+
+// Reads the project and the catalogue of `base` (a folder ending in "/"); a
+// missing table is an error, never created. Throws CliError.
+void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input);
+
+}  // namespace qvx::cli
