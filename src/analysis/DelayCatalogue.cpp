@@ -51,7 +51,10 @@ TDelayCatalogue::TDelayCatalogue(TdmComponents& dm)
         TCursorKeeper keepTypes(types);
         TCursorKeeper keepMarks(marks);
         std::vector<int> seenTypes;
-        for (const auto& [bookmark, cid] : typeRecords) {
+        for (const auto& record : typeRecords) {
+            // A plain copy: clang 14 cannot capture a structured binding in the lambda below.
+            const auto& bookmark = record.first;
+            const auto cid = record.second;
             if (std::find(seenTypes.begin(), seenTypes.end(), cid) != seenTypes.end())
                 continue;  // a locate by CID finds the first record of a code
             seenTypes.push_back(cid);
