@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"dump", RunDump, "dump FILE [--base DIR]"},
     {"make-catalogue", RunMakeCatalogue, "make-catalogue SRC DIR"},
     {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
+    {"print", RunPrint, "print PROJECT --pdf OUT.pdf"},
 };
 
 void PrintUsage(QTextStream& out)
