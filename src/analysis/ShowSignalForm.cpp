@@ -35,9 +35,9 @@ QFrame* LoweredPanel(QWidget* parent, const char* name, QRect geometry)
 
 TfrmShowSignal::TfrmShowSignal(std::shared_ptr<const IDomainMembers> domains,
                                std::shared_ptr<ISignalRandom> random, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , FDomains(std::move(domains))
-    , FRandom(random ? std::move(random) : std::make_shared<TClockSignalRandom>())
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      FDomains(std::move(domains)),
+      FRandom(random ? std::move(random) : std::make_shared<TClockSignalRandom>())
 {
     setObjectName(QStringLiteral("frmShowSignal"));
     setWindowTitle(QStringLiteral("Форма сигнала"));

@@ -45,12 +45,12 @@ int TClockSignalRandom::Next(int range)
 std::int64_t DomainCapacity(int speedIndex)
 {
     switch (speedIndex) {
-    case 1:
-        return kCapacity100;
-    case 2:
-        return kCapacity1000;
-    default:
-        return kCapacity10;
+        case 1:
+            return kCapacity100;
+        case 2:
+            return kCapacity1000;
+        default:
+            return kCapacity10;
     }
 }
 

@@ -66,8 +66,8 @@ bool TModelPrint::miPrintModelClick()
     const bool printed = FReport.RenderOn(*FPrinter);
     progress.setValue(1);
     if (!printed)
-        ShowMessage(QApplication::applicationName(), QStringLiteral("Не удалось напечатать физическую модель."),
-                    MsgIcon::Error);
+        ShowMessage(QApplication::applicationName(),
+                    QStringLiteral("Не удалось напечатать физическую модель."), MsgIcon::Error);
     return printed;
 }
 
