@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"domains", RunDomains, "domains PROJECT [--base DIR]"},
     {"delay", RunDelay, "delay PROJECT A B [--base DIR]"},
     {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
+    {"print", RunPrint, "print PROJECT --pdf OUT.pdf"},
 };
 
 void PrintUsage(QTextStream& out)

@@ -1,11 +1,14 @@
 #include "workbench/MainWindow.h"
 
+#include "analysis/ShowSignalForm.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/CompBaseForm.h"
 #include "catalogue/ElementOptions.h"
 #include "catalogue/OptionsForm.h"
 #include "drawing/DrawingDesktop.h"
+#include "drawing/FlowChart.h"
 #include "icons/Icons.h"
+#include "labwork/ModelPrint.h"
 #include "labwork/Splash.h"
 #include "platform/Colors.h"
 #include "platform/ImageList.h"
@@ -97,6 +100,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
 TfrmMain::~TfrmMain()
 {
     FSignalWindows.Clear();
+    FModelPrint.reset();
     FContextMenus.reset();
     FContextCommands.reset();
     FController.reset();
@@ -133,6 +137,7 @@ void TfrmMain::CreateMenu()
     mnuPrinterSetup = command(mnuFile, "mnuPrinterSetup", QStringLiteral("Настройки принтера"));
     mnuPreview = command(mnuFile, "mnuPreview", QStringLiteral("Просмотр"));
     mnuPrint = command(mnuFile, "mnuPrint", QStringLiteral("Печать "));
+    mnuExportPdf = command(mnuFile, "mnuExportPdf", QStringLiteral("Экспорт в PDF…"));
     mnuFile->addSeparator();
     miVariantBase = command(mnuFile, "miVariantBase", QStringLiteral("Настройки"));
     connect(miVariantBase, &QAction::triggered, this, &TfrmMain::miVariantBaseClick);
@@ -342,7 +347,46 @@ void TfrmMain::WireDesktop()
         FController->SetContextItem(item);
         ShowItemProperties();
     });
+    FModelPrint = std::make_unique<TModelPrint>(*FDesktop, this);
+    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, tbtnNetReport, tbtnHelp, mnuHelp})
+        a->setEnabled(true);
+    connect(mnuPrinterSetup, &QAction::triggered, this, [this] { FModelPrint->miPrinterSetupClick(); });
+    connect(mnuPreview, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
+    connect(tbtnNetReport, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
+    connect(mnuPrint, &QAction::triggered, this, [this] { FModelPrint->miPrintModelClick(); });
+    connect(mnuExportPdf, &QAction::triggered, this, [this] { FModelPrint->miExportPdfClick(); });
+    connect(tbtnHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
+    // Enabled once the domains are plugged in (SetDomainMembers).
+    connect(tbtnShowTraffic, &QAction::triggered, this, [this] { FController->tbtnShowTrafficClick(); });
     ShowDownTool();
+}
+
+void TfrmMain::SetDomainMembers(std::shared_ptr<const IDomainMembers> domains,
+                                std::shared_ptr<ISignalRandom> random)
+{
+    FDomainMembers = std::move(domains);
+    FSignalRandom = std::move(random);
+    const bool on = bool(FDomainMembers);
+    tbtnShowTraffic->setEnabled(on);
+    if (on)
+        FController->SetShowSignal([this](TFlowchart& figure) { miShowSignalClick(figure); });
+    else
+        FController->SetShowSignal({});
+}
+
+void TfrmMain::miShowSignalClick(TFlowchart& figure)
+{
+    if (!FDomainMembers)
+        return;
+    FSignalWindows.FreeHidden();
+    auto window = std::make_unique<TfrmShowSignal>(FDomainMembers, FSignalRandom, this);
+    window->setWindowTitle(QStringLiteral("Форма сигнала на узле ") + figure.Caption());
+    window->SetFigure(&figure);
+    window->OnCleanup = [this] { FSignalWindows.FreeHidden(); };
+    TfrmShowSignal* shown = window.get();
+    AddSignalWindow(std::move(window), &figure);
+    shown->show();
 }
 
 // ----- start-up -----

@@ -28,7 +28,10 @@ class QToolButton;
 
 namespace qvx {
 
+class IDomainMembers;
+class ISignalRandom;
 class TAdminSettings;
+class TModelPrint;
 class TContextCommands;
 class TContextMenus;
 class TDrawingDesktop;
@@ -108,6 +111,16 @@ public:
     // closed meanwhile are freed first; a deleted figure's windows go with it.
     void AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure = nullptr);
     const TSignalWindowList& SignalWindows() const { return FSignalWindows; }
+    // The domains the signal windows read (those of the last rebuild of the
+    // domain list): from now on "Сигнал" and "Показать траффик" open signal
+    // windows; null random: each window seeds from the clock.
+    void SetDomainMembers(std::shared_ptr<const IDomainMembers> domains,
+                          std::shared_ptr<ISignalRandom> random = {});
+    // A new signal window watching a computer or hub, shown (not modal).
+    void miShowSignalClick(TFlowchart& figure);
+
+    // Printer setup, preview, print, PDF export and help of the physical model.
+    TModelPrint& ModelPrint() const { return *FModelPrint; }
 
     // The context menus of the drawing and the commands behind them.
     TContextMenus& ContextMenus() const { return *FContextMenus; }
@@ -179,6 +192,7 @@ private:
     QAction* mnuPrinterSetup = nullptr;
     QAction* mnuPreview = nullptr;
     QAction* mnuPrint = nullptr;
+    QAction* mnuExportPdf = nullptr;
     QAction* miVariantBase = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuNet = nullptr;
@@ -203,6 +217,9 @@ private:
     std::unique_ptr<QWidget> FSplash;
     TMainWindows FWindows;
     TSignalWindowList FSignalWindows;
+    std::shared_ptr<const IDomainMembers> FDomainMembers;
+    std::shared_ptr<ISignalRandom> FSignalRandom;
+    std::unique_ptr<TModelPrint> FModelPrint;
     bool FFirstPaint = true;
 };
 

@@ -243,6 +243,27 @@ bool TWorkbenchController::CheckOldProject()
     }
 }
 
+void TWorkbenchController::tbtnShowTrafficClick()
+{
+    TFlowchart* selected = nullptr;
+    if (FDesktop.SelectedCount() == 1 && FDesktop.SelectedFigureCount() == 1)
+        for (TFlowchart* figure : FDesktop.Figures())
+            if (figure->Selected()) {
+                selected = figure;
+                break;
+            }
+    if (!selected || dynamic_cast<TSwitch*>(selected)) {
+        ShowMessage(QCoreApplication::applicationName(),
+                    QStringLiteral("Для отображения траффика надо выбрать один компьютер или один хаб!"),
+                    MsgIcon::Warning);
+        return;
+    }
+    FContextItem = selected;
+    // As "Сигнал" of the context menu: only a computer or a hub has a signal.
+    if (FShowSignal && (dynamic_cast<TComputer*>(selected) || dynamic_cast<THub*>(selected)))
+        FShowSignal(*selected);
+}
+
 void TWorkbenchController::FormCloseQuery(bool& CanClose)
 {
     CanClose = CheckOldProject();

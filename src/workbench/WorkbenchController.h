@@ -111,6 +111,9 @@ public:
     using TShowSignal = std::function<void(TFlowchart& figure)>;
     void SetShowSignal(TShowSignal f) { FShowSignal = std::move(f); }
     const TShowSignal& ShowSignal() const { return FShowSignal; }
+    // "Показать траффик": the one selected figure, unless a switch, becomes the
+    // context item and shows its signal; any other selection is warned about.
+    void tbtnShowTrafficClick();
     // Saves the project (asking for a name when it has none); true when saved.
     void SetSaveProject(std::function<bool()> f) { FSaveProject = std::move(f); }
 

@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, shouldShowTheToolButtonsInOrderWithTheirHints)
         {"tbtnSaveProject", "Сохранить проект", false, false},
         {"tbtnControl", "Лабораторная работа", true, false},
         {"tbtnBackToCalc", "Вернуться к рассчетам", false, false},
-        {"tbtnNetReport", "Отчет по физической\nмодели", true, false},
+        {"tbtnNetReport", "Отчет по физической\nмодели", true, true},
         {"tbtnCalcReport", "Отчет", true, false},
         {"tbtnTaskDescript", "Описание задания", true, false},
         {"tbtnCalcDescript", "Логическое проектирование.\nПорядок расчета.", true, false},
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, shouldShowTheToolButtonsInOrderWithTheirHints)
         {"tbtnFullCheck", "Комплексная\n   проверка", true, false},
         {"", "", true, true},
         {"tbtnOptions", "Начальные параметры", false, false},
-        {"tbtnHelp", "Помощь", true, false},
+        {"tbtnHelp", "Помощь", true, true},
         {"tbtnAbout", "О программе", true, false},
         {"tbtnExit", "Выход", true, true},
     };
@@ -241,9 +241,10 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Сохранить работу"},
           {"Сохранить копию"},
           {"-"},
-          {"Настройки принтера"},
-          {"Просмотр"},
-          {"Печать "},
+          {"Настройки принтера", true},
+          {"Просмотр", true},
+          {"Печать ", true},
+          {"Экспорт в PDF…", true},
           {"-"},
           {"Настройки"},
           {"-"},
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Вычисления"},
           {"Список доменов"},
           {"Меню", true, true}}},
-        {"Помощь", {{"Справка"}, {"-"}, {"О программе"}}},
+        {"Помощь", {{"Справка", true}, {"-"}, {"О программе"}}},
     };
     const QList<QAction*> bar = frm->menuBar()->actions();
     ASSERT_EQ(bar.size(), qsizetype(menus.size()));
@@ -279,9 +280,8 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
         }
     }
     EXPECT_EQ(action("mnuExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-    // F1 is promised by the notice; it does nothing while help is not there.
+    // F1 is promised by the notice.
     EXPECT_EQ(action("mnuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_FALSE(action("mnuHelp")->isEnabled());
 }
 
 TEST_F(MainWindowTest, shouldKeepAtMostOnePlacingButtonDown)

@@ -1,0 +1,56 @@
+// quorvex-cli print PROJECT --pdf OUT.pdf: the page of the physical model as
+// the program prints it, for the work area the program is configured with.
+//
+// Only the drawing section at the start of the file is read; the reader stops
+// at the first byte that is no item tag, where the project's own sections begin.
+
+#include "catalogue/AdminSettings.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "drawing/DrawingDesktop.h"
+#include "labwork/DrawingReport.h"
+#include "platform/BinaryStream.h"
+#include "platform/FileIo.h"
+#include "platform/Surface.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace qvx::cli {
+
+int RunPrint(Args& args, CliIo&)
+{
+    const QString usage = QStringLiteral("print PROJECT --pdf OUT.pdf");
+    const QString out = args.option(QStringLiteral("pdf"));
+    args.expectCount(1, usage);
+    if (out.isEmpty())
+        throw CliError(QStringLiteral("print: --pdf OUT.pdf is required"));
+    const QString path = args.positional().first();
+
+    QFile file;
+    QString why;
+    if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why))
+        throw CliError(QStringLiteral("%1: cannot open: %2").arg(path, why));
+    TBinaryReader reader(file);
+
+    const QSize area = TAdminSettings().ReadWorkArea(QSize(900, 600));
+    TSurface sheet;
+    sheet.SetSize(area.width(), area.height());
+    TDrawingDesktop desktop(&sheet);
+    desktop.SetScrWidth(std::uint16_t(area.width()));
+    desktop.SetScrHeight(std::uint16_t(area.height()));
+    try {
+        desktop.LoadFromStream(reader);
+    } catch (const TStreamError& e) {
+        throw CliError(QStringLiteral("%1: %2").arg(path, e.Message()));
+    }
+
+    TDrawingReport report;
+    report.SetTitle(TDrawingReport::PrintTitle());
+    report.PreparePicture(desktop);
+    if (!report.WritePdf(out, &why))
+        throw CliError(QStringLiteral("%1: cannot write: %2").arg(out, why));
+    return kExitOk;
+}
+
+}  // namespace qvx::cli

@@ -1,0 +1,49 @@
+#pragma once
+// The main window's commands for the print of the physical model: printer
+// setup, preview, print with a progress window, PDF export, and help, which
+// shows the preview of the drawing. Dialogs go through the UI services.
+
+#include "labwork/DrawingReport.h"
+
+#include <QObject>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace qvx {
+
+class TDrawingDesktop;
+
+class TModelPrint : public QObject {
+    Q_OBJECT
+public:
+    TModelPrint(const TDrawingDesktop& desktop, QWidget* window);
+    ~TModelPrint() override;
+
+    TDrawingReport& Report() { return FReport; }
+    // Keeps the choices of the printer setup for the run.
+    QPrinter& Printer() { return *FPrinter; }
+
+    // "Настройки принтера".
+    void miPrinterSetupClick();
+    // "Просмотр" and the report button: picture, title, modal preview.
+    void miPreviewPrintClick();
+    // "Печать ": picture, title, print with progress. False when the printer refused.
+    bool miPrintModelClick();
+    // "Экспорт в PDF…": a file name, then the page as PDF. False when nothing was written.
+    bool miExportPdfClick();
+    // "Справка": the preview of the drawing, the title left as it is.
+    void tbtnHelpClick();
+
+private:
+    void Prepare();
+    void Preview();
+
+    const TDrawingDesktop& FDesktop;
+    QWidget* FWindow;
+    TDrawingReport FReport;
+    std::unique_ptr<QPrinter> FPrinter;
+};
+
+}  // namespace qvx
