@@ -7,7 +7,9 @@
 #include "analysis/CableList.h"
 #include "analysis/report/CalcReportLayout.h"
 #include "analysis/report/ReportContent.h"
+#include "analysis/report/ReportJob.h"
 #include "analysis/report/frmCalcReport.h"
+#include "catalogue/DmComponents.h"
 #include "logical/LogicalModel.h"
 #include "platform/NumberFormat.h"
 
@@ -322,6 +324,48 @@ TEST(TfrmCalcReport, shouldPreviewAndExportThePdfFromThePreview)
     EXPECT_FALSE(w.ExportPdf(*shown));
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
+}
+
+TEST(ReportJob, shouldWriteTheReportFromTheDrawingTheCatalogueAndACalculatorFile)
+{
+    QCoreApplication::setApplicationName("Quorvex");
+    TCatalogueFolder folder;
+    ASSERT_TRUE(folder.Build());
+    TdmComponents dm(folder.Path());
+    TLabWork work;
+    QTemporaryDir dir;
+    const QString log = dir.filePath("calc.txt");
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PC1-PC2] = 2*(10+46) = 112.00\r\n[PC2-PC3] = 1 = 1.00\n");
+    }
+    TReportJob job;
+    job.Desktop = &work.drawing.desktop;
+    job.StudFamily = "Иванов";
+    job.StudGroup = "ИВТ-21";
+    job.Logical = &work.logical;
+    ASSERT_TRUE(ReadCalcLog(log, job.CalcLines));
+    EXPECT_EQ(job.CalcLines, (QStringList{"[PC1-PC2] = 2*(10+46) = 112.00", "[PC2-PC3] = 1 = 1.00"}));
+    job.Catalogue = &dm;
+    const QString pdf = dir.filePath("job.pdf");
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(job, pdf, &error)) << error.toStdString();
+    // HUB1 is HID 0 of the catalogue; SW1 (SWID 1) is not in it.
+    EXPECT_TRUE(
+        InOrder(RunTool("pdftotext", {pdf, "-"}),
+                {"Расчет двойного оборота:", "[PC2-PC3] = 1 = 1.00",
+                 "Свич [SW1]: марка: нет в базе компонентов", "Хаб [HUB1]: марка: HUB-2TP; UTP портов: 2",
+                 "Перечень кабелей:", "Витая пара, марка UTP-3, задержка 0", "Витая пара, марка"}));
+
+    QStringList none;
+    EXPECT_FALSE(ReadCalcLog(dir.path(), none, &error));  // a folder
+    EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+    QFile big(dir.filePath("big.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(kMaxCalcLogBytes + 1, 'x'));
+    big.close();
+    EXPECT_FALSE(ReadCalcLog(big.fileName(), none, &error));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "analysis/report/CalcReportLayout.h"
 
+#include "platform/FileIo.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -7,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace qvx {
@@ -262,13 +263,9 @@ bool TCalcReportLayout::WritePdf(const QString& path, QString* error) const
         if (!PaintAll(writer))
             return fail(QStringLiteral("the report could not be painted"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
+    QString reason;
+    if (!SaveWholeFile(path, bytes, &reason))
+        return fail(reason);
     return true;
 }
 
