@@ -140,7 +140,7 @@ void TCalcReportLayout::RenderTitle(QPainter& p, double width) const
     p.drawText(QPointF(x, QFontMetricsF(title).ascent()), QStringLiteral("Quorvex"));
     const QFont plain = ReportFont(10);
     p.setFont(plain);
-    p.drawText(QPointF(x, Px(24) + QFontMetricsF(plain).ascent()),
+    p.drawText(QPointF(x, Px(29) + QFontMetricsF(plain).ascent()),
                data_.Printed.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 
     const double baseline = Px(52) + QFontMetricsF(plain).ascent();
