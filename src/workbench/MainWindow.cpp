@@ -1,8 +1,11 @@
 #include "workbench/MainWindow.h"
 
 #include "analysis/ShowSignalForm.h"
+#include "analysis/frmLogCalc.h"
+#include "analysis/report/frmCalcReport.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/CompBaseForm.h"
+#include "catalogue/DmComponents.h"
 #include "catalogue/ElementOptions.h"
 #include "catalogue/OptionsForm.h"
 #include "drawing/DrawingDesktop.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -160,6 +164,8 @@ void TfrmMain::CreateMenu()
     connect(mnuShowBarNetItems, &QAction::triggered, this, &TfrmMain::mnuShowBarNetItemsClick);
     mnuUsedCable = command(mnuWindows, "mnuUsedCable", QStringLiteral("Используются кабели"));
     mnuCalculations = command(mnuWindows, "mnuCalculations", QStringLiteral("Вычисления"));
+    mnuCalculations->setCheckable(true);
+    connect(mnuCalculations, &QAction::triggered, this, &TfrmMain::mnuShowLogCalcClick);
     mnuDomainList = command(mnuWindows, "mnuDomainList", QStringLiteral("Список доменов"));
     mnuShowMainBar = command(mnuWindows, "mnuShowMainBar", QStringLiteral("Меню"));
     mnuShowMainBar->setEnabled(true);
@@ -225,6 +231,8 @@ void TfrmMain::CreateMainBar()
     tbtnExit->setEnabled(true);
     connect(tbtnExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
     connect(tbtnOptions, &QAction::triggered, this, &TfrmMain::tbtnOptionsClick);
+    connect(tbtnCalcTwoRepeat, &QAction::triggered, this, &TfrmMain::mnuShowLogCalcClick);
+    connect(tbtnCalcReport, &QAction::triggered, this, &TfrmMain::tbtnCalcReportClick);
 
     for (QAction* hidden : {tbtnNewProject, tbtnLoadProject, tbtnSaveProject, tbtnBackToCalc, tbtnOptions})
         hidden->setVisible(false);
@@ -529,6 +537,68 @@ void TfrmMain::tbtnOptionsClick()
 bool TfrmMain::ShowItemProperties()
 {
     return FWindows.frmItemProperty && qvx::ShowItemProperties(*FWindows.frmItemProperty, *FController);
+}
+
+// ----- calculator and final report -----
+
+void TfrmMain::JoinCalcWindows(TfrmLogCalc* frmLogCalc, TfrmCalcReport* frmCalcReport)
+{
+    if (FLogCalc && FLogCalc != frmLogCalc) {
+        FLogCalc->OnHidden = nullptr;
+        removeDockWidget(FLogCalc);
+    }
+    FLogCalc = frmLogCalc;
+    FCalcReport = frmCalcReport;
+    if (FLogCalc) {
+        // Floating over the main window until the student docks it.
+        addDockWidget(Qt::BottomDockWidgetArea, FLogCalc);
+        FLogCalc->setFloating(true);
+        FLogCalc->resize(388, 172);
+        FLogCalc->hide();
+        FLogCalc->OnHidden = [this] { mnuCalculations->setChecked(false); };
+    }
+    mnuCalculations->setChecked(false);
+    mnuCalculations->setEnabled(FLogCalc != nullptr);
+    tbtnCalcTwoRepeat->setEnabled(FLogCalc != nullptr);
+    tbtnCalcReport->setEnabled(FCalcReport != nullptr);
+}
+
+void TfrmMain::SetReportModels(const TLogicalModel* logical, const TCableList* usedCables)
+{
+    FReportLogical = logical;
+    FReportCables = usedCables;
+}
+
+void TfrmMain::mnuShowLogCalcClick()
+{
+    if (!FLogCalc)
+        return;
+    const bool show = !FLogCalc->isVisible();
+    mnuCalculations->setChecked(show);
+    FLogCalc->setVisible(show);
+    if (show)
+        FLogCalc->raise();
+}
+
+void TfrmMain::tbtnCalcReportClick()
+{
+    if (!FCalcReport)
+        return;
+    const TLabSession& session = FController->Session();
+    TReportSources sources;
+    sources.StudFamily = session.StudentFamily();
+    sources.StudGroup = session.StudentGroup();
+    sources.Logical = FReportLogical;
+    if (FLogCalc)
+        sources.CalcLines = FLogCalc->Log().Lines();
+    sources.Desktop = FDesktop.get();
+    std::optional<TEquipmentCatalogue> equipment;
+    if (session.LabWorkActive() && FWindows.dmComponents) {
+        equipment.emplace(*FWindows.dmComponents);
+        sources.Equipment = &*equipment;
+    }
+    sources.Cables = FReportCables;
+    FCalcReport->tbtnCalcReportClick(session.LabWorkActive(), std::move(sources));
 }
 
 // ----- signal windows -----

@@ -37,7 +37,11 @@ class TContextMenus;
 class TDrawingDesktop;
 class TFlowchart;
 class TdmComponents;
+class TCableList;
+class TLogicalModel;
+class TfrmCalcReport;
 class TfrmChangePassword;
+class TfrmLogCalc;
 class TfrmCompBase;
 class TfrmInputPassword;
 class TfrmItemProperty;
@@ -106,6 +110,18 @@ public:
     // The properties dialog of the context item; the context menu's
     // "Свойства ..." calls it. True when confirmed.
     bool ShowItemProperties();
+
+    // The round-trip calculator and the final report join here (start-up
+    // order: the report 10th, the calculator 12th); null leaves their commands off.
+    void JoinCalcWindows(TfrmLogCalc* frmLogCalc, TfrmCalcReport* frmCalcReport);
+    // What the report reads besides the drawing, the names and the calculator:
+    // the logical model and the used-cable list (null: their sections stay empty).
+    void SetReportModels(const TLogicalModel* logical, const TCableList* usedCables);
+    // "Вычисления" and tbtnCalcTwoRepeat: the calculator shown or hidden, the
+    // check mark following it.
+    void mnuShowLogCalcClick();
+    // "Отчет": the final report in its preview.
+    void tbtnCalcReportClick();
 
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
@@ -216,6 +232,10 @@ private:
     std::unique_ptr<TContextMenus> FContextMenus;
     std::unique_ptr<QWidget> FSplash;
     TMainWindows FWindows;
+    TfrmLogCalc* FLogCalc = nullptr;
+    TfrmCalcReport* FCalcReport = nullptr;
+    const TLogicalModel* FReportLogical = nullptr;
+    const TCableList* FReportCables = nullptr;
     TSignalWindowList FSignalWindows;
     std::shared_ptr<const IDomainMembers> FDomainMembers;
     std::shared_ptr<ISignalRandom> FSignalRandom;

@@ -1,5 +1,7 @@
 #include "workbench/Program.h"
 
+#include "analysis/frmLogCalc.h"
+#include "analysis/report/frmCalcReport.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ChangePasswordForm.h"
 #include "catalogue/CompBaseForm.h"
@@ -65,6 +67,10 @@ int RunProgram(QApplication& app)
     frmCompBase->SetPasswordChange(frmChangePassword.get(), settings.get());
     frmMain->JoinWindows({dmComponents.get(), frmItemProperty.get(), frmCompBase.get(), frmOptions.get(),
                           frmInputPassword.get(), frmChangePassword.get()});
+    // 10th and 12th: the final report and the round-trip calculator.
+    auto frmCalcReport = std::make_unique<TfrmCalcReport>(frmMain.get());
+    auto frmLogCalc = std::make_unique<TfrmLogCalc>(frmMain->DrawingDesktop1(), frmMain.get());
+    frmMain->JoinCalcWindows(frmLogCalc.get(), frmCalcReport.get());
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<TfrmSplash>();
 
@@ -74,6 +80,9 @@ int RunProgram(QApplication& app)
 
     // Freed in reverse order of creation.
     frmSplash.reset();
+    frmMain->JoinCalcWindows(nullptr, nullptr);
+    frmLogCalc.reset();
+    frmCalcReport.reset();
     frmMain->JoinWindows({});
     frmChangePassword.reset();
     frmInputPassword.reset();
