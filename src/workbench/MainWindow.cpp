@@ -17,6 +17,7 @@
 #include "workbench/FigureImages.h"
 #include "workbench/Hints.h"
 #include "workbench/ItemProperty.h"
+#include "workbench/LabWorkFlow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,12 +92,14 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     WireDesktop();
+    ConnectLabWorkCommands();
     FormCreate();
 }
 
 TfrmMain::~TfrmMain()
 {
     FSignalWindows.Clear();
+    FLabWorkFlow.reset();
     FContextMenus.reset();
     FContextCommands.reset();
     FController.reset();
@@ -454,6 +457,7 @@ void TfrmMain::JoinWindows(const TMainWindows& windows)
     // Hidden, as the two controls stay; they work for whoever shows them.
     tbtnOptions->setEnabled(FWindows.frmOptions != nullptr);
     mnuFirstNetInfo->setEnabled(FWindows.frmOptions != nullptr);
+    JoinLabWork();
 }
 
 void TfrmMain::miVariantBaseClick()

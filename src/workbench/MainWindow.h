@@ -38,7 +38,14 @@ class TfrmChangePassword;
 class TfrmCompBase;
 class TfrmInputPassword;
 class TfrmItemProperty;
+class TfrmLoadVariant;
+class TfrmNetModel;
 class TfrmOptions;
+class TfrmSplash;
+class TfrmTaskDescript;
+class TfrmUserName;
+class TLabWorkFlow;
+class TLogicalModel;
 class TImageList;
 class TSurface;
 class TSurfaceWidget;
@@ -68,6 +75,13 @@ struct TMainWindows {
     TfrmOptions* frmOptions = nullptr;
     TfrmInputPassword* frmInputPassword = nullptr;
     TfrmChangePassword* frmChangePassword = nullptr;
+    // The laboratory work: the logical model and the windows of its flow.
+    TLogicalModel* LogicalModel = nullptr;
+    TfrmNetModel* frmNetModel = nullptr;
+    TfrmLoadVariant* frmLoadVariant = nullptr;
+    TfrmTaskDescript* frmTaskDescript = nullptr;
+    TfrmUserName* frmUserName = nullptr;
+    TfrmSplash* frmSplash = nullptr;
 };
 
 class TfrmMain : public QMainWindow {
@@ -104,6 +118,15 @@ public:
     // "Свойства ..." calls it. True when confirmed.
     bool ShowItemProperties();
 
+    // The laboratory work and its project file; null until its windows joined.
+    TLabWorkFlow* LabWorkFlow() const { return FLabWorkFlow.get(); }
+    // "О программе": the about box with its e-mail line.
+    void mnuAboutClick();
+    // The document buttons, as the logical design window has them.
+    void tbtnTaskDescriptClick();
+    void tbtnCalcDescriptClick();
+    void tbtnPhysCalcClick();
+
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
     void AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure = nullptr);
@@ -138,6 +161,8 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
+    void ConnectLabWorkCommands();
+    void JoinLabWork();
     QAction* AddMainButton(const char* name, const QString& hint, const char* icon);
     QToolButton* AddPlacingButton(const char* name, const QString& hint, const char* icon, TPlacingTool tool);
 
@@ -202,6 +227,7 @@ private:
     std::unique_ptr<TContextMenus> FContextMenus;
     std::unique_ptr<QWidget> FSplash;
     TMainWindows FWindows;
+    std::unique_ptr<TLabWorkFlow> FLabWorkFlow;
     TSignalWindowList FSignalWindows;
     bool FFirstPaint = true;
 };
