@@ -75,7 +75,9 @@ TProjectFileResult OpenProjectFile(QFile& file, const QString& name)
     if (!OpenRegularFile(file, name, QIODevice::ReadOnly, &why))
         return {false, OpenError(name, why)};
     if (file.size() > project::kMaxFileSize)
-        return {false, OpenError(name, QStringLiteral("The file is larger than %1 bytes.").arg(project::kMaxFileSize))};
+        return {
+            false,
+            OpenError(name, QStringLiteral("The file is larger than %1 bytes.").arg(project::kMaxFileSize))};
     return {};
 }
 

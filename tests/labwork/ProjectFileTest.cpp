@@ -193,7 +193,8 @@ TEST_F(ProjectFileTest, shouldEndDamagedFilesWithTheReadErrorKeepingWhatWasRead)
         TDrawingDesktop d(&s);
         TLogicalModel m;
         TProjectContents contents;
-        const TProjectFileResult r = ReadProjectFile(Path("d.npr"), d, m, contents, QStringLiteral("Project1"));
+        const TProjectFileResult r =
+            ReadProjectFile(Path("d.npr"), d, m, contents, QStringLiteral("Project1"));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, QStringLiteral("Stream read error"));
         EXPECT_GE(r.offset, 0);

@@ -41,7 +41,8 @@ TEST(RegistrationDialogTest, shouldKeepTheNamesAsTypedAndTrimmedHoweverItCloses)
         SCOPED_TRACE(c.name);
         ui->answerModal([&](QWidget* w) {
             auto* dialog = static_cast<TfrmUserName*>(w);
-            EXPECT_EQ(dialog->windowTitle(), QApplication::applicationName() + QStringLiteral(": регистрация"));
+            EXPECT_EQ(dialog->windowTitle(),
+                      QApplication::applicationName() + QStringLiteral(": регистрация"));
             dialog->edFamily->clear();
             dialog->edGroupName->clear();
             TypeText(dialog->edFamily, QStringLiteral("  Иванов "));
@@ -87,14 +88,16 @@ TEST(VariantDialogTest, shouldShowTheTaskTableReadOnlyAndTakeTheCurrentRecordHow
         const char* field;
         QString title;
     };
-    const std::vector<Title> titles = {{"TaskID", QStringLiteral("Вариант")}, {"GCount", QStringLiteral("M")},
-                                       {"CCount", QStringLiteral("N")},       {"SLen", QStringLiteral("S")},
-                                       {"ZLen", QStringLiteral("L")},         {"CSpeed", QStringLiteral("k")}};
+    const std::vector<Title> titles = {
+        {"TaskID", QStringLiteral("Вариант")}, {"GCount", QStringLiteral("M")},
+        {"CCount", QStringLiteral("N")},       {"SLen", QStringLiteral("S")},
+        {"ZLen", QStringLiteral("L")},         {"CSpeed", QStringLiteral("k")}};
     QAbstractItemModel& grid = frm.DBGrid1->Model();
     ASSERT_EQ(grid.columnCount(), int(titles.size()));
     for (int i = 0; i < int(titles.size()); ++i) {
         SCOPED_TRACE(titles[std::size_t(i)].field);
-        EXPECT_EQ(grid.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), titles[std::size_t(i)].title);
+        EXPECT_EQ(grid.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  titles[std::size_t(i)].title);
         EXPECT_TRUE(grid.headerData(i, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         EXPECT_EQ(grid.headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter,
                   int(Qt::AlignHCenter));
