@@ -180,6 +180,11 @@ int RunDump(Args& args, CliIo& io)
     if (project.HasTail()) {
         names = project.ReadNames();
         task = std::make_unique<TLogicalTask>(base);
+        if (reader.Remaining() > logical::kMaxFileSize)
+            throw CliError(QStringLiteral("%1: logical block larger than %2 bytes at byte %3")
+                               .arg(path)
+                               .arg(logical::kMaxFileSize)
+                               .arg(reader.Position()));
         variant = PeekVariant(reader, path);
         ReadLogicalModel(task->model, reader, path);
     }

@@ -66,6 +66,9 @@ TProjectNames TProjectReader::ReadNames()
 
 void TProjectReader::ReadLogical(TLogicalModel& model, const QString& projectFileName)
 {
+    // A model file of its own has the same bound.
+    if (FReader.Remaining() > logical::kMaxFileSize)
+        FReader.Fail(QStringLiteral("logical block larger than %1 bytes").arg(logical::kMaxFileSize));
     LoadModelFromStream(model, FReader, projectFileName);
 }
 

@@ -65,7 +65,8 @@ public:
     bool HasTail() const { return FReader.Remaining() > project::kTailThreshold; }
     TProjectNames ReadNames();
     // The logical block from here to the end; the root takes projectFileName
-    // until a root record names it.
+    // until a root record names it. A block larger than a model file may be
+    // is refused before a byte of it is read.
     void ReadLogical(TLogicalModel& model, const QString& projectFileName);
 
 private:

@@ -185,6 +185,9 @@ TEST_F(ProjectFileTest, shouldEndDamagedFilesWithTheReadErrorKeepingWhatWasRead)
         {"cut inside the drawing", whole.left(drawingSize - 5), 1, false},
         // The names were read; the logical block ends inside its first node record.
         {"cut inside the logical block", whole.left(drawingSize + 1 + 62 + 10), 2, true},
+        // More than a model file may hold: refused before it is read.
+        {"logical block too large",
+         whole.left(drawingSize + 1 + 62) + QByteArray(logical::kMaxFileSize + 1, '\0'), 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
