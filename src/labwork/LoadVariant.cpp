@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qvx {
 
@@ -34,7 +37,6 @@ TfrmLoadVariant::TfrmLoadVariant(TDataSource& source, QWidget* parent) : QDialog
     // It can be maximized, not minimized.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    resize(kInitialSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +49,12 @@ TfrmLoadVariant::TfrmLoadVariant(TDataSource& source, QWidget* parent) : QDialog
                          TaskColumn("CCount", QStringLiteral("N")), TaskColumn("SLen", QStringLiteral("S")),
                          TaskColumn("ZLen", QStringLiteral("L")), TaskColumn("CSpeed", QStringLiteral("k"))});
     layout->addWidget(DBGrid1);
+    // Wide enough at first for every column and the scroll bar.
+    int gridWidth = DBGrid1->verticalHeader()->sizeHint().width() + 2 * DBGrid1->frameWidth() +
+                    DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < DBGrid1->model()->columnCount(); ++column)
+        gridWidth += DBGrid1->columnWidth(column);
+    resize(std::max(kInitialSize.width(), gridWidth), kInitialSize.height());
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 6, 6, 6);
