@@ -323,9 +323,16 @@ TEST_F(LabWorkFlowTest, shouldShowTheSameTreeOnBackToCalcAndKeepTheSpeedInASecon
 TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveItWithTheCurrentTail)
 {
     const QString plain = DrawingFile("plain.npr", {QStringLiteral("PC1"), QStringLiteral("PC2")});
+    // The lists are rebuilt over the drawing as it stands once it is read.
+    std::size_t domainsOver = 0;
+    std::optional<bool> cableRowsKept;
+    frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
+    frm->Controller().SetRefreshCableList([&](bool keepRows) { cableRowsKept = keepRows; });
     // Before any work: the drawing only.
     ui->answerFile(plain);
     Action("mnuOpenWork")->trigger();
+    EXPECT_EQ(domainsOver, 2u);
+    EXPECT_EQ(cableRowsKept, false);
     EXPECT_EQ(ui->modalCount, 0);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
     EXPECT_FALSE(Session().LabWorkActive());
