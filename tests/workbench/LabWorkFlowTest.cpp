@@ -9,6 +9,7 @@
 #include "drawing/FlowChart.h"
 #include "labwork/LoadVariant.h"
 #include "labwork/ProjectFile.h"
+#include "labwork/Splash.h"
 #include "labwork/TaskDescript.h"
 #include "labwork/UserName.h"
 #include "logical/LogicalBlock.h"
@@ -71,6 +72,7 @@ protected:
     std::unique_ptr<TfrmUserName> user;
     TfrmLoadVariant variant{cat.dm->dsTask};
     TfrmTaskDescript viewer;
+    TfrmSplash splash;
     std::unique_ptr<TfrmNetModel> net;
 
     LabWorkFlowTest()
@@ -91,6 +93,7 @@ protected:
         windows.frmLoadVariant = &variant;
         windows.frmTaskDescript = &viewer;
         windows.frmUserName = user.get();
+        windows.frmSplash = &splash;
         frm->JoinWindows(windows);
     }
     ~LabWorkFlowTest() override { frm.reset(); }
@@ -226,6 +229,43 @@ TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
     // A later save goes to the same file without a dialog.
     Action("mnuSaveWork")->trigger();
     EXPECT_EQ(ui->fileRequests.size(), 1u);
+}
+
+TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
+{
+    struct Case {
+        const char* action;
+        QString suffix;
+        QString file;
+    };
+    const std::vector<Case> cases = {
+        {"tbtnCalcDescript", QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")},
+        {"tbtnPhysCalc", QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")},
+        {"tbtnTaskDescript", QStringLiteral(": текст задания"), QStringLiteral("task.rtf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_TRUE(Action(c.action)->isEnabled());
+        ui->answerModal([&](QWidget* w) {
+            EXPECT_EQ(w, &viewer);
+            EXPECT_EQ(viewer.FileName(), c.file);
+            EXPECT_EQ(w->windowTitle(), QApplication::applicationName() + c.suffix);
+            return int(QDialog::Accepted);
+        });
+        Action(c.action)->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+    for (const char* about : {"mnuAbout", "tbtnAbout"}) {
+        SCOPED_TRACE(about);
+        ui->answerModal([this](QWidget* w) {
+            EXPECT_EQ(w, &splash);
+            EXPECT_FALSE(splash.lblEMail->isHidden());
+            return int(QDialog::Accepted);
+        });
+        Action(about)->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(LabWorkFlowTest, shouldGiveAnEmptyRootForAnEmptyFamilyName)
