@@ -126,12 +126,6 @@ std::int32_t PeekVariant(TBinaryReader& reader, const QString& path)
     }
 }
 
-bool IsModelFile(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toUpper();
-    return suffix == QLatin1String("NNC") || suffix == QLatin1String("NNM");
-}
-
 int DumpModelFile(const QString& base, const QString& path, CliIo& io)
 {
     QByteArray bytes;
@@ -149,6 +143,12 @@ int DumpModelFile(const QString& base, const QString& path, CliIo& io)
 }
 
 }  // namespace
+
+bool IsModelFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    return suffix == QLatin1String("NNC") || suffix == QLatin1String("NNM");
+}
 
 int RunDump(Args& args, CliIo& io)
 {
