@@ -31,6 +31,8 @@ struct TLogicalTask {
 // Loads the logical block from the reader's position to its end; a damaged
 // block is an error naming the file and the byte offset.
 void ReadLogicalModel(TLogicalModel& model, TBinaryReader& reader, const QString& fileName);
+// An NNC or NNM file holds a logical model alone; anything else is read as a project.
+bool IsModelFile(const QString& path);
 
 int RunCheck(Args& args, CliIo& io);
 int RunDomains(Args& args, CliIo& io);

@@ -1,5 +1,5 @@
 // quorvex-cli logical-check FILE: the lines of the logical check for the
-// logical model of an NNC or NNM file.
+// logical model of an NNC or NNM file, or of a project's student tail.
 //
 // The model is read as the program reads it, with the task table of the
 // catalogue positioned by the stored variant. ReadLogicalModel is shared with
@@ -10,10 +10,14 @@
 #include "catalogue/FoxDSet.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "drawing/DrawingDesktop.h"
+#include "labwork/ProjectFile.h"
 #include "logical/LogicalBlock.h"
+#include "platform/Surface.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace qvx::cli {
@@ -55,23 +59,58 @@ void ReadLogicalModel(TLogicalModel& model, TBinaryReader& reader, const QString
     }
 }
 
-int RunLogicalCheck(Args& args, CliIo& io)
+namespace {
+
+int PrintCheck(const TLogicalModel& model, CliIo& io)
 {
-    const QString base = BaseFolder(args);
-    args.expectCount(1, QStringLiteral("logical-check FILE [--base DIR]"));
-    const QString fileName = args.positional().at(0);
-    QByteArray bytes;
-    if (const TModelFileResult r = ReadModelFile(fileName, bytes); !r.ok)
-        throw CliError(r.message);
-    TLogicalTask task(base);
-    TBinaryReader reader(std::move(bytes));
-    ReadLogicalModel(task.model, reader, fileName);
-    const QStringList lines = task.model.LogicalCheck();
+    const QStringList lines = model.LogicalCheck();
     for (const QString& line : lines)
         io.out << line << "\n";
     // The check passed when its only line is the success line.
     const bool passed = lines.size() == 1 && lines.front().endsWith(QStringLiteral("выполнено правильно."));
     return passed ? kExitOk : kExitFound;
+}
+
+}  // namespace
+
+int RunLogicalCheck(Args& args, CliIo& io)
+{
+    const QString base = BaseFolder(args);
+    args.expectCount(1, QStringLiteral("logical-check FILE [--base DIR]"));
+    const QString fileName = args.positional().at(0);
+    if (IsModelFile(fileName)) {
+        QByteArray bytes;
+        if (const TModelFileResult r = ReadModelFile(fileName, bytes); !r.ok)
+            throw CliError(r.message);
+        TLogicalTask task(base);
+        TBinaryReader reader(std::move(bytes));
+        ReadLogicalModel(task.model, reader, fileName);
+        return PrintCheck(task.model, io);
+    }
+    // A project: its logical model follows the drawing and the names.
+    QFile file;
+    if (const TProjectFileResult r = OpenProjectFile(file, fileName); !r.ok)
+        throw CliError(r.message);
+    TBinaryReader reader(file);
+    TProjectReader project(reader);
+    TSurface sheet;
+    TDrawingDesktop desktop(&sheet);
+    try {
+        project.ReadDrawing(desktop);
+    } catch (const TStreamError& e) {
+        throw CliError(fileName + QStringLiteral(": ") + e.Message());
+    }
+    if (!project.HasTail())
+        throw CliError(fileName + QStringLiteral(": no logical model: the project has no student tail"));
+    project.ReadNames();
+    TLogicalTask task(base);
+    try {
+        project.ReadLogical(task.model, QStringLiteral("Project1"));
+    } catch (const TStreamError& e) {
+        throw CliError(fileName + QStringLiteral(": ") + logical::kMsgReadError +
+                       QStringLiteral(" at byte ") + QString::number(e.Offset()));
+    }
+    return PrintCheck(task.model, io);
 }
 
 }  // namespace qvx::cli

@@ -1,12 +1,14 @@
 #include "workbench/ElementPlacingDefaults.h"
 
 #include "catalogue/ElementOptions.h"
+#include "logical/LogicalModel.h"
 
 namespace qvx {
 
 std::int32_t TElementPlacingDefaults::DefComputerTraffic() const
 {
-    return TCreationPlacingDefaults::kDefComputerTraffic;
+    // Read at each placing: the variant of the current work decides.
+    return FModel ? FModel->DefComputerTraffic : TCreationPlacingDefaults::kDefComputerTraffic;
 }
 
 std::int32_t TElementPlacingDefaults::OptionMinTraffic() const

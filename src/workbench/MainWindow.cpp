@@ -23,6 +23,7 @@
 #include "workbench/FigureImages.h"
 #include "workbench/Hints.h"
 #include "workbench/ItemProperty.h"
+#include "workbench/LabWorkFlow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,6 +99,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     WireDesktop();
+    ConnectLabWorkCommands();
     FormCreate();
 }
 
@@ -105,6 +107,7 @@ TfrmMain::~TfrmMain()
 {
     FSignalWindows.Clear();
     FModelPrint.reset();
+    FLabWorkFlow.reset();
     FContextMenus.reset();
     FContextCommands.reset();
     FController.reset();
@@ -506,6 +509,7 @@ void TfrmMain::JoinWindows(const TMainWindows& windows)
     // Hidden, as the two controls stay; they work for whoever shows them.
     tbtnOptions->setEnabled(FWindows.frmOptions != nullptr);
     mnuFirstNetInfo->setEnabled(FWindows.frmOptions != nullptr);
+    JoinLabWork();
 }
 
 void TfrmMain::miVariantBaseClick()

@@ -45,7 +45,14 @@ class TfrmLogCalc;
 class TfrmCompBase;
 class TfrmInputPassword;
 class TfrmItemProperty;
+class TfrmLoadVariant;
+class TfrmNetModel;
 class TfrmOptions;
+class TfrmSplash;
+class TfrmTaskDescript;
+class TfrmUserName;
+class TLabWorkFlow;
+class TLogicalModel;
 class TImageList;
 class TSurface;
 class TSurfaceWidget;
@@ -75,6 +82,13 @@ struct TMainWindows {
     TfrmOptions* frmOptions = nullptr;
     TfrmInputPassword* frmInputPassword = nullptr;
     TfrmChangePassword* frmChangePassword = nullptr;
+    // The laboratory work: the logical model and the windows of its flow.
+    TLogicalModel* LogicalModel = nullptr;
+    TfrmNetModel* frmNetModel = nullptr;
+    TfrmLoadVariant* frmLoadVariant = nullptr;
+    TfrmTaskDescript* frmTaskDescript = nullptr;
+    TfrmUserName* frmUserName = nullptr;
+    TfrmSplash* frmSplash = nullptr;
 };
 
 class TfrmMain : public QMainWindow {
@@ -122,6 +136,14 @@ public:
     void mnuShowLogCalcClick();
     // "Отчет": the final report in its preview.
     void tbtnCalcReportClick();
+    // The laboratory work and its project file; null until its windows joined.
+    TLabWorkFlow* LabWorkFlow() const { return FLabWorkFlow.get(); }
+    // "О программе": the about box with its e-mail line.
+    void mnuAboutClick();
+    // The document buttons, as the logical design window has them.
+    void tbtnTaskDescriptClick();
+    void tbtnCalcDescriptClick();
+    void tbtnPhysCalcClick();
 
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
@@ -167,6 +189,8 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
+    void ConnectLabWorkCommands();
+    void JoinLabWork();
     QAction* AddMainButton(const char* name, const QString& hint, const char* icon);
     QToolButton* AddPlacingButton(const char* name, const QString& hint, const char* icon, TPlacingTool tool);
 
@@ -236,6 +260,7 @@ private:
     TfrmCalcReport* FCalcReport = nullptr;
     const TLogicalModel* FReportLogical = nullptr;
     const TCableList* FReportCables = nullptr;
+    std::unique_ptr<TLabWorkFlow> FLabWorkFlow;
     TSignalWindowList FSignalWindows;
     std::shared_ptr<const IDomainMembers> FDomainMembers;
     std::shared_ptr<ISignalRandom> FSignalRandom;

@@ -9,9 +9,15 @@
 #include "catalogue/ElementOptions.h"
 #include "catalogue/InputPasswordForm.h"
 #include "catalogue/OptionsForm.h"
+#include "labwork/LoadVariant.h"
 #include "labwork/Splash.h"
+#include "labwork/TaskDescript.h"
+#include "labwork/UserName.h"
+#include "logical/LogicalModel.h"
+#include "logical/NetModelWindow.h"
 #include "platform/QtTranslations.h"
 #include "platform/QtUiServices.h"
+#include "workbench/ElementPlacingDefaults.h"
 #include "workbench/ItemProperty.h"
 #include "workbench/MainWindow.h"
 
@@ -54,6 +60,9 @@ int RunProgram(QApplication& app)
     //  19  TfrmSplash
     TMainSetup setup = TMainSetup::Program();
     const std::shared_ptr<const TAdminSettings> settings = setup.Settings;
+    // New computers take their traffic from the logical model once it exists.
+    auto placingDefaults = std::make_shared<TElementPlacingDefaults>();
+    setup.PlacingDefaults = placingDefaults;
     auto frmMain = std::make_unique<TfrmMain>(std::move(setup));
     auto frmItemProperty = std::make_unique<TfrmItemProperty>(frmMain.get());
     auto frmCompBase = std::make_unique<TfrmCompBase>(frmMain.get());
@@ -62,30 +71,68 @@ int RunProgram(QApplication& app)
     frmItemProperty->SetDataModule(dmComponents.get());
     frmCompBase->SetDataModule(dmComponents.get());
     auto frmOptions = std::make_unique<TfrmOptions>(*dmComponents, ElementOptions(), frmMain.get());
+
+    // The logical model lives beside its window for the whole run.
+    auto logicalModel = std::make_unique<TLogicalModel>();
+    logicalModel->TaskTable = &dmComponents->tblTask;
+    placingDefaults->SetLogicalModel(logicalModel.get());
+    TLabSession& session = frmMain->Controller().Session();
+    std::unique_ptr<TfrmTaskDescript> frmTaskDescript;  // made after the logical window, reached through it
+    TNetModelSetup netModelSetup;
+    netModelSetup.ShowAbout = [&frmMain] { frmMain->mnuAboutClick(); };
+    netModelSetup.ShowDocument = [&frmTaskDescript](const QString& suffix, const QString& fileName) {
+        if (frmTaskDescript)
+            frmTaskDescript->ShowDocument(suffix, fileName);
+    };
+    netModelSetup.ProjectFileName = [&session] { return session.ProjectFileName(); };
+    auto frmNetModel = std::make_unique<TfrmNetModel>(*logicalModel, std::move(netModelSetup), frmMain.get());
+    auto frmLoadVariant = std::make_unique<TfrmLoadVariant>(dmComponents->dsTask, frmMain.get());
+    frmTaskDescript = std::make_unique<TfrmTaskDescript>(frmMain.get());
+    auto frmUserName = std::make_unique<TfrmUserName>(session, frmMain.get());
     auto frmInputPassword = std::make_unique<TfrmInputPassword>(frmMain.get());
     auto frmChangePassword = std::make_unique<TfrmChangePassword>(frmMain.get());
     frmCompBase->SetPasswordChange(frmChangePassword.get(), settings.get());
-    frmMain->JoinWindows({dmComponents.get(), frmItemProperty.get(), frmCompBase.get(), frmOptions.get(),
-                          frmInputPassword.get(), frmChangePassword.get()});
     // 10th and 12th: the final report and the round-trip calculator.
     auto frmCalcReport = std::make_unique<TfrmCalcReport>(frmMain.get());
     auto frmLogCalc = std::make_unique<TfrmLogCalc>(frmMain->DrawingDesktop1(), frmMain.get());
     frmMain->JoinCalcWindows(frmLogCalc.get(), frmCalcReport.get());
+    frmMain->SetReportModels(logicalModel.get(), nullptr);
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<TfrmSplash>();
+
+    TMainWindows windows;
+    windows.dmComponents = dmComponents.get();
+    windows.frmItemProperty = frmItemProperty.get();
+    windows.frmCompBase = frmCompBase.get();
+    windows.frmOptions = frmOptions.get();
+    windows.frmInputPassword = frmInputPassword.get();
+    windows.frmChangePassword = frmChangePassword.get();
+    windows.LogicalModel = logicalModel.get();
+    windows.frmNetModel = frmNetModel.get();
+    windows.frmLoadVariant = frmLoadVariant.get();
+    windows.frmTaskDescript = frmTaskDescript.get();
+    windows.frmUserName = frmUserName.get();
+    windows.frmSplash = frmSplash.get();
+    frmMain->JoinWindows(windows);
 
     QObject::connect(frmMain.get(), &TfrmMain::Closed, &app, &QApplication::quit);
     frmMain->show();
     const int code = app.exec();
 
     // Freed in reverse order of creation.
-    frmSplash.reset();
     frmMain->JoinCalcWindows(nullptr, nullptr);
     frmLogCalc.reset();
     frmCalcReport.reset();
     frmMain->JoinWindows({});
+    frmSplash.reset();
     frmChangePassword.reset();
     frmInputPassword.reset();
+    frmUserName.reset();
+    frmTaskDescript.reset();
+    frmLoadVariant.reset();
+    frmNetModel.reset();
+    placingDefaults->SetLogicalModel(nullptr);
+    logicalModel.reset();
     frmOptions.reset();
     frmCompBase->SetDataModule(nullptr);
     frmItemProperty->SetDataModule(nullptr);

@@ -210,6 +210,12 @@ void TWorkbenchController::RefreshCableList(bool keepRows)
         FRefreshCableList(keepRows);
 }
 
+void TWorkbenchController::RebuildDomainList()
+{
+    if (FRebuildDomainList)
+        FRebuildDomainList();
+}
+
 void TWorkbenchController::RenewHint(TFlowchart* figure, const TFlowline* except)
 {
     if (figure && FUpdateDeviceHint)

@@ -101,6 +101,7 @@ public:
     int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
     void UpdateDeviceHint(TFlowchart* figure, const TFlowline* except) { RenewHint(figure, except); }
     void RefreshCableList(bool keepRows);
+    void RebuildDomainList();
 
     // ----- extension points of the editing commands and the project -----
     // The properties dialog of a figure or link ("Свойства ..."); unset, that item stays disabled.

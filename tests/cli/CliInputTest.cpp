@@ -47,7 +47,8 @@ TEST(CliInputTest, shouldRefuseWhatIsNoRegularFileAndReadOnlyWhatTheStreamHolds)
         EXPECT_EQ(run.err.count('\n'), 1);
     }
 
-    // 3 GB of which the stream holds nothing: the first byte is no item tag.
+    // 3 GB of which the drawing holds nothing (the first byte is no item tag)
+    // and the rest is too large for a logical block: refused without reading it.
     const QString sparse = dir.filePath("sparse.npr");
     QFile f(sparse);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -57,8 +58,11 @@ TEST(CliInputTest, shouldRefuseWhatIsNoRegularFileAndReadOnlyWhatTheStreamHolds)
     QElapsedTimer timer;
     timer.start();
     const CliRun run = RunCli({"dump", sparse});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), "{\n  \"figures\": [],\n  \"links\": []\n}\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out.toStdString(), "");
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("quorvex-cli: %1: logical block larger than 4194304 bytes at byte 63\n").arg(sparse));
     EXPECT_LT(timer.elapsed(), 20000);
 }
 

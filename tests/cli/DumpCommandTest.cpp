@@ -3,7 +3,10 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "logical/LogicalBlock.h"
+#include "logical/LogicalModel.h"
 #include "platform/BinaryStream.h"
+#include "platform/CodePage.h"
 #include "platform/Surface.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +72,9 @@ QByteArray SampleDrawing()
 TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
 {
     QTemporaryDir dir;
-    // A project with a student tail: the drawing ends at the "X".
+    // The drawing ends at the "X"; 65 bytes after it are too few for a student tail.
     const QString path =
-        WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + "X" + QByteArray(70, '\1'));
+        WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + "X" + QByteArray(65, '\1'));
     const CliRun run = RunCli({QStringLiteral("dump"), path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), "");
@@ -99,6 +102,83 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
         "  ]\n"
         "}\n";
     EXPECT_EQ(run.out.toStdString(), expected);
+}
+
+// A logical block: the root, one domain with worksheet values, one computer.
+QByteArray SampleBlock()
+{
+    TLogicalModel m;
+    m.BuildInitialTree(QStringLiteral("Петров"));
+    TNetNode* domain = m.AddDomain(m.Root(), 0);
+    domain->Segment()->F1A = 0.25L;
+    domain->Segment()->F2A = 3;
+    m.AddComputer(domain)->Computer()->Traffic = 20000000;
+    m.sgTask.SetCell(0, 1, QStringLiteral("4"));
+    TBinaryWriter w;
+    SaveModelToStream(m, w);
+    return w.TakeData();
+}
+
+QByteArray Name(const QString& text)
+{
+    TBinaryWriter w;
+    w.WriteShortText(text, 30);
+    return w.TakeData();
+}
+
+const char* const kSampleLogical =
+    "  \"logical\": {\n"
+    "    \"variant\": 4,\n"
+    "    \"tree\": [\n"
+    "      {\"text\": \"Петров\", \"kind\": \"R\", \"depth\": 0, \"segmentLength\": null, \"segmentSpeed\": "
+    "null, "
+    "\"f1a\": null, \"f2a\": null, \"f2b\": null, \"f2c\": null, \"f3a\": null, \"f4a\": null, \"f4b\": "
+    "null, "
+    "\"f5a\": null, \"f6a\": null, \"fragmentLength\": null, \"traffic\": null},\n"
+    "      {\"text\": \"Group 0\", \"kind\": \"G\", \"depth\": 1, \"segmentLength\": 500, \"segmentSpeed\": "
+    "10000000, "
+    "\"f1a\": 0.25, \"f2a\": 3, \"f2b\": 0, \"f2c\": 0, \"f3a\": 0, \"f4a\": 0, \"f4b\": 0, \"f5a\": 0, "
+    "\"f6a\": 0, \"fragmentLength\": null, \"traffic\": null},\n"
+    "      {\"text\": \"Comp 0\", \"kind\": \"C\", \"depth\": 2, \"segmentLength\": null, \"segmentSpeed\": "
+    "null, "
+    "\"f1a\": null, \"f2a\": null, \"f2b\": null, \"f2c\": null, \"f3a\": null, \"f4a\": null, \"f4b\": "
+    "null, "
+    "\"f5a\": null, \"f6a\": null, \"fragmentLength\": 2.5, \"traffic\": 20000000}\n"
+    "    ]\n"
+    "  }\n";
+
+TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail)
+{
+    QTemporaryDir dir;
+    const QByteArray empty;
+    const QString path = WriteFile(
+        dir, QStringLiteral("tail.npr"),
+        empty + "X" + Name(QStringLiteral(" Петров ")) + Name(QStringLiteral("ИВТ-1")) + SampleBlock());
+    const CliRun run = RunCli({QStringLiteral("dump"), path});
+    EXPECT_EQ(run.err.toStdString(), "");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string expected = std::string("{\n  \"figures\": [],\n  \"links\": [],\n") +
+                                 "  \"student\": {\"family\": \" Петров \", \"group\": \"ИВТ-1\"},\n" +
+                                 kSampleLogical + "}\n";
+    EXPECT_EQ(run.out.toStdString(), expected);
+
+    // A logical model file holds the logical part alone; a damaged one says where.
+    for (const char* name : {"model.nnc", "model.NNM"}) {
+        SCOPED_TRACE(name);
+        const QString file = WriteFile(dir, QString::fromLatin1(name), SampleBlock());
+        const CliRun model = RunCli({QStringLiteral("dump"), file});
+        EXPECT_EQ(model.exitCode, 0);
+        EXPECT_EQ(model.out.toStdString(), std::string("{\n") + kSampleLogical + "}\n");
+    }
+    const QString cut = WriteFile(
+        dir, QStringLiteral("cut.npr"),
+        empty + "X" + Name(QStringLiteral("A")) + Name(QStringLiteral("B")) + SampleBlock().left(30));
+    const CliRun bad = RunCli({QStringLiteral("dump"), cut});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.out.toStdString(), "");
+    EXPECT_TRUE(bad.err.startsWith(QStringLiteral("quorvex-cli: ") + cut +
+                                   QStringLiteral(": Stream read error at byte ")))
+        << bad.err.toStdString();
 }
 
 TEST(DumpCommandTest, shouldPrintEmptyListsForAnEmptyDrawing)

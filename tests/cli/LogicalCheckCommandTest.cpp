@@ -62,6 +62,28 @@ TEST(LogicalCheckCommandTest, shouldPrintCheckLinesWithExitStatus)
     }
 }
 
+TEST(LogicalCheckCommandTest, shouldCheckTheLogicalModelOfAProjectsTail)
+{
+    QTemporaryDir dir;
+    const std::vector<std::int32_t> eight(8, 500000);
+    TBinaryWriter names;
+    names.WriteShortText(u" Student", 30);
+    names.WriteShortText(u"G", 30);
+    // An empty drawing, the marker, the names, the model.
+    const QString project = WriteFile(dir, QStringLiteral("work.npr"),
+                                      QByteArray("X") + names.Data() + ModelBytes({eight, {500000}}));
+    const CliRun run = RunCli({QStringLiteral("logical-check"), project, QStringLiteral("--base"), kBase});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.toStdString(), "• Домен \"Group 0\" перегружен. Требуется реструктуризация сети.\n");
+    EXPECT_EQ(run.err.toStdString(), "");
+
+    const QString plain = WriteFile(dir, QStringLiteral("plain.npr"), QByteArray());
+    const CliRun none = RunCli({QStringLiteral("logical-check"), plain, QStringLiteral("--base"), kBase});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.err, QStringLiteral("quorvex-cli: ") + plain +
+                            QStringLiteral(": no logical model: the project has no student tail\n"));
+}
+
 TEST(LogicalCheckCommandTest, shouldFailOnUnreadableInput)
 {
     QTemporaryDir dir;

@@ -1,0 +1,198 @@
+#include "workbench/LabWorkFlow.h"
+
+#include "drawing/DrawingDesktop.h"
+#include "labwork/ProjectFile.h"
+#include "logical/LogicalModel.h"
+#include "workbench/WorkbenchController.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace qvx {
+
+namespace {
+
+void Run(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+// Files of other systems may carry the extension in small letters.
+const QString kProjectPattern = QStringLiteral(" (*.NPR *.npr)");
+
+}  // namespace
+
+TLabWorkFlow::TLabWorkFlow(TWorkbenchController& controller, TLogicalModel& model, TLabWorkWindows windows)
+    : FController(controller), FModel(model), FWindows(std::move(windows))
+{
+    FController.SetSaveProject([this] { return DoProjectSaved(); });
+}
+
+TLabWorkFlow::~TLabWorkFlow()
+{
+    FController.SetSaveProject({});
+}
+
+FileDialogRequest TLabWorkFlow::SaveDialog1(const QString& fileName)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Сохранить проект");
+    request.fileName = fileName;
+    request.filter = QStringLiteral("Проект сети") + kProjectPattern;
+    request.defaultSuffix = QStringLiteral("NPR");
+    return request;
+}
+
+FileDialogRequest TLabWorkFlow::OpenDialog1(const QString& fileName)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Открыть проект");
+    request.fileName = fileName;
+    request.filter = QStringLiteral("Схема сети") + kProjectPattern;
+    request.defaultSuffix = QStringLiteral("NPR");
+    return request;
+}
+
+void TLabWorkFlow::ShowError(const QString& text) const
+{
+    ShowMessage(QCoreApplication::applicationName(), text, MsgIcon::Error);
+}
+
+void TLabWorkFlow::RebuildLists()
+{
+    FController.RebuildDomainList();
+    FController.RefreshCableList(false);
+}
+
+// ----- the laboratory work -----
+
+void TLabWorkFlow::mnuNewProjectClick()
+{
+    if (!FController.CheckOldProject())
+        return;
+    TLabSession& session = FController.Session();
+    TDrawingDesktop& desktop = FController.Desktop();
+    session.SetProjectSaved(false);
+    desktop.SetModified(false);
+    desktop.Clear();
+    // The empty drawing of a new work is nothing to save yet.
+    desktop.SetModified(false);
+    RebuildLists();
+
+    // No cancel from here on: a dialog closed by its window button goes on
+    // with the texts and the record as they are.
+    Run(FWindows.ShowRegistration);
+    session.StartLabWork();
+    Run(FWindows.ShowBackToCalc);
+    Run(FWindows.ShowTaskDocument);
+    Run(FWindows.ShowVariantDialog);
+    FModel.LoadTaskVariant(-1);
+    FModel.BuildInitialTree(session.StudentFamily());
+    if (!FWindows.NetModelVisible || !FWindows.NetModelVisible())
+        Run(FWindows.ShowNetModel);
+    // The project keeps its name: the first save proposes it.
+}
+
+void TLabWorkFlow::tbtnBackToCalcClick()
+{
+    if (!FController.Session().LabWorkActive())
+        return;
+    if (!FWindows.NetModelVisible || !FWindows.NetModelVisible())
+        Run(FWindows.ShowNetModel);
+}
+
+// ----- the project file -----
+
+bool TLabWorkFlow::WriteProjectFile(const QString& name)
+{
+    const TProjectFileResult result =
+        qvx::WriteProjectFile(name, FController.Desktop(), FController.Session(), FModel);
+    if (!result.ok)
+        ShowError(result.message);
+    return result.ok;
+}
+
+bool TLabWorkFlow::DoProjectSaved()
+{
+    TLabSession& session = FController.Session();
+    if (session.ProjectSaved())
+        // A file that could not be written is not saved: the caller keeps the drawing.
+        return WriteProjectFile(session.ProjectFileName());
+    const std::optional<QString> name = UiServices().saveFileName(SaveDialog1(session.ProjectFileName()));
+    if (!name)
+        return false;
+    if (!WriteProjectFile(*name))
+        return false;
+    session.SetProjectFileName(*name);
+    Run(FWindows.InvalidateCaption);
+    return true;
+}
+
+void TLabWorkFlow::mnuSaveProjectAsClick()
+{
+    TLabSession& session = FController.Session();
+    const std::optional<QString> name = UiServices().saveFileName(SaveDialog1(session.ProjectFileName()));
+    if (!name || !WriteProjectFile(*name))
+        return;
+    session.SetProjectFileName(*name);
+    Run(FWindows.InvalidateCaption);
+}
+
+void TLabWorkFlow::tbtnLoadProjectClick()
+{
+    if (!FController.CheckOldProject())
+        return;
+    TLabSession& session = FController.Session();
+    const std::optional<QString> name = UiServices().openFileName(OpenDialog1(session.ProjectFileName()));
+    if (!name)
+        return;
+    Run(FWindows.HideStartNotice);
+    TDrawingDesktop& desktop = FController.Desktop();
+    desktop.Clear();
+
+    QFile file;
+    if (const TProjectFileResult opened = OpenProjectFile(file, *name); !opened.ok) {
+        // The drawing is gone already; the lists follow it.
+        RebuildLists();
+        ShowError(opened.message);
+        return;
+    }
+    std::optional<TProjectFileResult> failed;
+    {
+        const TLabSession::TLoadingScope loading(session);
+        TBinaryReader reader(file);
+        TProjectReader project(reader);
+        try {
+            project.ReadDrawing(desktop);
+            if (project.HasTail()) {
+                session.StartLabWork();
+                Run(FWindows.ShowBackToCalc);
+                const TProjectNames names = project.ReadNames();
+                if (FWindows.SetRegistrationNames)
+                    FWindows.SetRegistrationNames(names.family, names.group);
+                else
+                    session.SetStudentNames(names.family, names.group);
+                // The student sees the names and may correct them.
+                Run(FWindows.ShowRegistration);
+                project.ReadLogical(FModel, session.ProjectFileName());
+            }
+        } catch (const TStreamError& e) {
+            failed = ProjectReadError(e);
+        }
+    }
+    file.close();
+    if (failed) {
+        // What was read stays, but it is no file's content: the project keeps its name.
+        RebuildLists();
+        ShowError(failed->message);
+        return;
+    }
+    session.SetProjectFileName(*name);
+    session.SetProjectSaved(true);
+    Run(FWindows.InvalidateCaption);
+    desktop.SetModified(false);
+    RebuildLists();
+}
+
+}  // namespace qvx

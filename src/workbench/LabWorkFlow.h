@@ -1,0 +1,76 @@
+#pragma once
+// The laboratory work and its project file as the main window runs them:
+// a new work (registration, task text, variant, the logical design), going
+// back to the logical design, opening, saving and saving a copy. The flows
+// ask the user only through the UI services; the windows they show are
+// reached through TLabWorkWindows, so tests run them with live windows or
+// with none.
+
+#include "platform/UiServices.h"
+
+#include <QString>
+#include <functional>
+
+namespace qvx {
+
+class TLogicalModel;
+class TWorkbenchController;
+
+// What the flows show and change outside the model; an unset one is skipped.
+struct TLabWorkWindows {
+    // The registration dialog, modally; the session has the names when it closes.
+    std::function<void()> ShowRegistration;
+    // The names an opened project brings, put into the registration edits.
+    std::function<void(const QString& family, const QString& group)> SetRegistrationNames;
+    // The task text in the document viewer, modally.
+    std::function<void()> ShowTaskDocument;
+    // The variant dialog over the task table, modally.
+    std::function<void()> ShowVariantDialog;
+    // The logical design window.
+    std::function<bool()> NetModelVisible;
+    std::function<void()> ShowNetModel;
+    // "Вернуться к рассчетам" appears.
+    std::function<void()> ShowBackToCalc;
+    // The start notice goes.
+    std::function<void()> HideStartNotice;
+    std::function<void()> InvalidateCaption;
+};
+
+class TLabWorkFlow {
+public:
+    // Plugs the save into the controller's close question.
+    TLabWorkFlow(TWorkbenchController& controller, TLogicalModel& model, TLabWorkWindows windows);
+    ~TLabWorkFlow();
+    TLabWorkFlow(const TLabWorkFlow&) = delete;
+    TLabWorkFlow& operator=(const TLabWorkFlow&) = delete;
+
+    TLogicalModel& Model() const { return FModel; }
+
+    // "Лабораторная работа".
+    void mnuNewProjectClick();
+    // "Вернуться к рассчетам": the logical design as it was left.
+    void tbtnBackToCalcClick();
+    // "Открыть работу".
+    void tbtnLoadProjectClick();
+    // "Сохранить работу": to the project's file, or to one the student picks;
+    // false when cancelled or when the file could not be written.
+    bool DoProjectSaved();
+    // "Сохранить копию".
+    void mnuSaveProjectAsClick();
+
+    // The file dialogs as the flows ask them.
+    static FileDialogRequest SaveDialog1(const QString& fileName);
+    static FileDialogRequest OpenDialog1(const QString& fileName);
+
+private:
+    // Writes name; reports a failure. True when written.
+    bool WriteProjectFile(const QString& name);
+    void ShowError(const QString& text) const;
+    void RebuildLists();
+
+    TWorkbenchController& FController;
+    TLogicalModel& FModel;
+    TLabWorkWindows FWindows;
+};
+
+}  // namespace qvx

@@ -1,0 +1,510 @@
+// The laboratory work and its project file through the main window's
+// commands, with the live registration, document, variant and logical design
+// windows answering through the UI-services seam.
+
+#include "../logical/LogicalFixture.h"
+#include "ScriptedUiServices.h"
+
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FlowChart.h"
+#include "labwork/LoadVariant.h"
+#include "labwork/ProjectFile.h"
+#include "labwork/Splash.h"
+#include "labwork/TaskDescript.h"
+#include "labwork/UserName.h"
+#include "logical/LogicalBlock.h"
+#include "logical/NetModelWindow.h"
+#include "logical/PropDomain.h"
+#include "platform/CodePage.h"
+#include "platform/Surface.h"
+#include "workbench/ElementPlacingDefaults.h"
+#include "workbench/LabWorkFlow.h"
+#include "workbench/MainWindow.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace qvx {
+namespace {
+
+using test::ScopedScriptedUi;
+using test::TreeLines;
+
+void TypeText(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    // keyClicks cannot send Cyrillic letters: one key event per character.
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QByteArray NameField(const QString& text)
+{
+    TBinaryWriter w;
+    w.WriteShortText(text, 30);
+    return w.TakeData();
+}
+
+class LabWorkFlowTest : public ::testing::Test {
+protected:
+    ScopedScriptedUi ui;
+    QTemporaryDir dir;
+    test::TShippedCatalogue cat;
+    TLogicalModel model;
+    std::shared_ptr<TElementPlacingDefaults> placing = std::make_shared<TElementPlacingDefaults>();
+    std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<TfrmUserName> user;
+    TfrmLoadVariant variant{cat.dm->dsTask};
+    TfrmTaskDescript viewer;
+    TfrmSplash splash;
+    std::unique_ptr<TfrmNetModel> net;
+
+    LabWorkFlowTest()
+    {
+        model.TaskTable = &cat.dm->tblTask;
+        placing->SetLogicalModel(&model);
+        TMainSetup setup;
+        setup.PlacingDefaults = placing;
+        frm = std::make_unique<TfrmMain>(std::move(setup));
+        user = std::make_unique<TfrmUserName>(Session());
+        viewer.SetProgramFolder(QStringLiteral(QVX_BIN_DIR));
+        TNetModelSetup netSetup;
+        netSetup.ProjectFileName = [this] { return Session().ProjectFileName(); };
+        net = std::make_unique<TfrmNetModel>(model, std::move(netSetup));
+        TMainWindows windows;
+        windows.LogicalModel = &model;
+        windows.frmNetModel = net.get();
+        windows.frmLoadVariant = &variant;
+        windows.frmTaskDescript = &viewer;
+        windows.frmUserName = user.get();
+        windows.frmSplash = &splash;
+        frm->JoinWindows(windows);
+    }
+    ~LabWorkFlowTest() override { frm.reset(); }
+
+    TLabSession& Session() { return frm->Controller().Session(); }
+    TDrawingDesktop& Desktop() { return frm->DrawingDesktop1(); }
+    QAction* Action(const char* name) { return frm->findChild<QAction*>(QLatin1String(name)); }
+    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    // The four windows of a new work, in their order: the names typed and OK
+    // clicked, the task text looked at, the variant dialog closed untouched,
+    // then the logical design window with inModel acting in it.
+    void QueueNewWork(const QString& family, const QString& group,
+                      std::function<void(TfrmNetModel&)> inModel = {})
+    {
+        ui->answerModal([family, group](QWidget* w) {
+            auto* d = qobject_cast<TfrmUserName*>(w);
+            EXPECT_NE(d, nullptr);
+            if (!d)
+                return 0;
+            TypeText(d->edFamily, family);
+            TypeText(d->edGroupName, group);
+            d->btnOK->click();
+            return int(QDialog::Accepted);
+        });
+        ui->answerModal([](QWidget* w) {
+            auto* d = qobject_cast<TfrmTaskDescript*>(w);
+            EXPECT_NE(d, nullptr);
+            if (d) {
+                EXPECT_EQ(d->FileName(), QStringLiteral("task.rtf"));
+                EXPECT_EQ(d->windowTitle(),
+                          QApplication::applicationName() + QStringLiteral(": текст задания"));
+            }
+            return int(QDialog::Accepted);
+        });
+        ui->answerModal([](QWidget* w) {
+            EXPECT_NE(qobject_cast<TfrmLoadVariant*>(w), nullptr);
+            return int(QDialog::Rejected);
+        });
+        ui->answerModal([inModel](QWidget* w) {
+            auto* d = qobject_cast<TfrmNetModel*>(w);
+            EXPECT_NE(d, nullptr);
+            if (d && inModel)
+                inModel(*d);
+            return int(QDialog::Rejected);
+        });
+    }
+    void NewWork(const QString& family, const QString& group, std::function<void(TfrmNetModel&)> inModel = {})
+    {
+        QueueNewWork(family, group, std::move(inModel));
+        Action("mnuLabWork")->trigger();
+        ASSERT_TRUE(ui->allAnswersUsed());
+    }
+    TComputer* PlaceComputer(int x)
+    {
+        frm->Controller().tbtnDesignClick(TPlacingTool::NewComputer);
+        const std::size_t before = Desktop().Figures().size();
+        frm->Controller().DrawingDesktop1CreateFigure(x, 100);
+        EXPECT_EQ(Desktop().Figures().size(), before + 1);
+        return dynamic_cast<TComputer*>(Desktop().Figures().back());
+    }
+    // A drawing with captions as given, written as a project before any work.
+    QString DrawingFile(const char* name, const QStringList& captions)
+    {
+        TSurface sheet;
+        TDrawingDesktop d(&sheet);
+        int left = 10;
+        for (const QString& caption : captions) {
+            auto* c = d.CreateFigure<TComputer>();
+            c->SetParent(&sheet);
+            c->SetBounds(left, 10, 52, 50);
+            c->SetCaption(caption);
+            left += 80;
+        }
+        TLabSession none;
+        TLogicalModel empty;
+        EXPECT_TRUE(WriteProjectFile(Path(name), d, none, empty).ok);
+        return Path(name);
+    }
+    QStringList Captions()
+    {
+        QStringList out;
+        for (TFlowchart* f : Desktop().Figures())
+            out << f->Caption();
+        return out;
+    }
+};
+
+TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
+{
+    EXPECT_TRUE(Action("mnuLabWork")->isEnabled());
+    EXPECT_FALSE(Action("tbtnBackToCalc")->isVisible());
+    TDataSet& task = cat.dm->tblTask;
+    task.First();
+    const int m = task.FieldByName(QStringLiteral("GCount")).AsInteger();
+    const int n = task.FieldByName(QStringLiteral("CCount")).AsInteger();
+    QStringList treeInWindow;
+    NewWork(QStringLiteral("  Иванов  "), QStringLiteral("ИВТ-21"),
+            [&](TfrmNetModel& w) { treeInWindow = TreeLines(w.Model()); });
+
+    EXPECT_TRUE(Session().LabWorkActive());
+    EXPECT_TRUE(Action("tbtnBackToCalc")->isVisible());
+    // The tree was built before the window showed, on the first variant of the table.
+    EXPECT_EQ(treeInWindow, TreeLines(model));
+    ASSERT_NE(model.Root(), nullptr);
+    EXPECT_EQ(model.Root()->Text, QStringLiteral("Иванов"));
+    EXPECT_EQ(model.GroupCount, m);
+    ASSERT_EQ(model.Root()->Count(), 1);
+    EXPECT_EQ(model.Root()->Item(0)->Count(), m * n);
+    // New computers take the variant's traffic.
+    EXPECT_EQ(PlaceComputer(100)->Traffic, model.DefComputerTraffic);
+    EXPECT_NE(model.DefComputerTraffic, TCreationPlacingDefaults::kDefComputerTraffic);
+    Desktop().Clear();
+
+    // The first save asks for a name, proposing the project's.
+    ui->answerFile(Path("work.npr"));
+    Action("mnuSaveWork")->trigger();
+    ASSERT_EQ(ui->fileRequests.size(), 1u);
+    const FileDialogRequest& asked = ui->fileRequests.back();
+    EXPECT_EQ(asked.caption, QStringLiteral("Сохранить проект"));
+    EXPECT_EQ(asked.fileName, QStringLiteral("Project1"));
+    EXPECT_TRUE(asked.filter.startsWith(QStringLiteral("Проект сети (*.NPR"))) << asked.filter.toStdString();
+    EXPECT_EQ(asked.defaultSuffix, QStringLiteral("NPR"));
+    EXPECT_EQ(Session().ProjectFileName(), Path("work.npr"));
+    EXPECT_EQ(frm->windowTitle(),
+              QApplication::applicationName() + QStringLiteral(": физическое проектирование сети"));
+
+    // An empty drawing: the marker, the names with their blanks, the logical block.
+    TBinaryWriter block;
+    SaveModelToStream(model, block);
+    EXPECT_EQ(ReadAll(Path("work.npr")), QByteArray("X") + NameField(QStringLiteral("  Иванов  ")) +
+                                             NameField(QStringLiteral("ИВТ-21")) + block.Data());
+    // A later save goes to the same file without a dialog.
+    Action("mnuSaveWork")->trigger();
+    EXPECT_EQ(ui->fileRequests.size(), 1u);
+}
+
+TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
+{
+    struct Case {
+        const char* action;
+        QString suffix;
+        QString file;
+    };
+    const std::vector<Case> cases = {
+        {"tbtnCalcDescript", QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")},
+        {"tbtnPhysCalc", QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")},
+        {"tbtnTaskDescript", QStringLiteral(": текст задания"), QStringLiteral("task.rtf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_TRUE(Action(c.action)->isEnabled());
+        ui->answerModal([&](QWidget* w) {
+            EXPECT_EQ(w, &viewer);
+            EXPECT_EQ(viewer.FileName(), c.file);
+            EXPECT_EQ(w->windowTitle(), QApplication::applicationName() + c.suffix);
+            return int(QDialog::Accepted);
+        });
+        Action(c.action)->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+    for (const char* about : {"mnuAbout", "tbtnAbout"}) {
+        SCOPED_TRACE(about);
+        ui->answerModal([this](QWidget* w) {
+            EXPECT_EQ(w, &splash);
+            EXPECT_FALSE(splash.lblEMail->isHidden());
+            return int(QDialog::Accepted);
+        });
+        Action(about)->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(LabWorkFlowTest, shouldGiveAnEmptyRootForAnEmptyFamilyName)
+{
+    NewWork(QString(), QStringLiteral("G"));
+    ASSERT_NE(model.Root(), nullptr);
+    EXPECT_EQ(model.Root()->Text, QString());
+    EXPECT_EQ(Session().StudentFamily(), QString());
+}
+
+TEST_F(LabWorkFlowTest, shouldAnswerTheQuestionBeforeANewWork)
+{
+    struct Case {
+        const char* name;
+        MsgButton answer;
+        std::optional<QString> saveAs;  // the save dialog after Yes
+        bool proceeds;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel keeps everything", mbCancel, std::nullopt, false},
+        {"Yes, then the save dialog cancelled", mbYes, std::nullopt, false},
+        {"Yes and saved", mbYes, QString(), true},
+        {"No drops the changes", mbNo, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWork(QStringLiteral("Петров"), QStringLiteral("G1"));
+        PlaceComputer(100);
+        ASSERT_TRUE(Desktop().Modified());
+        const QStringList tree = TreeLines(model);
+        ui->answerMessage(c.answer);
+        if (c.answer == mbYes)
+            ui->answerFile(c.saveAs ? std::optional<QString>(Path("yes.npr")) : std::nullopt);
+        if (c.proceeds)
+            QueueNewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"));
+        const int modals = ui->modalCount;
+        Action("tbtnControl")->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_FALSE(ui->messages.empty());
+        EXPECT_EQ(ui->messages.back().text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
+        EXPECT_EQ(ui->messages.back().icon, MsgIcon::Question);
+        if (c.proceeds) {
+            EXPECT_EQ(ui->modalCount, modals + 4);
+            EXPECT_TRUE(Desktop().Figures().empty());
+            EXPECT_FALSE(Desktop().Modified());
+            EXPECT_EQ(Session().StudentFamily(), QStringLiteral("Сидоров"));
+            EXPECT_EQ(model.Root()->Text, QStringLiteral("Сидоров"));
+        } else {
+            EXPECT_EQ(ui->modalCount, modals);
+            EXPECT_EQ(Desktop().Figures().size(), 1u);
+            EXPECT_EQ(Session().StudentFamily(), QStringLiteral("Петров"));
+            EXPECT_EQ(TreeLines(model), tree);
+        }
+        if (c.saveAs) {
+            EXPECT_EQ(Session().ProjectFileName(), Path("yes.npr"));
+        }
+        // Each case starts from a fresh project name.
+        Session().SetProjectFileName(TLabSession::InitialProjectFileName());
+        Session().SetProjectSaved(false);
+        Desktop().SetModified(false);
+    }
+}
+
+TEST_F(LabWorkFlowTest, shouldShowTheSameTreeOnBackToCalcAndKeepTheSpeedInASecondWork)
+{
+    EXPECT_FALSE(Action("tbtnBackToCalc")->isVisible());
+    NewWork(QStringLiteral("Петров"), QStringLiteral("G1"), [this](TfrmNetModel& w) {
+        // The student adds a domain, moves a computer into it and picks 100 Mbit/s.
+        TNetNode* first = model.Root()->Item(0);
+        TNetNode* added = model.AddDomain(model.Root(), 0);
+        w.tvNet->setCurrentIndex(model.tvNet.IndexOf(first->Item(0)));
+        model.MoveComputers(added);
+        w.tvNet->setCurrentIndex(model.tvNet.IndexOf(model.Root()));
+        ASSERT_NE(w.fmeDomain, nullptr);
+        w.fmeDomain->cbNetworkSpeed->setCurrentIndex(1);
+    });
+    ASSERT_EQ(model.NetworkSpeed, TLogicalModel::kSpeed100);
+    const QStringList left = TreeLines(model);
+    ASSERT_EQ(model.Root()->Count(), 2);
+
+    QStringList shown;
+    ui->answerModal([&](QWidget* w) {
+        shown = TreeLines(static_cast<TfrmNetModel*>(w)->Model());
+        return 0;
+    });
+    Action("tbtnBackToCalc")->trigger();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(shown, left);
+
+    NewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"));
+    EXPECT_EQ(model.NetworkSpeed, TLogicalModel::kSpeed100);
+    EXPECT_EQ(model.Root()->Count(), 1);
+}
+
+TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveItWithTheCurrentTail)
+{
+    const QString plain = DrawingFile("plain.npr", {QStringLiteral("PC1"), QStringLiteral("PC2")});
+    // The lists are rebuilt over the drawing as it stands once it is read.
+    std::size_t domainsOver = 0;
+    std::optional<bool> cableRowsKept;
+    frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
+    frm->Controller().SetRefreshCableList([&](bool keepRows) { cableRowsKept = keepRows; });
+    // Before any work: the drawing only.
+    ui->answerFile(plain);
+    Action("mnuOpenWork")->trigger();
+    EXPECT_EQ(domainsOver, 2u);
+    EXPECT_EQ(cableRowsKept, false);
+    EXPECT_EQ(ui->modalCount, 0);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    EXPECT_FALSE(Session().LabWorkActive());
+    EXPECT_EQ(model.Root(), nullptr);
+    EXPECT_EQ(ui->fileRequests.back().caption, QStringLiteral("Открыть проект"));
+    EXPECT_TRUE(ui->fileRequests.back().filter.startsWith(QStringLiteral("Схема сети (*.NPR")));
+    EXPECT_TRUE(frm->findChild<QLabel*>(QStringLiteral("lblYellowNotify"))->isHidden());
+    EXPECT_EQ(Session().ProjectFileName(), plain);
+    EXPECT_TRUE(Session().ProjectSaved());
+    EXPECT_FALSE(Desktop().Modified());
+    EXPECT_FALSE(Session().LoadingProject());
+
+    // During a work: names and model stay; saving again writes them into the file.
+    NewWork(QStringLiteral(" Петров"), QStringLiteral("G1"));
+    const QStringList tree = TreeLines(model);
+    ui->answerFile(plain);
+    const int modals = ui->modalCount;
+    Action("tbtnLoadProject")->trigger();
+    EXPECT_EQ(ui->modalCount, modals);
+    EXPECT_TRUE(Session().LabWorkActive());
+    EXPECT_EQ(Session().TypedFamily(), QStringLiteral(" Петров"));
+    EXPECT_EQ(TreeLines(model), tree);
+    const QByteArray drawing = ReadAll(plain);
+
+    Action("mnuSaveWork")->trigger();
+    TBinaryWriter block;
+    SaveModelToStream(model, block);
+    EXPECT_EQ(ReadAll(plain), drawing + "X" + NameField(QStringLiteral(" Петров")) +
+                                  NameField(QStringLiteral("G1")) + block.Data());
+}
+
+TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
+{
+    // Written by another run: a work of Кузнецов with one drawing item.
+    TLabSession other;
+    other.StartLabWork();
+    other.SetStudentNames(QStringLiteral("Кузнецов "), QStringLiteral("ПИ-3"));
+    TLogicalModel theirs;
+    theirs.BuildInitialTree(QStringLiteral("Кузнецов"));
+    theirs.AddDomain(theirs.Root(), 0);
+    {
+        TSurface sheet;
+        TDrawingDesktop d(&sheet);
+        auto* c = d.CreateFigure<TComputer>();
+        c->SetParent(&sheet);
+        c->SetCaption(QStringLiteral("PC"));
+        ASSERT_TRUE(WriteProjectFile(Path("tail.npr"), d, other, theirs).ok);
+    }
+
+    ui->answerFile(Path("tail.npr"));
+    ui->answerModal([this](QWidget* w) {
+        auto* d = qobject_cast<TfrmUserName*>(w);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return 0;
+        EXPECT_TRUE(Session().LoadingProject());
+        EXPECT_EQ(d->edFamily->text(), QStringLiteral("Кузнецов "));
+        EXPECT_EQ(d->edGroupName->text(), QStringLiteral("ПИ-3"));
+        TypeText(d->edGroupName, QStringLiteral("ПИ-4"));
+        return int(QDialog::Rejected);
+    });
+    Action("mnuOpenWork")->trigger();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_TRUE(Session().LabWorkActive());
+    EXPECT_FALSE(Session().LoadingProject());
+    EXPECT_TRUE(Action("tbtnBackToCalc")->isVisible());
+    EXPECT_EQ(Session().StudentFamily(), QStringLiteral("Кузнецов"));
+    EXPECT_EQ(Session().StudentGroup(), QStringLiteral("ПИ-4"));
+    EXPECT_EQ(TreeLines(model), TreeLines(theirs));
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("PC")});
+    EXPECT_EQ(Session().ProjectFileName(), Path("tail.npr"));
+
+    // Only the logical tree changes: opening again asks nothing.
+    model.AddDomain(model.Root(), 0);
+    ui->answerFile(Path("tail.npr"));
+    ui->answerModal([](QWidget*) { return 0; });
+    Action("mnuOpenWork")->trigger();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
+{
+    TLabSession other;
+    other.StartLabWork();
+    other.SetStudentNames(QStringLiteral("A"), QStringLiteral("B"));
+    TLogicalModel theirs;
+    theirs.BuildInitialTree(QStringLiteral("A"));
+    const QString good = DrawingFile("good.npr", {QStringLiteral("PC1"), QStringLiteral("PC2")});
+    const QByteArray drawing = ReadAll(good);
+    TBinaryWriter block;
+    SaveModelToStream(theirs, block);
+    const QByteArray tail =
+        "X" + NameField(QStringLiteral("A")) + NameField(QStringLiteral("B")) + block.Data();
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList captions;
+        int modals;  // the registration is shown once the names are read
+    };
+    const std::vector<Case> cases = {
+        {"cut inside the drawing", drawing.left(drawing.size() - 3), {QStringLiteral("PC1")}, 0},
+        {"cut inside the logical block",
+         drawing + tail.left(tail.size() - 5),
+         {QStringLiteral("PC1"), QStringLiteral("PC2")},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path("bad.npr");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        ui->answerFile(path);
+        if (c.modals)
+            ui->answerModal([](QWidget*) { return 0; });
+        ui->answerMessage(mbOK);
+        const std::size_t messages = ui->messages.size();
+        Action("mnuOpenWork")->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_EQ(ui->messages.size(), messages + 1);
+        EXPECT_EQ(ui->messages.back().text, QStringLiteral("Stream read error"));
+        EXPECT_EQ(ui->messages.back().icon, MsgIcon::Error);
+        EXPECT_EQ(Captions(), c.captions);
+        EXPECT_FALSE(Session().LoadingProject());
+        // Not the content of any file: the project keeps its name.
+        EXPECT_EQ(Session().ProjectFileName(), TLabSession::InitialProjectFileName());
+        Desktop().SetModified(false);
+    }
+}
+
+}  // namespace
+}  // namespace qvx
