@@ -4,6 +4,7 @@
 #include "catalogue/FindFile.h"
 #include "cli/Cli.h"
 #include "drawing/StreamFormat.h"
+#include "labwork/ProjectFile.h"
 #include "platform/BinaryStream.h"
 
 #include <QDir>
@@ -12,31 +13,47 @@
 
 namespace qvx::cli {
 
-void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input)
+namespace {
+
+void RequireCatalogueTables(const QString& base)
 {
     for (const TTableSchema& schema : CatalogueSchemas())
         if (FindFileIgnoringCase(base + schema.fileName).isEmpty())
             throw CliError(QStringLiteral("catalogue table not found: ") + base + schema.fileName);
+}
 
-    QFile file(project);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliError(QStringLiteral("%1: cannot open: %2").arg(project, file.errorString()));
-    TBinaryReader reader(file.readAll());
+}  // namespace
+
+void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input)
+{
+    RequireCatalogueTables(base);
+    // Regular files only, bounded, read as the items need it.
+    QFile file;
+    if (const TProjectFileResult r = OpenProjectFile(file, project); !r.ok)
+        throw CliError(r.message);
+    TBinaryReader reader(file);
     try {
         input.desktop.LoadFromStream(reader);
     } catch (const TStreamError& e) {
         throw CliError(QStringLiteral("%1: %2").arg(project, e.Message()));
     }
 
+    input.dm = OpenCatalogue(base, input.programFolder);
+}
+
+std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder)
+{
+    RequireCatalogueTables(base);
     // The data module looks for its tables in BASE of a program folder.
-    if (!input.programFolder.isValid() ||
-        !QFile::link(QDir::cleanPath(base), input.programFolder.filePath(QStringLiteral("BASE"))))
+    if (!programFolder.isValid() ||
+        !QFile::link(QDir::cleanPath(base), programFolder.filePath(QStringLiteral("BASE"))))
         throw CliError(QStringLiteral("cannot open the catalogue folder: ") + base);
-    input.dm = std::make_unique<TdmComponents>(input.programFolder.path());
+    auto dm = std::make_unique<TdmComponents>(programFolder.path());
     for (int i = 0; i < kCatalogueTableCount; ++i)
-        if (!input.dm->Table(TCatalogueTable(i)).Active())
+        if (!dm->Table(TCatalogueTable(i)).Active())
             throw CliError(QStringLiteral("catalogue table cannot be opened: ") + base +
                            CatalogueSchema(TCatalogueTable(i)).fileName);
+    return dm;
 }
 
 }  // namespace qvx::cli

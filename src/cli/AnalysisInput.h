@@ -21,5 +21,7 @@ struct TAnalysisInput {
 // Reads the project and the catalogue of `base` (a folder ending in "/"); a
 // missing table is an error, never created. Throws CliError.
 void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input);
+// The data module over the catalogue of `base`, its BASE linked from programFolder. Throws CliError.
+std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder);
 
 }  // namespace qvx::cli

@@ -37,5 +37,8 @@ bool IsModelFile(const QString& path);
 int RunCheck(Args& args, CliIo& io);
 int RunDomains(Args& args, CliIo& io);
 int RunDelay(Args& args, CliIo& io);
+int RunPaths(Args& args, CliIo& io);
+int RunGrade(Args& args, CliIo& io);
+int RunResave(Args& args, CliIo& io);
 
 }  // namespace qvx::cli

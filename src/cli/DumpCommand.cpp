@@ -76,7 +76,7 @@ void WriteNode(TJsonWriter& o, const TStoredNode& n)
     const TtvComputer* c = n.node->Computer();
     auto real = [&o](const char* key, bool has, long double v) {
         if (has)
-            o.Number(key, double(v));
+            o.Extended(key, v);
         else
             o.Null(key);
     };
@@ -162,6 +162,11 @@ int RunDump(Args& args, CliIo& io)
     QString why;
     if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why))
         throw CliError(QStringLiteral("%1: cannot open: %2").arg(path, why));
+    // The program opens no bigger project; a tail of zeros would otherwise be read to its end.
+    if (file.size() > project::kMaxFileSize)
+        throw CliError(QStringLiteral("%1: cannot open: the file is larger than %2 bytes")
+                           .arg(path)
+                           .arg(project::kMaxFileSize));
     // Read as the items need it: the drawing may end long before the file does.
     TBinaryReader reader(file);
     TProjectReader project(reader);

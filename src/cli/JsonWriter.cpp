@@ -1,7 +1,9 @@
 #include "cli/JsonWriter.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace qvx::cli {
 
@@ -127,6 +129,19 @@ void TJsonWriter::Number(double value)
         out_ << QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+void TJsonWriter::Extended(long double value)
+{
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        out_ << "null";
+        return;
+    }
+    // Shortest for the 64-bit mantissa, independent of the C locale Qt has set.
+    char text[64];
+    const std::to_chars_result r = std::to_chars(std::begin(text), std::end(text), value);
+    out_ << QLatin1String(text, r.ptr - text);
+}
+
 void TJsonWriter::Bool(bool value)
 {
     BeforeValue();
@@ -152,6 +167,11 @@ TJsonWriter& TJsonWriter::String(const char* key, QStringView text)
 TJsonWriter& TJsonWriter::Number(const char* key, double value)
 {
     Key(key).Number(value);
+    return *this;
+}
+TJsonWriter& TJsonWriter::Extended(const char* key, long double value)
+{
+    Key(key).Extended(value);
     return *this;
 }
 TJsonWriter& TJsonWriter::Bool(const char* key, bool value)

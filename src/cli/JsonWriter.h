@@ -27,6 +27,8 @@ public:
     void Int(qint64 value);
     // The shortest text that reads back to the same double; null for infinities and NaN.
     void Number(double value);
+    // An extended real of a logical block: the shortest text that reads back to the same long double.
+    void Extended(long double value);
     void Bool(bool value);
     void Null();
 
@@ -34,6 +36,7 @@ public:
     TJsonWriter& Int(const char* key, qint64 value);
     TJsonWriter& String(const char* key, QStringView text);
     TJsonWriter& Number(const char* key, double value);
+    TJsonWriter& Extended(const char* key, long double value);
     TJsonWriter& Bool(const char* key, bool value);
     TJsonWriter& Null(const char* key);
 

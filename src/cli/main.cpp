@@ -25,6 +25,9 @@ const Command kCommands[] = {
     {"delay", RunDelay, "delay PROJECT A B [--base DIR]"},
     {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
     {"print", RunPrint, "print PROJECT --pdf OUT.pdf"},
+    {"paths", RunPaths, "paths PROJECT [--base DIR]"},
+    {"grade", RunGrade, "grade DIR [--base DIR] [--csv OUT.csv] [--html OUT.html]"},
+    {"resave", RunResave, "resave FILE OUT [--base DIR]"},
 };
 
 void PrintUsage(QTextStream& out)
@@ -51,6 +54,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A batch tool runs no event loop: Qt's own dispatcher serves it, and the
+    // GLib one would leave per-thread state behind that is never freed.
+    qputenv("QT_NO_GLIB", "1");
     qInstallMessageHandler(QuietQtMessages);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvex"));

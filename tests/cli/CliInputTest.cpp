@@ -47,8 +47,7 @@ TEST(CliInputTest, shouldRefuseWhatIsNoRegularFileAndReadOnlyWhatTheStreamHolds)
         EXPECT_EQ(run.err.count('\n'), 1);
     }
 
-    // 3 GB of which the drawing holds nothing (the first byte is no item tag)
-    // and the rest is too large for a logical block: refused without reading it.
+    // 3 GB, beyond any project the program opens: refused at once, not read.
     const QString sparse = dir.filePath("sparse.npr");
     QFile f(sparse);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -60,9 +59,8 @@ TEST(CliInputTest, shouldRefuseWhatIsNoRegularFileAndReadOnlyWhatTheStreamHolds)
     const CliRun run = RunCli({"dump", sparse});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out.toStdString(), "");
-    EXPECT_EQ(
-        run.err,
-        QStringLiteral("quorvex-cli: %1: logical block larger than 4194304 bytes at byte 63\n").arg(sparse));
+    EXPECT_TRUE(run.err.endsWith(": cannot open: the file is larger than 67108864 bytes\n"))
+        << run.err.toStdString();
     EXPECT_LT(timer.elapsed(), 20000);
 }
 

@@ -69,12 +69,72 @@ QByteArray SampleDrawing()
     return w.Data();
 }
 
+// Variant 3: the root, one domain with a worksheet, two computers; values
+// with exact binary fractions and one (0.1) without.
+QByteArray ModelBlock()
+{
+    TLogicalModel m;
+    m.sgTask.SetCell(0, 1, QStringLiteral("3"));
+    m.BuildInitialTree(QStringLiteral("Иванов"));
+    TNetNode* d = m.AddDomain(m.Root(), 0);
+    TtvSegment* s = d->Segment();
+    s->SegmentLength = 185.5L;
+    s->SegmentSpeed = 100000000;
+    s->F1A = 0.1L;
+    s->F2A = 7;
+    s->F2B = -2;
+    s->F2C = 0.125L;
+    s->F3A = 1e6L;
+    s->F4A = 3;
+    s->F4B = 1.0L / 3;  // more digits than a double holds
+    s->F5A = 40;
+    s->F6A = 20;
+    TtvComputer* c = m.AddComputer(d)->Computer();
+    c->FragmentLength = 2.5L;
+    c->Traffic = 500000;
+    m.AddComputer(d)->Computer()->Traffic = 2147483647;
+    TBinaryWriter w;
+    SaveModelToStream(m, w);
+    return w.TakeData();
+}
+
+QByteArray StudentTail()
+{
+    TBinaryWriter w;
+    w.WriteU8('X');
+    // As typed, blanks and quotes included.
+    w.WriteShortText(QStringLiteral("  Иванов \"мл.\""), 30);
+    w.WriteShortText(QStringLiteral("ИВТ-21"), 30);
+    return w.TakeData() + ModelBlock();
+}
+
+// The tree as the dump prints it: every node with the same keys in the same order.
+#define NO_DOMAIN_FIELDS                                                                             \
+    "\"segmentLength\": null, \"segmentSpeed\": null, \"f1a\": null, \"f2a\": null, \"f2b\": null, " \
+    "\"f2c\": null, \"f3a\": null, \"f4a\": null, \"f4b\": null, \"f5a\": null, \"f6a\": null, "
+#define LOGICAL_NODES                                                                                      \
+    "      {\"text\": \"Иванов\", \"kind\": \"R\", \"depth\": 0, " NO_DOMAIN_FIELDS                        \
+    "\"fragmentLength\": null, \"traffic\": null},\n"                                                      \
+    "      {\"text\": \"Group 0\", \"kind\": \"G\", \"depth\": 1, \"segmentLength\": 185.5, "              \
+    "\"segmentSpeed\": 100000000, \"f1a\": 0.1, \"f2a\": 7, \"f2b\": -2, \"f2c\": 0.125, \"f3a\": 1e+06, " \
+    "\"f4a\": 3, \"f4b\": 0.33333333333333333334, \"f5a\": 40, \"f6a\": 20, \"fragmentLength\": null, "    \
+    "\"traffic\": null},\n"                                                                                \
+    "      {\"text\": \"Comp 0\", \"kind\": \"C\", \"depth\": 2, " NO_DOMAIN_FIELDS                        \
+    "\"fragmentLength\": 2.5, \"traffic\": 500000},\n"                                                     \
+    "      {\"text\": \"Comp 1\", \"kind\": \"C\", \"depth\": 2, " NO_DOMAIN_FIELDS                        \
+    "\"fragmentLength\": 2.5, \"traffic\": 2147483647}\n"
+#define LOGICAL_JSON                  \
+    "  \"logical\": {\n"              \
+    "    \"variant\": 3,\n"           \
+    "    \"tree\": [\n" LOGICAL_NODES \
+    "    ]\n"                         \
+    "  }\n"
+
 TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
 {
     QTemporaryDir dir;
-    // The drawing ends at the "X"; 65 bytes after it are too few for a student tail.
-    const QString path =
-        WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + "X" + QByteArray(65, '\1'));
+    // A project with a student tail: the drawing ends at the "X".
+    const QString path = WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), "");
@@ -99,9 +159,15 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
         "\"cableKind\": 4, "
         "\"cableMark\": 2, \"color\": 16744448, \"width\": 2, \"arrowA\": true, \"arrowB\": false, "
         "\"linkName\": \"магистраль\\\\1\"}\n"
-        "  ]\n"
-        "}\n";
+        "  ],\n"
+        "  \"student\": {\"family\": \"  Иванов \\\"мл.\\\"\", \"group\": \"ИВТ-21\"},\n" LOGICAL_JSON "}\n";
     EXPECT_EQ(run.out.toStdString(), expected);
+
+    // The same logical model alone in a model file.
+    const QString model = WriteFile(dir, QStringLiteral("work.NNC"), ModelBlock());
+    const CliRun alone = RunCli({QStringLiteral("dump"), model});
+    EXPECT_EQ(alone.exitCode, 0) << alone.err.toStdString();
+    EXPECT_EQ(alone.out.toStdString(), "{\n" LOGICAL_JSON "}\n");
 }
 
 // A logical block: the root, one domain with worksheet values, one computer.
