@@ -38,6 +38,8 @@
 #include "platform/UiServices.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -45,10 +47,12 @@ class TDrawingDesktop;
 class TFlowchart;
 class TFlowline;
 class TdmComponents;
+class TDelayCatalogue;
 
 class TAnalysisServices {
 public:
     TAnalysisServices(TDrawingDesktop& desktop, TdmComponents& dm);
+    ~TAnalysisServices();
     TAnalysisServices(const TAnalysisServices&) = delete;
     TAnalysisServices& operator=(const TAnalysisServices&) = delete;
 
@@ -99,6 +103,13 @@ public:
     TDomainTree& DomainTreeModel() { return tree_; }
     TCableList& CableList() { return cables_; }
     TLinkAdmission& Admission() { return admission_; }
+    // AdmitLink of the admission with the used-cable list brought up to date
+    // once at its end, however many link setters fired meanwhile.
+    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
+    // The delays and names of the catalogue, read again only after its
+    // cable, mark or hub tables changed.
+    const TDelayCatalogue& Catalogue();
+    int CatalogueReads() const { return catalogueReads_; }
     void RefreshCableList(bool keepRows, const TFlowline* except = nullptr);
 
     TFullCheckResult FullCheck();
@@ -108,6 +119,7 @@ public:
     static MessageRequest TwoNodeMessage(const TTwoNodeResult& result);
 
 private:
+    class TCatalogueWatch;
     void RebuildNow();
 
     TDrawingDesktop& desktop_;
@@ -118,6 +130,12 @@ private:
     int actionDepth_ = 0;
     bool stale_ = false;
     int rebuilds_ = 0;
+    std::unique_ptr<TDelayCatalogue> catalogue_;
+    std::unique_ptr<TCatalogueWatch> watch_;
+    int catalogueReads_ = 0;
+    int cableHold_ = 0;
+    bool cablePending_ = false;
+    bool cableKeepRows_ = true;
 };
 
 }  // namespace qvx
