@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ class QToolButton;
 namespace qvx {
 
 class TAdminSettings;
+class TAnalysisServices;
 class TContextCommands;
 class TContextMenus;
 class TDrawingDesktop;
@@ -38,6 +40,9 @@ class TfrmChangePassword;
 class TfrmCompBase;
 class TfrmInputPassword;
 class TfrmItemProperty;
+class TfrmLogError;
+class TfrmDomainList;
+class TfrmUsedCable;
 class TfrmOptions;
 class TImageList;
 class TSurface;
@@ -68,6 +73,11 @@ struct TMainWindows {
     TfrmOptions* frmOptions = nullptr;
     TfrmInputPassword* frmInputPassword = nullptr;
     TfrmChangePassword* frmChangePassword = nullptr;
+    // The analysis of the drawing and its windows.
+    TAnalysisServices* Analysis = nullptr;
+    TfrmLogError* frmLogError = nullptr;
+    TfrmUsedCable* frmUsedCable = nullptr;
+    TfrmDomainList* frmDomainList = nullptr;
 };
 
 class TfrmMain : public QMainWindow {
@@ -104,6 +114,22 @@ public:
     // "Свойства ..." calls it. True when confirmed.
     bool ShowItemProperties();
 
+    // ----- analysis -----
+    // The joined analysis, for the commands that read or replace the drawing:
+    // a project read runs `auto a = Analysis()->BeginUserAction();
+    // ...; Analysis()->ProjectLoaded();`, a new work DrawingCleared().
+    TAnalysisServices* Analysis() const { return FWindows.Analysis; }
+    // The complex check: the check-result window with its lines, or "Модель корректна.".
+    void tbtnFullCheckClick();
+    // The delay between the two selected nodes ("Окна", "Задержка между двумя узлами").
+    void tbtnCheckClick();
+    // "Используются кабели" and "Список доменов": the item's mark shows or hides its window.
+    void mnuShowUsedCableClick();
+    void mnuShowDomainListClick();
+    // What the logical design window shows its check in: the shared
+    // check-result window (TNetModelSetup::ShowCheckLines).
+    std::function<void(const QStringList& lines)> LogicalCheckLines();
+
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
     void AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure = nullptr);
@@ -138,6 +164,7 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
+    void JoinAnalysis(const TMainWindows& before);
     QAction* AddMainButton(const char* name, const QString& hint, const char* icon);
     QToolButton* AddPlacingButton(const char* name, const QString& hint, const char* icon, TPlacingTool tool);
 
@@ -188,6 +215,7 @@ private:
     QAction* mnuUsedCable = nullptr;
     QAction* mnuCalculations = nullptr;
     QAction* mnuDomainList = nullptr;
+    QAction* mnuTwoNodeCheck = nullptr;
     QAction* mnuShowMainBar = nullptr;
     QMenu* mnuHelpMenu = nullptr;
     QAction* mnuHelp = nullptr;

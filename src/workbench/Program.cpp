@@ -1,5 +1,9 @@
 #include "workbench/Program.h"
 
+#include "analysis/AnalysisServices.h"
+#include "analysis/frmDomainList.h"
+#include "analysis/frmLogError.h"
+#include "analysis/frmUsedCable.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ChangePasswordForm.h"
 #include "catalogue/CompBaseForm.h"
@@ -59,12 +63,22 @@ int RunProgram(QApplication& app)
     auto dmComponents = std::make_unique<TdmComponents>();
     frmItemProperty->SetDataModule(dmComponents.get());
     frmCompBase->SetDataModule(dmComponents.get());
+    // The analysis of the drawing, whose lists the tool windows show.
+    auto analysis = std::make_unique<TAnalysisServices>(frmMain->DrawingDesktop1(), *dmComponents);
     auto frmOptions = std::make_unique<TfrmOptions>(*dmComponents, ElementOptions(), frmMain.get());
+    auto frmLogError = std::make_unique<TfrmLogError>(frmMain.get());
+    auto frmUsedCable = std::make_unique<TfrmUsedCable>(analysis->CableList(), frmMain.get());
     auto frmInputPassword = std::make_unique<TfrmInputPassword>(frmMain.get());
     auto frmChangePassword = std::make_unique<TfrmChangePassword>(frmMain.get());
+    auto frmDomainList = std::make_unique<TfrmDomainList>(analysis->DomainTreeModel(), frmMain.get());
     frmCompBase->SetPasswordChange(frmChangePassword.get(), settings.get());
-    frmMain->JoinWindows({dmComponents.get(), frmItemProperty.get(), frmCompBase.get(), frmOptions.get(),
-                          frmInputPassword.get(), frmChangePassword.get()});
+    TMainWindows joined{dmComponents.get(), frmItemProperty.get(),  frmCompBase.get(),
+                        frmOptions.get(),   frmInputPassword.get(), frmChangePassword.get()};
+    joined.Analysis = analysis.get();
+    joined.frmLogError = frmLogError.get();
+    joined.frmUsedCable = frmUsedCable.get();
+    joined.frmDomainList = frmDomainList.get();
+    frmMain->JoinWindows(joined);
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<TfrmSplash>();
 
@@ -75,9 +89,13 @@ int RunProgram(QApplication& app)
     // Freed in reverse order of creation.
     frmSplash.reset();
     frmMain->JoinWindows({});
+    frmDomainList.reset();
     frmChangePassword.reset();
     frmInputPassword.reset();
+    frmUsedCable.reset();
+    frmLogError.reset();
     frmOptions.reset();
+    analysis.reset();
     frmCompBase->SetDataModule(nullptr);
     frmItemProperty->SetDataModule(nullptr);
     dmComponents.reset();

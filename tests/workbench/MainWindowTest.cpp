@@ -254,7 +254,9 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Используются кабели"},
           {"Вычисления"},
           {"Список доменов"},
-          {"Меню", true, true}}},
+          {"Меню", true, true},
+          {"-"},
+          {"Задержка между двумя узлами"}}},
         {"Помощь", {{"Справка"}, {"-"}, {"О программе"}}},
     };
     const QList<QAction*> bar = frm->menuBar()->actions();
