@@ -239,12 +239,18 @@ void TFlowline::Repaint() const
 {
     // Only what the link covered and covers now: one link among thousands
     // must not repaint the whole sheet.
+    // The two apart: a link made at the origin and then routed, or moved far,
+    // must not invalidate everything between.
     const QRect now = PaintBounds();
-    const QRect area = FShownArea.isNull() ? now : FShownArea.united(now);
+    const QRect before = FShownArea;
     FShownArea = now;
     TSurface* sheet = FOwner->Parent();
-    if (sheet && FOwner->Visible())
-        sheet->Invalidate(area.translated(FOwner->Left(), FOwner->Top()).intersected(FOwner->Bounds()));
+    if (!sheet || !FOwner->Visible())
+        return;
+    const QPoint at(FOwner->Left(), FOwner->Top());
+    if (!before.isNull() && !now.contains(before))
+        sheet->Invalidate(before.translated(at).intersected(FOwner->Bounds()));
+    sheet->Invalidate(now.translated(at).intersected(FOwner->Bounds()));
 }
 
 void TFlowline::ChangedProp()
