@@ -43,21 +43,30 @@ private:
         void DataSetScrolled() override {}
         void DataSetChanged() override
         {
-            // A deletion or a refresh that changed the records; a detail's
-            // records follow its master's moves.
-            const auto before = std::make_pair(count_, masterAt_);
+            // A deletion or a refresh changes which records are visible; a
+            // detail's records also follow its master's moves, which change nothing.
+            const TSignature before = seen_;
+            const TBookmark masterBefore = masterAt_;
             Remember();
-            if (before != std::make_pair(count_, masterAt_) && master_ && masterAt_ == before.second)
-                Changed();
-            else if (!master_ && count_ != before.first)
-                Changed();
+            if (seen_ != before && (!master_ || masterAt_ == masterBefore))
+                owner_.catalogue_.reset();
         }
 
     private:
+        // Which records are visible: their number and the sum of their bookmarks.
+        using TSignature = std::pair<std::int64_t, std::int64_t>;
         void Remember()
         {
-            count_ = table_.Active() ? table_.RecordCount() : -1;
+            seen_ = {-1, 0};
             masterAt_ = master_ && master_->Active() ? master_->GetBookmark() : TBookmark();
+            if (!table_.Active() || table_.State() != TDataSetState::dsBrowse)
+                return;
+            seen_ = {0, 0};
+            table_.ScanRecords(std::nullopt, [this](const TBookmark& b) {
+                ++seen_.first;
+                seen_.second += b.value_or(0);
+                return true;
+            });
         }
         void Changed()
         {
@@ -68,7 +77,7 @@ private:
         TDataSet& table_;
         TDataSet* master_;
         TDataSource source_;
-        int count_ = -1;
+        TSignature seen_{-1, 0};
         TBookmark masterAt_;
     };
     std::array<TLink, 3> links_;

@@ -4,7 +4,8 @@
 // from the desktop's handlers. It owns the domain tree and the used-cable
 // list that the two tool windows show, and the admission of links.
 //
-// Wiring (the controller, once, after making the desktop and the module):
+// Wiring (the controller, once, after making the desktop and the module;
+// the workbench's WireAnalysis plugs these into the controller's points):
 //   desktop.OnAfterCreateFigure = [&](TDrawingItem s) { if (!LoadingProject) services.OnAfterCreateFigure(s);
 //   }; desktop.OnAfterDeleteFigure = [&](TDrawingItem s) { services.OnAfterDeleteFigure(s); };
 //   desktop.OnAfterCreateLink   = [&](TFlowline& l, TFlowchart* a, TFlowchart* b, int& e) {
@@ -23,8 +24,10 @@
 //   tbtnCheckClick: UiServices().messageBox(TwoNodeMessage(TwoNodeCheck()))
 //
 // One rebuild per user action: a user action that may fire many events (the
-// delete command over a selection, reading a project, a pulled link with its
-// refusal) is run inside `auto action = services.BeginUserAction();`. Events
+// delete command over a selection, reading a project) is run inside
+// `auto action = services.BeginUserAction();`. A pulled link fires one
+// domain event whether kept or refused, and its admission refreshes the
+// cable list once however many link setters fired. Events
 // inside it only mark the domain tree stale; the outermost action rebuilds it
 // once when it ends. Outside any action an event rebuilds at once. Reading the
 // tree through Domains() first rebuilds a stale tree, so every reader sees
