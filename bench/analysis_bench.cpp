@@ -71,6 +71,8 @@ std::unique_ptr<testdrawings::TCampus> Campus(int computers, int hubs, int switc
     // already give it several paths.
     o.ParallelLinks = 0;
     o.BusLength = 2;
+    // Now and then a model or mark the catalogue no longer holds.
+    o.MissingEvery = 23;
     return testdrawings::MakeCampus(o);
 }
 
