@@ -6,6 +6,7 @@
 // "ratio: X", the reference's time over the fast check's on the small campus.
 
 #include "../tests/analysis/ReferenceAnalysis.h"
+#include "TestDrawings.h"
 #include "analysis/AnalysisServices.h"
 #include "analysis/DelayCatalogue.h"
 #include "analysis/DomainTree.h"
@@ -22,12 +23,13 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <random>
+#include <memory>
 
 using namespace qvx;
 
@@ -45,68 +47,33 @@ double Ms(const std::function<void()>& run, int repeat = 1)
     return best;
 }
 
-struct TCampus {
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
-    std::vector<THub*> hubs;
-};
-
-TFlowline* Join(TDrawingDesktop& d, TFlowchart* a, TFlowchart* b, int kind, double length, int mark)
+int Pixels(const QRegion& region)
 {
-    auto* l = new TFlowline(d);
-    l->GateA = a;
-    l->SideA = 2;
-    l->GateB = b;
-    l->SideB = 4;
-    l->Length = length;
-    l->SetCableKind(std::uint8_t(kind));
-    l->SetCableMark(std::uint8_t(mark));
-    return l;
+    int n = 0;
+    for (const QRect& r : region)
+        n += r.width() * r.height();
+    return n;
 }
 
-// A core switch; below it switches, each with a chain of four hubs (every
-// third chain closed into a ring) and five computers per hub, one of them
-// on a short thin coaxial bus. Computers: 20 per switch.
-void BuildCampus(TCampus& c, int switches)
+// The campus of the shared generator with the shipped catalogue's models
+// and marks: hubs with twisted-pair and coaxial ports, rings and parallel
+// cables between the hubs of each switch, coaxial buses through computers.
+std::unique_ptr<testdrawings::TCampus> Campus(int computers, int hubs, int switches)
 {
-    std::mt19937 rng(7);
-    c.sheet.SetSize(4000, 4000);
-    int n = 0;
-    auto place = [&](TFlowchart* f, const QString& caption) {
-        f->SetParent(&c.sheet);
-        f->SetBounds(20 + (n % 60) * 64, 20 + (n / 60) * 60, 40, 40);
-        f->SetCaption(caption);
-        ++n;
-        return f;
-    };
-    auto* core = place(c.desktop.CreateFigure<TSwitch>(), "CORE");
-    core->SetDeviceID(3);
-    for (int s = 0; s < switches; ++s) {
-        auto* sw = place(c.desktop.CreateFigure<TSwitch>(), QStringLiteral("S%1").arg(s));
-        sw->SetDeviceID(1);
-        Join(c.desktop, core, sw, 5, 800, 11);
-        std::vector<THub*> chain;
-        for (int h = 0; h < 4; ++h) {
-            auto* hub = static_cast<THub*>(
-                place(c.desktop.CreateFigure<THub>(), QStringLiteral("H%1_%2").arg(s).arg(h)));
-            hub->SetDeviceID(h == 0 ? 6 : 1);
-            Join(c.desktop, h == 0 ? static_cast<TFlowchart*>(sw) : chain.back(), hub, 0, 50, 1);
-            chain.push_back(hub);
-            c.hubs.push_back(hub);
-            TFlowchart* prev = hub;
-            for (int k = 0; k < 5; ++k) {
-                auto* pc = place(c.desktop.CreateFigure<TComputer>(),
-                                 QStringLiteral("PC%1_%2_%3").arg(s).arg(h).arg(k));
-                if (k < 4) {
-                    Join(c.desktop, hub, pc, 0, std::uniform_int_distribution<int>(20, 105)(rng), 1);
-                } else {
-                    Join(c.desktop, prev, pc, 2, 60, 5);  // the bus: hub - PC - ...
-                }
-            }
-        }
-        if (s % 3 == 0)
-            Join(c.desktop, chain.back(), chain.front(), 0, 80, 1);
-    }
+    testdrawings::TCampusOptions o;
+    o.Computers = computers;
+    o.Hubs = hubs;
+    o.Switches = switches;
+    o.HubDeviceID = 4;  // HUB-12TP-2BNC
+    o.SwitchDeviceID = 1;
+    o.ShippedMarks = true;
+    // Parallel cables would make the literal search exponential; rings
+    // already give it several paths.
+    o.ParallelLinks = 0;
+    o.BusLength = 2;
+    // Now and then a model or mark the catalogue no longer holds.
+    o.MissingEvery = 23;
+    return testdrawings::MakeCampus(o);
 }
 
 }  // namespace
@@ -124,15 +91,19 @@ int main(int argc, char** argv)
     }
     TdmComponents dm(folder.path());
 
-    // The small campus: 200 computers, 10 switches, 40 hubs (plus the core).
+    // The small campus: 200 computers, 40 hubs, 10 switches.
     double ratio = 0;
     {
-        TCampus small;
-        BuildCampus(small, 10);
+        const auto campus = Campus(200, 40, 10);
+        TDrawingDesktop& desktop = *campus->Desktop;
         const TDelayCatalogue cat(dm);
         TFullCheckResult fast, slow;
-        const double fastMs = Ms([&] { fast = FullCheck(small.desktop, cat); }, 5);
-        const double slowMs = Ms([&] { slow = test::ref::FullCheck(small.desktop, cat); });
+        const double fastMs = Ms([&] { fast = FullCheck(desktop, cat); }, 5);
+        // --no-reference: the fast figures alone, for profiling them.
+        const bool withReference = !(argc > 1 && QByteArray(argv[1]) == "--no-reference");
+        const double slowMs = withReference ? Ms([&] { slow = test::ref::FullCheck(desktop, cat); }) : fastMs;
+        if (!withReference)
+            slow = fast;
         if (fast.Texts() != slow.Texts()) {
             fprintf(stderr, "the fast check differs from the reference\n");
             return 1;
@@ -142,75 +113,101 @@ int main(int argc, char** argv)
                int(fast.Lines.size()));
     }
 
-    // The big campus: 2,000 computers, 100 switches, 400 hubs (plus the core).
+    // The big campus: 2,000 computers, 400 hubs, 100 switches.
     {
-        TCampus big;
-        BuildCampus(big, 100);
+        const auto big = Campus(2000, 400, 100);
+        TDrawingDesktop& desktop = *big->Desktop;
+        TSurface& sheet = big->Sheet;
         const TDelayCatalogue cat(dm);
         TFullCheckResult result;
-        const double checkMs = Ms([&] { result = FullCheck(big.desktop, TDelayCatalogue(dm)); }, 5);
+        const double checkMs = Ms([&] { result = FullCheck(desktop, TDelayCatalogue(dm)); }, 5);
         printf("campus 2000: complex check %.2f ms (catalogue read included), %d lines\n", checkMs,
                int(result.Lines.size()));
 
-        TAnalysisServices services(big.desktop, dm);
+        TAnalysisServices services(desktop, dm);
         TfrmDomainList window(services.DomainTreeModel());
         window.show();
         QApplication::processEvents();
         const double rebuildMs = Ms(
             [&] {
-                RebuildDomainList(big.desktop, services.DomainTreeModel());
+                RebuildDomainList(desktop, services.DomainTreeModel());
                 window.tvDomains->viewport()->repaint();
             },
             5);
-        printf("campus 2000: RebuildDomainList with model and tree widget %.2f ms, %d domains\n", rebuildMs,
-               int(services.Domains().Domains().size()));
+        const auto toWindow = services.DomainTreeModel().OnChanged;
+        services.DomainTreeModel().OnChanged = nullptr;
+        const double modelOnlyMs = Ms([&] { RebuildDomainList(desktop, services.DomainTreeModel()); }, 5);
+        services.DomainTreeModel().OnChanged = toWindow;
+        printf(
+            "campus 2000: RebuildDomainList with model and tree widget %.2f ms (model alone %.2f ms), %d "
+            "domains\n",
+            rebuildMs, modelOnlyMs, int(services.Domains().Domains().size()));
 
-        big.desktop.OnAfterCreateFigure = [&](TDrawingItem s) { services.OnAfterCreateFigure(s); };
-        big.desktop.OnChangeFigureProp = [&](TDrawingItem s) { services.OnChangeFigureProp(s); };
+        desktop.OnAfterCreateFigure = [&](TDrawingItem s) { services.OnAfterCreateFigure(s); };
+        desktop.OnChangeFigureProp = [&](TDrawingItem s) { services.OnChangeFigureProp(s); };
         services.RefreshCableList(false);
-        QRect dirty;
-        big.sheet.OnInvalidate = [&](const QRect& r) { dirty |= r; };
-        QImage image(big.sheet.Width(), big.sheet.Height(), QImage::Format_RGB32);
+        QRegion dirty;
+        sheet.OnInvalidate = [&](const QRect& r) { dirty += r; };
+        QImage image(sheet.Width(), sheet.Height(), QImage::Format_RGB32);
         int placed = 0;
+        const int readsBefore = services.CatalogueReads();
+        double joinMs = 1e100, admitMs = 1e100, domainMs = 1e100;
         double modelMs = 1e100, changedMs = 1e100, dirtyMs = 1e100;
-        QRect lastDirty;
+        QRegion lastDirty;
         for (int round = 0; round < 5; ++round) {
-            dirty = QRect();
+            dirty = QRegion();
             const auto t0 = std::chrono::steady_clock::now();
-            THub* hub = big.hubs[std::size_t(placed * 37 % big.hubs.size())];
-            auto* pc = big.desktop.CreateFigure<TComputer>();
-            pc->SetParent(&big.sheet);
-            pc->SetBounds(hub->Left() + 10, hub->Top() + 45, 40, 40);
+            // A computer placed below a hub and cabled to it, as a student does.
+            THub* hub = big->Hubs[std::size_t(placed * 37 % big->Hubs.size())];
+            auto* pc = desktop.CreateFigure<TComputer>();
+            pc->SetParent(&sheet);
+            pc->SetBounds(hub->Left() + 20, hub->Top() + 40, pc->Width(), pc->Height());
             pc->SetCaption(QStringLiteral("NEW%1").arg(placed++));
-            TFlowline* link = Join(big.desktop, hub, pc, 0, 30, 1);
+            services.UpdateDeviceHint(*pc);
+            services.OnAfterCreateFigure(TDrawingItem(pc));
+            TFlowline* link = testdrawings::Join(desktop, hub, pc, 0, 30);
+            link->SetCableMark(1);
+            const auto tJoined = std::chrono::steady_clock::now();
             int errorNo = 0;
             services.OnAfterCreateLink(*link, hub, pc, errorNo);
+            const auto tAdmitted = std::chrono::steady_clock::now();
             services.OnAfterCreateFigure(TDrawingItem(link));  // the kept link
             const auto t1 = std::chrono::steady_clock::now();
-            // What changed on the sheet: the new computer, its link and the hub's mark.
+            // What changed on the sheet: the new computer, its link and the hub.
             const QRect changed = pc->Bounds() | link->PaintBounds() | hub->Bounds();
             {
                 QPainter painter(&image);
-                big.sheet.Paint(painter, changed);
+                sheet.Paint(painter, changed);
             }
             const auto t2 = std::chrono::steady_clock::now();
             {
                 QPainter painter(&image);
-                big.sheet.Paint(painter, dirty);
+                // As the sheet's widget repaints: part by part.
+                for (const QRect& r : dirty)
+                    sheet.Paint(painter, r);
             }
             const auto t3 = std::chrono::steady_clock::now();
             using ms = std::chrono::duration<double, std::milli>;
             modelMs = std::min(modelMs, ms(t1 - t0).count());
+            joinMs = std::min(joinMs, ms(tJoined - t0).count());
+            admitMs = std::min(admitMs, ms(tAdmitted - tJoined).count());
+            domainMs = std::min(domainMs, ms(t1 - tAdmitted).count());
             changedMs = std::min(changedMs, ms(t2 - t1).count());
             dirtyMs = std::min(dirtyMs, ms(t3 - t2).count());
             lastDirty = dirty;
         }
+        sheet.OnInvalidate = nullptr;
+        printf(
+            "campus 2000: placing: computer (with its domain rebuild) and link made %.2f ms, admission and "
+            "hints %.2f ms, domain "
+            "rebuild %.2f ms; catalogue reads %d\n",
+            joinMs, admitMs, domainMs, services.CatalogueReads() - readsBefore);
         printf(
             "campus 2000: placing one more computer: admission, hints and domain rebuild %.2f ms, repaint of "
             "the "
             "changed figures and link %.2f ms (total %.2f ms); repaint of the area the drawing invalidates "
             "(%dx%d) %.2f ms\n",
-            modelMs, changedMs, modelMs + changedMs, lastDirty.width(), lastDirty.height(), dirtyMs);
+            modelMs, changedMs, modelMs + changedMs, int(lastDirty.rectCount()), Pixels(lastDirty), dirtyMs);
     }
     printf("ratio: %.1f\n", ratio);
     return 0;

@@ -2,18 +2,127 @@
 
 #include "analysis/DelayCatalogue.h"
 #include "analysis/NetGraph.h"
+#include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 
+#include "platform/dataset/DataSource.h"
+
 #include <QCoreApplication>
+#include <array>
 
 namespace qvx {
 
+// Hears of every change of the tables the delay catalogue is read from.
+// Moving the current record is no change; the mark table is a detail of the
+// type table, so its record count alone changes when the type record moves.
+class TAnalysisServices::TCatalogueWatch {
+public:
+    TCatalogueWatch(TdmComponents& dm, TAnalysisServices& owner)
+        : links_{TLink(owner, dm.tblCableT, nullptr), TLink(owner, dm.tblCableM, &dm.tblCableT),
+                 TLink(owner, dm.tblHub, nullptr)}
+    {
+    }
+
+private:
+    class TLink final : public TDataLink {
+    public:
+        TLink(TAnalysisServices& owner, TDataSet& table, TDataSet* master)
+            : owner_(owner), table_(table), master_(master), source_(&table)
+        {
+            SetDataSource(&source_);
+            Remember();
+        }
+        ~TLink() override { SetDataSource(nullptr); }
+
+    protected:
+        void ActiveChanged() override { Changed(); }
+        void EditingChanged() override { Changed(); }
+        void RecordChanged(TField*) override { Changed(); }
+        void DataSetScrolled() override {}
+        void DataSetChanged() override
+        {
+            // A deletion or a refresh changes which records are visible; a
+            // detail's records also follow its master's moves, which change nothing.
+            const TSignature before = seen_;
+            const TBookmark masterBefore = masterAt_;
+            Remember();
+            if (seen_ != before && (!master_ || masterAt_ == masterBefore))
+                owner_.catalogue_.reset();
+        }
+
+    private:
+        // Which records are visible: their number and the sum of their bookmarks.
+        using TSignature = std::pair<std::int64_t, std::int64_t>;
+        void Remember()
+        {
+            seen_ = {-1, 0};
+            masterAt_ = master_ && master_->Active() ? master_->GetBookmark() : TBookmark();
+            if (!table_.Active() || table_.State() != TDataSetState::dsBrowse)
+                return;
+            seen_ = {0, 0};
+            table_.ScanRecords(std::nullopt, [this](const TBookmark& b) {
+                ++seen_.first;
+                seen_.second += b.value_or(0);
+                return true;
+            });
+        }
+        void Changed()
+        {
+            owner_.catalogue_.reset();
+            Remember();
+        }
+        TAnalysisServices& owner_;
+        TDataSet& table_;
+        TDataSet* master_;
+        TDataSource source_;
+        TSignature seen_{-1, 0};
+        TBookmark masterAt_;
+    };
+    std::array<TLink, 3> links_;
+};
+
 TAnalysisServices::TAnalysisServices(TDrawingDesktop& desktop, TdmComponents& dm)
-    : desktop_(desktop), dm_(dm), admission_(desktop, dm)
+    : desktop_(desktop),
+      dm_(dm),
+      admission_(desktop, dm),
+      watch_(std::make_unique<TCatalogueWatch>(dm, *this))
 {
     admission_.OnCableListExtend = [this] { RefreshCableList(true); };
+}
+
+TAnalysisServices::~TAnalysisServices() = default;
+
+const TDelayCatalogue& TAnalysisServices::Catalogue()
+{
+    if (!catalogue_) {
+        ++catalogueReads_;
+        // Reading moves the tables and puts them back, which the watch may
+        // hear as a change: the catalogue is kept only once it is read.
+        auto read = std::make_unique<TDelayCatalogue>(dm_);
+        catalogue_ = std::move(read);
+    }
+    return *catalogue_;
+}
+
+int TAnalysisServices::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+{
+    ++cableHold_;
+    int errorNo = 0;
+    try {
+        errorNo = admission_.AdmitLink(link, gateA, gateB, fresh);
+    } catch (...) {
+        --cableHold_;
+        throw;
+    }
+    if (--cableHold_ == 0 && cablePending_) {
+        cablePending_ = false;
+        const bool keepRows = cableKeepRows_;
+        cableKeepRows_ = true;
+        RefreshCableList(keepRows);
+    }
+    return errorNo;
 }
 
 TAnalysisServices::TUserAction::~TUserAction()
@@ -47,6 +156,12 @@ const TDomainTree& TAnalysisServices::Domains()
 
 void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
 {
+    if (cableHold_ > 0 && !except) {
+        // Within an admission: once at its end, without keeping rows when any call asked so.
+        cablePending_ = true;
+        cableKeepRows_ = cableKeepRows_ && keepRows;
+        return;
+    }
     bool anyLink = false;
     for (const TDrawingItem& item : desktop_.Components())
         if (item.Link && item.Link->Live && item.Link != except) {
@@ -54,8 +169,8 @@ void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
             break;
         }
     // The catalogue is read only when there are rows to name.
-    const TDelayCatalogue catalogue = anyLink ? TDelayCatalogue(dm_) : TDelayCatalogue();
-    cables_.RefreshCableList(desktop_, catalogue, keepRows, except);
+    static const TDelayCatalogue none;
+    cables_.RefreshCableList(desktop_, anyLink ? Catalogue() : none, keepRows, except);
 }
 
 void TAnalysisServices::OnAfterCreateFigure(TDrawingItem)
@@ -71,7 +186,7 @@ void TAnalysisServices::OnAfterDeleteFigure(TDrawingItem)
 void TAnalysisServices::OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB,
                                           int& errorNo)
 {
-    errorNo = admission_.AdmitLink(sender, gateA, gateB, true);
+    errorNo = AdmitLink(sender, gateA, gateB, true);
 }
 
 void TAnalysisServices::OnChangeFigureProp(TDrawingItem sender)
@@ -120,7 +235,7 @@ void TAnalysisServices::DrawingCleared()
 
 TFullCheckResult TAnalysisServices::FullCheck()
 {
-    return qvx::FullCheck(desktop_, TDelayCatalogue(dm_));
+    return qvx::FullCheck(desktop_, Catalogue());
 }
 
 MessageRequest TAnalysisServices::FullCheckMessage()
@@ -130,7 +245,7 @@ MessageRequest TAnalysisServices::FullCheckMessage()
 
 TTwoNodeResult TAnalysisServices::TwoNodeCheck()
 {
-    return qvx::TwoNodeCheck(desktop_, TDelayCatalogue(dm_));
+    return qvx::TwoNodeCheck(desktop_, Catalogue());
 }
 
 MessageRequest TAnalysisServices::TwoNodeMessage(const TTwoNodeResult& result)

@@ -4,7 +4,8 @@
 // from the desktop's handlers. It owns the domain tree and the used-cable
 // list that the two tool windows show, and the admission of links.
 //
-// Wiring (the controller, once, after making the desktop and the module):
+// Wiring (the controller, once, after making the desktop and the module;
+// the workbench's WireAnalysis plugs these into the controller's points):
 //   desktop.OnAfterCreateFigure = [&](TDrawingItem s) { if (!LoadingProject) services.OnAfterCreateFigure(s);
 //   }; desktop.OnAfterDeleteFigure = [&](TDrawingItem s) { services.OnAfterDeleteFigure(s); };
 //   desktop.OnAfterCreateLink   = [&](TFlowline& l, TFlowchart* a, TFlowchart* b, int& e) {
@@ -23,8 +24,10 @@
 //   tbtnCheckClick: UiServices().messageBox(TwoNodeMessage(TwoNodeCheck()))
 //
 // One rebuild per user action: a user action that may fire many events (the
-// delete command over a selection, reading a project, a pulled link with its
-// refusal) is run inside `auto action = services.BeginUserAction();`. Events
+// delete command over a selection, reading a project) is run inside
+// `auto action = services.BeginUserAction();`. A pulled link fires one
+// domain event whether kept or refused, and its admission refreshes the
+// cable list once however many link setters fired. Events
 // inside it only mark the domain tree stale; the outermost action rebuilds it
 // once when it ends. Outside any action an event rebuilds at once. Reading the
 // tree through Domains() first rebuilds a stale tree, so every reader sees
@@ -38,6 +41,8 @@
 #include "platform/UiServices.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -45,10 +50,12 @@ class TDrawingDesktop;
 class TFlowchart;
 class TFlowline;
 class TdmComponents;
+class TDelayCatalogue;
 
 class TAnalysisServices {
 public:
     TAnalysisServices(TDrawingDesktop& desktop, TdmComponents& dm);
+    ~TAnalysisServices();
     TAnalysisServices(const TAnalysisServices&) = delete;
     TAnalysisServices& operator=(const TAnalysisServices&) = delete;
 
@@ -99,6 +106,13 @@ public:
     TDomainTree& DomainTreeModel() { return tree_; }
     TCableList& CableList() { return cables_; }
     TLinkAdmission& Admission() { return admission_; }
+    // AdmitLink of the admission with the used-cable list brought up to date
+    // once at its end, however many link setters fired meanwhile.
+    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
+    // The delays and names of the catalogue, read again only after its
+    // cable, mark or hub tables changed.
+    const TDelayCatalogue& Catalogue();
+    int CatalogueReads() const { return catalogueReads_; }
     void RefreshCableList(bool keepRows, const TFlowline* except = nullptr);
 
     TFullCheckResult FullCheck();
@@ -108,6 +122,7 @@ public:
     static MessageRequest TwoNodeMessage(const TTwoNodeResult& result);
 
 private:
+    class TCatalogueWatch;
     void RebuildNow();
 
     TDrawingDesktop& desktop_;
@@ -118,6 +133,12 @@ private:
     int actionDepth_ = 0;
     bool stale_ = false;
     int rebuilds_ = 0;
+    std::unique_ptr<TDelayCatalogue> catalogue_;
+    std::unique_ptr<TCatalogueWatch> watch_;
+    int catalogueReads_ = 0;
+    int cableHold_ = 0;
+    bool cablePending_ = false;
+    bool cableKeepRows_ = true;
 };
 
 }  // namespace qvx

@@ -64,8 +64,10 @@ TDelayCatalogue::TDelayCatalogue(TdmComponents& dm)
             TField& mid = marks.FieldByName(QStringLiteral("MID"));
             TField& name = marks.FieldByName(QStringLiteral("CABLEMARK"));
             TField& delay = marks.FieldByName(QStringLiteral("DELAYM"));
+            // A copy: structured bindings cannot be captured by every compiler.
+            const int typeId = cid;
             marks.ScanRecords(std::nullopt, [&](const TBookmark&) {
-                marks_.try_emplace(Key(cid, mid.AsInteger()),
+                marks_.try_emplace(Key(typeId, mid.AsInteger()),
                                    TCableMarkInfo{name.AsString(), delay.AsFloat()});
                 return true;
             });

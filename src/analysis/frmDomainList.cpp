@@ -150,13 +150,9 @@ void TfrmDomainList::TreeChanged()
 {
     model_->Reset();
     const auto& domains = tree_.Domains();
-    bool all = true;
-    for (const TDomainNode& d : domains)
-        all = all && d.Expanded;
-    if (all) {
-        tvDomains->expandAll();
-        return;
-    }
+    // Right after the reset the view lays out lazily: expanding the domains
+    // one by one only marks them, and the rows are laid out once, when the
+    // view next needs them (expandAll would lay out every row at once).
     for (int i = 0; i < int(domains.size()); ++i)
         if (domains[std::size_t(i)].Expanded)
             tvDomains->expand(model_->index(i, 0));

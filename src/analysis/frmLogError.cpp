@@ -104,4 +104,10 @@ int TfrmLogError::ShowModal()
     return UiServices().showModal(this);
 }
 
+void ShowLogicalCheckLines(TfrmLogError& window, const QStringList& lines)
+{
+    window.SetLines(lines);
+    window.ShowModal();
+}
+
 }  // namespace qvx

@@ -41,4 +41,8 @@ private:
     void AddLine(const QString& text, const void* object);
 };
 
+// The logical check's findings: the list replaced by them, then the window
+// shown modally (its caption stays the shared one).
+void ShowLogicalCheckLines(TfrmLogError& window, const QStringList& lines);
+
 }  // namespace qvx

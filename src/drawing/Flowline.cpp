@@ -8,6 +8,7 @@
 #include "drawing/OptLine.h"
 #include "drawing/RubberBand.h"
 #include "platform/NumberFormat.h"
+#include "platform/Surface.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -236,7 +237,20 @@ TFlowline::~TFlowline()
 
 void TFlowline::Repaint() const
 {
-    FOwner->Invalidate();
+    // Only what the link covered and covers now: one link among thousands
+    // must not repaint the whole sheet.
+    // The two apart: a link made at the origin and then routed, or moved far,
+    // must not invalidate everything between.
+    const QRect now = PaintBounds();
+    const QRect before = FShownArea;
+    FShownArea = now;
+    TSurface* sheet = FOwner->Parent();
+    if (!sheet || !FOwner->Visible())
+        return;
+    const QPoint at(FOwner->Left(), FOwner->Top());
+    if (!before.isNull() && !now.contains(before))
+        sheet->Invalidate(before.translated(at).intersected(FOwner->Bounds()));
+    sheet->Invalidate(now.translated(at).intersected(FOwner->Bounds()));
 }
 
 void TFlowline::ChangedProp()
@@ -526,27 +540,65 @@ QString TFlowline::ErrorMessage(int errorNo) const
 
 // ----- painting -----
 
+namespace {
+
+// A box from (x1, y1) to (x2, y2), grown by the given margins and held well
+// inside the int range, so that the extreme coordinates of a damaged file
+// cannot overflow what is computed from it.
+QRect SafeBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int grow, int growRight,
+              int growBottom)
+{
+    static constexpr std::int64_t kLimit = std::int64_t(1) << 29;
+    auto hold = [](std::int64_t v) { return int(std::clamp(v, -kLimit, kLimit)); };
+    return QRect(QPoint(hold(std::min(x1, x2) - grow), hold(std::min(y1, y2) - grow)),
+                 QPoint(hold(std::max(x1, x2) + growRight), hold(std::max(y1, y2) + growBottom)));
+}
+
+}  // namespace
+
 QRect TFlowline::PaintBounds() const
 {
     const auto corners = LinkPolyline(Points());
-    QRect r = QRect(corners[0], corners[0]);
-    for (const QPoint& p : corners)
-        r = r.united(QRect(p, p));
+    std::int64_t left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
+    for (const QPoint& p : corners) {
+        left = std::min<std::int64_t>(left, p.x());
+        right = std::max<std::int64_t>(right, p.x());
+        top = std::min<std::int64_t>(top, p.y());
+        bottom = std::max<std::int64_t>(bottom, p.y());
+    }
     // Pen, arrow heads and the label box reach beyond the corners.
     const int reach = 6 * std::max(1, int(FLWidth)) + 2;
-    r.adjust(-reach, -reach, reach + 5 + kLabelWidth, reach + kLabelHeight);
-    return r;
+    return SafeBox(left, top, right, bottom, reach, reach + 5 + kLabelWidth, reach + kLabelHeight);
+}
+
+bool TFlowline::Touches(const QRect& area) const
+{
+    if (area.isEmpty())
+        return false;
+    const auto corners = LinkPolyline(Points());
+    // Pen and arrow heads reach beyond the segments, as in PaintBounds.
+    const int reach = 6 * std::max(1, int(FLWidth)) + 2;
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        if (SafeBox(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y(), reach, reach,
+                    reach)
+                .intersects(area))
+            return true;
+    const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
+    const std::int64_t x = horizontal ? std::int64_t(FLineCenter) + 5 : Mid(FLineAX, FLineBX);
+    const std::int64_t y = horizontal ? Mid(FLineAY, FLineBY) : FLineCenter;
+    return SafeBox(x, y, x + kLabelWidth - 1, y + kLabelHeight - 1, reach, reach, reach).intersects(area);
 }
 
 void TFlowline::Paint(QPainter& canvas) const
 {
     // Only what the repaint needs: a scrolled sheet repaints a small area.
     if (FOwner->Canvas() == &canvas) {
-        if (!FOwner->CanvasClip().intersects(PaintBounds()))
+        if (!Touches(FOwner->CanvasClip()))
             return;
-    } else if (canvas.hasClipping() && !canvas.clipBoundingRect().toAlignedRect().intersects(PaintBounds())) {
+    } else if (canvas.hasClipping() && !Touches(canvas.clipBoundingRect().toAlignedRect())) {
         return;
     }
+    FShownArea = PaintBounds();
     // What is changed below is put back at the end, except while the desktop
     // paints all links on its canvas: it saves and restores that once, and
     // every link sets what it uses.

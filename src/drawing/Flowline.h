@@ -135,6 +135,10 @@ public:
     void Paint(QPainter& canvas) const;
     // Everything Paint may touch, in desktop coordinates.
     QRect PaintBounds() const;
+    // Whether Paint may draw inside `area` (desktop coordinates): a segment,
+    // an arrow head or the label reaches it. Finer than PaintBounds, whose
+    // box of a long diagonal link covers much of the sheet.
+    bool Touches(const QRect& area) const;
     // True when (x, y), in desktop coordinates, lies within reach of a segment.
     bool HitTest(std::int32_t x, std::int32_t y) const;
     // RelA/RelB from the current end points (both gates and sides set).
@@ -175,6 +179,9 @@ private:
 
     TDrawingDesktop* FOwner;
     mutable std::unique_ptr<TLabelCache> FLabel;
+    // What the link covered when it was last painted or invalidated: a repaint
+    // after a change covers that and what it covers now.
+    mutable QRect FShownArea;
     bool FArrowA = false;
     bool FArrowB = false;
     std::unique_ptr<TOptLine> FRubberLine;

@@ -35,7 +35,10 @@ QSize TSurfaceWidget::sizeHint() const
 void TSurfaceWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    FSurface->Paint(painter, event->rect());
+    // Part by part: small areas far apart (a link and the place it left) do
+    // not repaint everything between them.
+    for (const QRect& r : event->region())
+        FSurface->Paint(painter, r);
 }
 
 void TSurfaceWidget::mousePressEvent(QMouseEvent* event)

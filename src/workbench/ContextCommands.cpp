@@ -131,7 +131,7 @@ void TContextCommands::mnuChangeZOrderClick(int Tag)
 
 void TContextCommands::mnuRemoveNetItemsClick()
 {
-    Desktop().DeleteSelected();
+    FController.DeleteSelected();
 }
 
 bool TContextCommands::CanShowProperties() const

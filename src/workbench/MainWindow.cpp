@@ -1,7 +1,11 @@
 #include "workbench/MainWindow.h"
 
+#include "analysis/AnalysisServices.h"
 #include "analysis/ShowSignalForm.h"
+#include "analysis/frmDomainList.h"
 #include "analysis/frmLogCalc.h"
+#include "analysis/frmLogError.h"
+#include "analysis/frmUsedCable.h"
 #include "analysis/report/frmCalcReport.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/CompBaseForm.h"
@@ -17,6 +21,8 @@
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/SurfaceWidget.h"
+#include "platform/UiServices.h"
+#include "workbench/AnalysisWiring.h"
 #include "workbench/ContextCommands.h"
 #include "workbench/ContextMenus.h"
 #include "workbench/ElementPlacingDefaults.h"
@@ -105,6 +111,8 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
 
 TfrmMain::~TfrmMain()
 {
+    if (FWindows.Analysis || FWindows.frmUsedCable || FWindows.frmDomainList)
+        JoinWindows({});
     FSignalWindows.Clear();
     FModelPrint.reset();
     FLabWorkFlow.reset();
@@ -170,11 +178,19 @@ void TfrmMain::CreateMenu()
     mnuCalculations->setCheckable(true);
     connect(mnuCalculations, &QAction::triggered, this, &TfrmMain::mnuShowLogCalcClick);
     mnuDomainList = command(mnuWindows, "mnuDomainList", QStringLiteral("Список доменов"));
+    for (QAction* toggle : {mnuUsedCable, mnuDomainList})
+        toggle->setCheckable(true);
+    connect(mnuUsedCable, &QAction::triggered, this, &TfrmMain::mnuShowUsedCableClick);
+    connect(mnuDomainList, &QAction::triggered, this, &TfrmMain::mnuShowDomainListClick);
     mnuShowMainBar = command(mnuWindows, "mnuShowMainBar", QStringLiteral("Меню"));
     mnuShowMainBar->setEnabled(true);
     mnuShowMainBar->setCheckable(true);
     mnuShowMainBar->setChecked(true);
     connect(mnuShowMainBar, &QAction::triggered, this, &TfrmMain::mnuShowMainBarClick);
+    // The two-node check has no control of its own in the layout; "Сеть" is hidden.
+    mnuWindows->addSeparator();
+    mnuTwoNodeCheck = command(mnuWindows, "mnuTwoNodeCheck", QStringLiteral("Задержка между двумя узлами"));
+    connect(mnuTwoNodeCheck, &QAction::triggered, this, &TfrmMain::tbtnCheckClick);
 
     mnuHelpMenu = menu("mnuHelpMenu", QStringLiteral("Помощь"));
     mnuHelp = command(mnuHelpMenu, "mnuHelp", QStringLiteral("Справка"));
@@ -236,6 +252,7 @@ void TfrmMain::CreateMainBar()
     connect(tbtnOptions, &QAction::triggered, this, &TfrmMain::tbtnOptionsClick);
     connect(tbtnCalcTwoRepeat, &QAction::triggered, this, &TfrmMain::mnuShowLogCalcClick);
     connect(tbtnCalcReport, &QAction::triggered, this, &TfrmMain::tbtnCalcReportClick);
+    connect(tbtnFullCheck, &QAction::triggered, this, &TfrmMain::tbtnFullCheckClick);
 
     for (QAction* hidden : {tbtnNewProject, tbtnLoadProject, tbtnSaveProject, tbtnBackToCalc, tbtnOptions})
         hidden->setVisible(false);
@@ -494,6 +511,78 @@ void TfrmMain::mnuShowMainBarClick()
     tbMain->setVisible(mnuShowMainBar->isChecked());
 }
 
+// ----- analysis -----
+
+void TfrmMain::JoinAnalysis(const TMainWindows& before)
+{
+    // Windows that leave no longer report to this one.
+    if (before.frmUsedCable && before.frmUsedCable != FWindows.frmUsedCable)
+        before.frmUsedCable->OnVisibilityChanged = nullptr;
+    if (before.frmDomainList && before.frmDomainList != FWindows.frmDomainList)
+        before.frmDomainList->OnVisibilityChanged = nullptr;
+    WireAnalysis(*FController, FWindows.Analysis);
+
+    tbtnFullCheck->setEnabled(FWindows.Analysis && FWindows.frmLogError);
+    mnuTwoNodeCheck->setEnabled(FWindows.Analysis != nullptr);
+    // The marks follow the windows, also when a close box hides one.
+    auto follow = [](QAction* item, QWidget* window) {
+        item->setEnabled(window != nullptr);
+        item->setChecked(window && window->isVisible());
+        return [item](bool visible) { item->setChecked(visible); };
+    };
+    const auto cableMark = follow(mnuUsedCable, FWindows.frmUsedCable);
+    if (FWindows.frmUsedCable)
+        FWindows.frmUsedCable->OnVisibilityChanged = cableMark;
+    const auto domainMark = follow(mnuDomainList, FWindows.frmDomainList);
+    if (FWindows.frmDomainList)
+        FWindows.frmDomainList->OnVisibilityChanged = domainMark;
+    if (FWindows.Analysis) {
+        // The lists show the drawing as it is now.
+        FWindows.Analysis->RefreshCableList(false);
+        FWindows.Analysis->DomainListChanged();
+    }
+}
+
+void TfrmMain::tbtnFullCheckClick()
+{
+    if (!FWindows.Analysis || !FWindows.frmLogError)
+        return;
+    const TFullCheckResult result = FWindows.Analysis->FullCheck();
+    if (!result.Failed) {
+        UiServices().messageBox(TAnalysisServices::FullCheckMessage());
+        return;
+    }
+    FWindows.frmLogError->SetLines(result.Lines);
+    FWindows.frmLogError->ShowModal();
+}
+
+void TfrmMain::tbtnCheckClick()
+{
+    if (FWindows.Analysis)
+        UiServices().messageBox(TAnalysisServices::TwoNodeMessage(FWindows.Analysis->TwoNodeCheck()));
+}
+
+void TfrmMain::mnuShowUsedCableClick()
+{
+    // The item has toggled its own mark by now.
+    if (FWindows.frmUsedCable)
+        FWindows.frmUsedCable->setVisible(mnuUsedCable->isChecked());
+}
+
+void TfrmMain::mnuShowDomainListClick()
+{
+    if (FWindows.frmDomainList)
+        FWindows.frmDomainList->setVisible(mnuDomainList->isChecked());
+}
+
+std::function<void(const QStringList& lines)> TfrmMain::LogicalCheckLines()
+{
+    return [this](const QStringList& lines) {
+        if (FWindows.frmLogError)
+            ShowLogicalCheckLines(*FWindows.frmLogError, lines);
+    };
+}
+
 void TfrmMain::keyPressEvent(QKeyEvent* event)
 {
     FController->FormKeyDown(event->key(), event->modifiers());
@@ -504,7 +593,9 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
 
 void TfrmMain::JoinWindows(const TMainWindows& windows)
 {
+    const TMainWindows before = FWindows;
     FWindows = windows;
+    JoinAnalysis(before);
     miVariantBase->setEnabled(FWindows.frmInputPassword && FWindows.frmCompBase && FSetup.Settings);
     // Hidden, as the two controls stay; they work for whoever shows them.
     tbtnOptions->setEnabled(FWindows.frmOptions != nullptr);

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ class IDomainMembers;
 class ISignalRandom;
 class TAdminSettings;
 class TModelPrint;
+class TAnalysisServices;
 class TContextCommands;
 class TContextMenus;
 class TDrawingDesktop;
@@ -47,6 +49,9 @@ class TfrmInputPassword;
 class TfrmItemProperty;
 class TfrmLoadVariant;
 class TfrmNetModel;
+class TfrmLogError;
+class TfrmDomainList;
+class TfrmUsedCable;
 class TfrmOptions;
 class TfrmSplash;
 class TfrmTaskDescript;
@@ -89,6 +94,11 @@ struct TMainWindows {
     TfrmTaskDescript* frmTaskDescript = nullptr;
     TfrmUserName* frmUserName = nullptr;
     TfrmSplash* frmSplash = nullptr;
+    // The analysis of the drawing and its windows.
+    TAnalysisServices* Analysis = nullptr;
+    TfrmLogError* frmLogError = nullptr;
+    TfrmUsedCable* frmUsedCable = nullptr;
+    TfrmDomainList* frmDomainList = nullptr;
 };
 
 class TfrmMain : public QMainWindow {
@@ -144,6 +154,21 @@ public:
     void tbtnTaskDescriptClick();
     void tbtnCalcDescriptClick();
     void tbtnPhysCalcClick();
+    // ----- analysis -----
+    // The joined analysis, for the commands that read or replace the drawing:
+    // a project read runs `auto a = Analysis()->BeginUserAction();
+    // ...; Analysis()->ProjectLoaded();`, a new work DrawingCleared().
+    TAnalysisServices* Analysis() const { return FWindows.Analysis; }
+    // The complex check: the check-result window with its lines, or "Модель корректна.".
+    void tbtnFullCheckClick();
+    // The delay between the two selected nodes ("Окна", "Задержка между двумя узлами").
+    void tbtnCheckClick();
+    // "Используются кабели" and "Список доменов": the item's mark shows or hides its window.
+    void mnuShowUsedCableClick();
+    void mnuShowDomainListClick();
+    // What the logical design window shows its check in: the shared
+    // check-result window (TNetModelSetup::ShowCheckLines).
+    std::function<void(const QStringList& lines)> LogicalCheckLines();
 
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
@@ -191,6 +216,7 @@ private:
     void ShowDownTool();
     void ConnectLabWorkCommands();
     void JoinLabWork();
+    void JoinAnalysis(const TMainWindows& before);
     QAction* AddMainButton(const char* name, const QString& hint, const char* icon);
     QToolButton* AddPlacingButton(const char* name, const QString& hint, const char* icon, TPlacingTool tool);
 
@@ -242,6 +268,7 @@ private:
     QAction* mnuUsedCable = nullptr;
     QAction* mnuCalculations = nullptr;
     QAction* mnuDomainList = nullptr;
+    QAction* mnuTwoNodeCheck = nullptr;
     QAction* mnuShowMainBar = nullptr;
     QMenu* mnuHelpMenu = nullptr;
     QAction* mnuHelp = nullptr;

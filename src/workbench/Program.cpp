@@ -1,6 +1,10 @@
 #include "workbench/Program.h"
 
+#include "analysis/AnalysisServices.h"
+#include "analysis/frmDomainList.h"
 #include "analysis/frmLogCalc.h"
+#include "analysis/frmLogError.h"
+#include "analysis/frmUsedCable.h"
 #include "analysis/report/frmCalcReport.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ChangePasswordForm.h"
@@ -70,6 +74,8 @@ int RunProgram(QApplication& app)
     auto dmComponents = std::make_unique<TdmComponents>();
     frmItemProperty->SetDataModule(dmComponents.get());
     frmCompBase->SetDataModule(dmComponents.get());
+    // The analysis of the drawing, whose lists the tool windows show.
+    auto analysis = std::make_unique<TAnalysisServices>(frmMain->DrawingDesktop1(), *dmComponents);
     auto frmOptions = std::make_unique<TfrmOptions>(*dmComponents, ElementOptions(), frmMain.get());
 
     // The logical model lives beside its window for the whole run.
@@ -85,18 +91,23 @@ int RunProgram(QApplication& app)
             frmTaskDescript->ShowDocument(suffix, fileName);
     };
     netModelSetup.ProjectFileName = [&session] { return session.ProjectFileName(); };
+    // The logical check lists its findings in the shared check-result window.
+    netModelSetup.ShowCheckLines = frmMain->LogicalCheckLines();
     auto frmNetModel = std::make_unique<TfrmNetModel>(*logicalModel, std::move(netModelSetup), frmMain.get());
     auto frmLoadVariant = std::make_unique<TfrmLoadVariant>(dmComponents->dsTask, frmMain.get());
     frmTaskDescript = std::make_unique<TfrmTaskDescript>(frmMain.get());
     auto frmUserName = std::make_unique<TfrmUserName>(session, frmMain.get());
+    auto frmLogError = std::make_unique<TfrmLogError>(frmMain.get());
+    auto frmUsedCable = std::make_unique<TfrmUsedCable>(analysis->CableList(), frmMain.get());
     auto frmInputPassword = std::make_unique<TfrmInputPassword>(frmMain.get());
     auto frmChangePassword = std::make_unique<TfrmChangePassword>(frmMain.get());
+    auto frmDomainList = std::make_unique<TfrmDomainList>(analysis->DomainTreeModel(), frmMain.get());
     frmCompBase->SetPasswordChange(frmChangePassword.get(), settings.get());
     // 10th and 12th: the final report and the round-trip calculator.
     auto frmCalcReport = std::make_unique<TfrmCalcReport>(frmMain.get());
     auto frmLogCalc = std::make_unique<TfrmLogCalc>(frmMain->DrawingDesktop1(), frmMain.get());
     frmMain->JoinCalcWindows(frmLogCalc.get(), frmCalcReport.get());
-    frmMain->SetReportModels(logicalModel.get(), nullptr);
+    frmMain->SetReportModels(logicalModel.get(), &analysis->CableList());
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<TfrmSplash>();
 
@@ -113,6 +124,10 @@ int RunProgram(QApplication& app)
     windows.frmTaskDescript = frmTaskDescript.get();
     windows.frmUserName = frmUserName.get();
     windows.frmSplash = frmSplash.get();
+    windows.Analysis = analysis.get();
+    windows.frmLogError = frmLogError.get();
+    windows.frmUsedCable = frmUsedCable.get();
+    windows.frmDomainList = frmDomainList.get();
     frmMain->JoinWindows(windows);
 
     QObject::connect(frmMain.get(), &TfrmMain::Closed, &app, &QApplication::quit);
@@ -120,13 +135,16 @@ int RunProgram(QApplication& app)
     const int code = app.exec();
 
     // Freed in reverse order of creation.
+    frmMain->JoinWindows({});
+    frmSplash.reset();
     frmMain->JoinCalcWindows(nullptr, nullptr);
     frmLogCalc.reset();
     frmCalcReport.reset();
-    frmMain->JoinWindows({});
-    frmSplash.reset();
+    frmDomainList.reset();
     frmChangePassword.reset();
     frmInputPassword.reset();
+    frmUsedCable.reset();
+    frmLogError.reset();
     frmUserName.reset();
     frmTaskDescript.reset();
     frmLoadVariant.reset();
@@ -134,6 +152,7 @@ int RunProgram(QApplication& app)
     placingDefaults->SetLogicalModel(nullptr);
     logicalModel.reset();
     frmOptions.reset();
+    analysis.reset();
     frmCompBase->SetDataModule(nullptr);
     frmItemProperty->SetDataModule(nullptr);
     dmComponents.reset();

@@ -145,7 +145,7 @@ void TWorkbenchController::DrawingDesktop1ChangeFigureProp(TDrawingItem Sender)
     if (!Sender.IsLink())
         return;
     if (FRefreshCableList)
-        FRefreshCableList(false);
+        FRefreshCableList(false, nullptr);
     if (Sender.Link->GateA && Sender.Link->GateB) {
         RenewHint(Sender.Link->GateA, nullptr);
         RenewHint(Sender.Link->GateB, nullptr);
@@ -155,8 +155,9 @@ void TWorkbenchController::DrawingDesktop1ChangeFigureProp(TDrawingItem Sender)
 void TWorkbenchController::DrawingDesktop1BeforeDeleteLink(TFlowline& Sender, TFlowchart* GateA,
                                                            TFlowchart* GateB)
 {
+    // The link is still live while this event runs; it no longer counts.
     if (FRefreshCableList)
-        FRefreshCableList(false);
+        FRefreshCableList(false, &Sender);
     RenewHint(GateA, &Sender);
     RenewHint(GateB, &Sender);
 }
@@ -180,7 +181,7 @@ void TWorkbenchController::DrawingDesktop1DeleteFigure(bool& ConfirmDelete, std:
         MsgIcon::Question, mbYes | mbNo);
     ConfirmDelete = answer == mbYes;
     if (FRefreshCableList)
-        FRefreshCableList(false);
+        FRefreshCableList(false, nullptr);
 }
 
 void TWorkbenchController::DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int X, int Y, bool IsMulti)
@@ -207,7 +208,7 @@ int TWorkbenchController::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowcha
 void TWorkbenchController::RefreshCableList(bool keepRows)
 {
     if (FRefreshCableList)
-        FRefreshCableList(keepRows);
+        FRefreshCableList(keepRows, nullptr);
 }
 
 void TWorkbenchController::RebuildDomainList()
@@ -227,7 +228,14 @@ void TWorkbenchController::RenewHint(TFlowchart* figure, const TFlowline* except
 void TWorkbenchController::FormKeyDown(int Key, Qt::KeyboardModifiers)
 {
     if (Key == Qt::Key_Delete && FDesktop.CreateMode() == TDrawingDesktop::kDesignMode)
-        FDesktop.DeleteSelected();
+        DeleteSelected();
+}
+
+void TWorkbenchController::DeleteSelected()
+{
+    // N figures fire N deletion events: the analysis follows once, at the end.
+    const std::shared_ptr<void> action = BeginUserAction();
+    FDesktop.DeleteSelected();
 }
 
 bool TWorkbenchController::CheckOldProject()

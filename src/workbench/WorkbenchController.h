@@ -71,6 +71,8 @@ public:
 
     // ----- keys and closing -----
     void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // The desktop's DeleteSelected as one user action (the Delete key, the context menu).
+    void DeleteSelected();
     // True when the current project may be dropped: unchanged, or the
     // student answered No, or Yes and it was saved.
     bool CheckOldProject();
@@ -92,7 +94,9 @@ public:
     using TAdmitLink = std::function<int(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)>;
     void SetAdmitLink(TAdmitLink f) { FAdmitLink = std::move(f); }
     void SetRebuildDomainList(std::function<void()> f) { FRebuildDomainList = std::move(f); }
-    void SetRefreshCableList(std::function<void(bool keepRows)> f) { FRefreshCableList = std::move(f); }
+    // Brings the used-cable list up to date; `except` is a link being deleted that no longer counts.
+    using TRefreshCableList = std::function<void(bool keepRows, const TFlowline* except)>;
+    void SetRefreshCableList(TRefreshCableList f) { FRefreshCableList = std::move(f); }
     // Renews a figure's hint, leaving out one link (or none).
     using TUpdateHint = std::function<void(TFlowchart& figure, const TFlowline* except)>;
     void SetUpdateDeviceHint(TUpdateHint f) { FUpdateDeviceHint = std::move(f); }
@@ -102,6 +106,11 @@ public:
     void UpdateDeviceHint(TFlowchart* figure, const TFlowline* except) { RenewHint(figure, except); }
     void RefreshCableList(bool keepRows);
     void RebuildDomainList();
+    // Opens a user action: events inside it rebuild the analysis once, when
+    // the outermost action's token goes. Unset: no token, every event rebuilds.
+    using TBeginUserAction = std::function<std::shared_ptr<void>()>;
+    void SetBeginUserAction(TBeginUserAction f) { FBeginUserAction = std::move(f); }
+    std::shared_ptr<void> BeginUserAction() const { return FBeginUserAction ? FBeginUserAction() : nullptr; }
 
     // ----- extension points of the editing commands and the project -----
     // The properties dialog of a figure or link ("Свойства ..."); unset, that item stays disabled.
@@ -136,7 +145,8 @@ private:
     std::function<void(TDrawingItem)> FItemDeleted;
     TAdmitLink FAdmitLink;
     std::function<void()> FRebuildDomainList;
-    std::function<void(bool)> FRefreshCableList;
+    TRefreshCableList FRefreshCableList;
+    TBeginUserAction FBeginUserAction;
     TUpdateHint FUpdateDeviceHint;
     TShowProperties FShowProperties;
     TShowSignal FShowSignal;

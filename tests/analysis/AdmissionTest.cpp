@@ -189,6 +189,40 @@ TEST_F(Admission, shouldKeepTheCableListInStepWithTheLinks)
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0"}));
 }
 
+TEST_F(Admission, shouldReadTheCatalogueOnceUntilItsTablesChange)
+{
+    THub* h = d.Hub("H", 2);
+    TComputer* c1 = d.Computer("C1");
+    TComputer* c2 = d.Computer("C2");
+    ASSERT_EQ(Pull(h, c1, 0, 1).errorNo, 0);
+    ASSERT_EQ(Pull(h, c2, 0, 1).errorNo, 0);
+    // Admissions move the tables; every setter refreshes the list: one read.
+    EXPECT_EQ(services->CatalogueReads(), 1);
+    services->FullCheck();
+    dm->tblCableT.First();
+    dm->tblHub.Last();
+    services->RefreshCableList(false);
+    EXPECT_EQ(services->CatalogueReads(), 1);
+
+    // An edited mark is read anew.
+    ASSERT_TRUE(dm->tblCableT.Locate("CID", 0));
+    ASSERT_TRUE(dm->tblCableM.Locate("MID", 1));
+    dm->tblCableM.Edit();
+    dm->tblCableM.FieldByName("DELAYM").SetAsFloat(7.5);
+    dm->tblCableM.Post();
+    services->RefreshCableList(false);
+    EXPECT_EQ(services->CatalogueReads(), 2);
+    EXPECT_EQ(services->CableList().Lines(), QStringList({"A|UTP-5|8"}));
+
+    // So is a deleted one: its row then names nothing.
+    ASSERT_TRUE(dm->tblCableT.Locate("CID", 0));
+    ASSERT_TRUE(dm->tblCableM.Locate("MID", 1));
+    dm->tblCableM.Delete();
+    services->RefreshCableList(false);
+    EXPECT_EQ(services->CatalogueReads(), 3);
+    EXPECT_EQ(services->CableList().Lines(), QStringList({"A||"}));
+}
+
 TEST_F(Admission, shouldRebuildTheDomainsOncePerUserActionWithTheSameResult)
 {
     std::vector<TFlowchart*> figures;

@@ -1,7 +1,8 @@
 // The fast analysis against the literal one on many random drawings.
 
-#include "RandomDrawing.h"
+#include "AnalysisFixture.h"
 #include "ReferenceAnalysis.h"
+#include "TestDrawings.h"
 #include "analysis/DomainTree.h"
 #include "analysis/ModelCheck.h"
 #include "analysis/NetGraph.h"
@@ -29,17 +30,26 @@ QStringList LinesWithObjects(const TFullCheckResult& r)
     return s;
 }
 
+TDelayCatalogue CatalogueOf(const testdrawings::TDelayFacts& facts)
+{
+    TDelayCatalogue c;
+    for (const auto& m : facts.Marks)
+        c.AddMark(m.Kind, m.Mark, TCableMarkInfo{QStringLiteral("M"), m.DelayM});
+    for (const auto& h : facts.Hubs)
+        c.AddHub(h.Hid, THubDelays{{h.Utp, h.Bnc, h.Opt}});
+    return c;
+}
+
 TEST(AnalysisEquivalence, shouldGiveTheLiteralPathsDelaysDomainsAndLinesOnRandomDrawings)
 {
-    std::mt19937 rng(20261221);
     int pairsReached = 0;
     int linesSeen = 0;
     int splitDomains = 0;
     for (int round = 0; round < 1000; ++round) {
         SCOPED_TRACE(round);
         TDrawing d;
-        TDelayCatalogue catalogue;
-        RandomDrawing(rng, d, catalogue);
+        const TDelayCatalogue catalogue =
+            CatalogueOf(testdrawings::MakeRandomNetwork(d.desktop, 20261221 + round));
         const TNetGraph graph(d.desktop);
         TNetGraph::TSourceWalk walk;
         const std::vector<TFlowchart*> figures = d.desktop.Figures();

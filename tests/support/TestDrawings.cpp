@@ -23,6 +23,14 @@ public:
         return std::uint32_t(FState >> 16);
     }
     int Below(int n) { return n <= 0 ? 0 : int(Next() % std::uint32_t(n)); }
+    // lo to hi, both included.
+    int Pick(int lo, int hi) { return lo + Below(hi - lo + 1); }
+    template <class T>
+    void Shuffle(std::vector<T>& v)
+    {
+        for (std::size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[std::size_t(Below(int(i)))]);
+    }
 
 private:
     std::uint64_t FState;
@@ -150,9 +158,15 @@ std::unique_ptr<TCampus> MakeCampus(const TCampusOptions& options)
         c.Computers.push_back(comp);
         return comp;
     };
+    const int missingEvery = std::max(0, options.MissingEvery);
+    int devices = 0;
+    auto deviceID = [&](std::int32_t id) {
+        ++devices;
+        return missingEvery > 0 && devices % missingEvery == 0 ? kMissingDeviceID : id;
+    };
     auto makeHub = [&](int h) {
         auto* hub = c.Desktop->CreateFigure<THub>();
-        hub->SetDeviceID(options.HubDeviceID);
+        hub->SetDeviceID(deviceID(options.HubDeviceID));
         place(hub);
         c.Hubs.push_back(hub);
         // Its computers follow it on the sheet.
@@ -180,7 +194,7 @@ std::unique_ptr<TCampus> MakeCampus(const TCampusOptions& options)
     TSwitch* previousSwitch = nullptr;
     for (int s = 0; s < switches; ++s) {
         auto* sw = c.Desktop->CreateFigure<TSwitch>();
-        sw->SetDeviceID(options.SwitchDeviceID);
+        sw->SetDeviceID(deviceID(options.SwitchDeviceID));
         place(sw);
         c.Switches.push_back(sw);
         if (previousSwitch)
@@ -219,12 +233,132 @@ std::unique_ptr<TCampus> MakeCampus(const TCampusOptions& options)
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const TPlannedLink& p = plan[i];
         TFlowline* link = Join(*c.Desktop, p.A, p.B, p.Kind, p.Length, p.Rel);
-        link->SetCableMark(options.CableMark);
+        const bool missing = missingEvery > 0 && (i + 1) % std::size_t(missingEvery) == 0;
+        link->SetCableMark(missing                ? kMissingMark
+                           : options.ShippedMarks ? std::uint8_t(p.Kind * 2 + 1)
+                                                  : options.CableMark);
         link->LinkName = QStringLiteral("link%1").arg(i);
         c.Links.push_back(link);
     }
     c.Desktop->SetModified(false);
     return campus;
+}
+
+TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
+{
+    TRandom rng(seed);
+    TDelayFacts facts;
+    // Delays that make round trips cross the limit now and then, with ties at halves.
+    for (int k = 0; k < 6; ++k)
+        for (int m = 0; m < 2; ++m)
+            facts.Marks.push_back({k, k * 2 + m, rng.Pick(0, 8) * 0.25});
+    for (int h = 0; h < 3; ++h)
+        facts.Hubs.push_back({h, rng.Pick(40, 400) * 0.5, rng.Pick(40, 400) * 0.5, rng.Pick(0, 200) * 0.5});
+
+    enum TKind { Computer, Hub, Switch };
+    struct TFigurePlan {
+        TKind Kind;
+        std::int32_t Id;
+    };
+    struct TLinkPlan {
+        int A, B, Kind, Mark;
+        double Length;
+    };
+    std::vector<TFigurePlan> figures;
+    std::vector<TLinkPlan> links;
+    auto addFigure = [&](TKind k) {
+        figures.push_back({k, rng.Pick(0, 3)});  // hub model 3 is missing
+        return int(figures.size()) - 1;
+    };
+    auto addLink = [&](int a, int b, int kind) {
+        const int mark = rng.Pick(0, 5) == 0 ? kMissingMark : kind * 2 + rng.Pick(0, 1);
+        links.push_back({a, b, kind, mark, rng.Pick(1, 240) * 0.5});
+    };
+
+    const int domains = rng.Pick(1, 3);
+    std::vector<int> entry;  // one hub of each domain, for the switch
+    for (int dom = 0; dom < domains; ++dom) {
+        std::vector<int> hubs;
+        const int hubCount = rng.Pick(1, 4);
+        for (int i = 0; i < hubCount; ++i) {
+            hubs.push_back(addFigure(Hub));
+            if (i > 0)
+                addLink(hubs[std::size_t(rng.Pick(0, i - 1))], hubs.back(), rng.Pick(0, 5));
+        }
+        if (hubCount >= 3 && rng.Pick(0, 1))  // close a ring
+            addLink(hubs.back(), hubs.front(), rng.Pick(0, 1));
+        if (hubCount >= 2 && rng.Pick(0, 2) == 0) {  // a parallel path through another hub
+            const int via = addFigure(Hub);
+            addLink(hubs[0], via, 0);
+            addLink(via, hubs[1], 4);
+        }
+        if (hubCount >= 2 && rng.Pick(0, 3) == 0)  // a second cable between two hubs
+            addLink(hubs[0], hubs[1], 1);
+        const int computers = rng.Pick(0, 5);
+        for (int i = 0; i < computers; ++i) {
+            const int c = addFigure(Computer);
+            addLink(hubs[std::size_t(rng.Pick(0, hubCount - 1))], c, rng.Pick(0, 5));
+        }
+        if (rng.Pick(0, 1)) {  // a coaxial bus through computers, from a hub or free-standing
+            int prev = rng.Pick(0, 1) ? hubs[std::size_t(rng.Pick(0, hubCount - 1))] : addFigure(Computer);
+            const int n = rng.Pick(1, 4);
+            for (int i = 0; i < n; ++i) {
+                const int c = addFigure(Computer);
+                addLink(prev, c, rng.Pick(2, 3));
+                prev = c;
+            }
+            if (rng.Pick(0, 2) == 0)  // the bus ends at a hub
+                addLink(prev, hubs.front(), 2);
+        }
+        entry.push_back(hubs[std::size_t(rng.Pick(0, hubCount - 1))]);
+    }
+    if (domains > 1 || rng.Pick(0, 1)) {
+        const int sw = addFigure(Switch);
+        for (int e : entry)
+            addLink(sw, e, 0);
+        addLink(sw, addFigure(Computer), 0);  // a computer alone on the switch
+    }
+    if (rng.Pick(0, 2) == 0)
+        addFigure(Computer);  // a computer standing alone
+
+    std::vector<int> order(figures.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    rng.Shuffle(order);
+    std::vector<std::size_t> linkOrder(links.size());
+    for (std::size_t i = 0; i < linkOrder.size(); ++i)
+        linkOrder[i] = i;
+    rng.Shuffle(linkOrder);
+    std::vector<TFlowchart*> made(figures.size(), nullptr);
+    std::vector<bool> linkMade(links.size(), false);
+    int placed = 0;
+    for (int f : order) {
+        const TFigurePlan& p = figures[std::size_t(f)];
+        TFlowchart* figure = p.Kind == Computer ? static_cast<TFlowchart*>(desktop.CreateFigure<TComputer>())
+                             : p.Kind == Hub    ? static_cast<TFlowchart*>(desktop.CreateFigure<THub>())
+                                                : static_cast<TFlowchart*>(desktop.CreateFigure<TSwitch>());
+        figure->SetCaption(QStringLiteral("F%1").arg(f));
+        figure->SetDeviceID(p.Id);
+        if (desktop.Parent())
+            figure->SetParent(desktop.Parent());
+        figure->SetBounds(20 + (placed % 8) * 90, 20 + (placed / 8) * 80, 52, 50);
+        ++placed;
+        made[std::size_t(f)] = figure;
+        for (std::size_t li : linkOrder) {
+            const TLinkPlan& l = links[li];
+            if (linkMade[li] || !made[std::size_t(l.A)] || !made[std::size_t(l.B)])
+                continue;
+            linkMade[li] = true;
+            TFlowchart* a = made[std::size_t(l.A)];
+            TFlowchart* b = made[std::size_t(l.B)];
+            if (rng.Pick(0, 1))  // either end may be A
+                std::swap(a, b);
+            TFlowline* link = Join(desktop, a, b, std::uint8_t(l.Kind), l.Length);
+            link->SetCableMark(std::uint8_t(l.Mark));
+        }
+    }
+    desktop.SetModified(false);
+    return facts;
 }
 
 }  // namespace qvx::testdrawings

@@ -63,6 +63,11 @@ struct TCampusOptions {
     std::int32_t HubDeviceID = 1;
     std::int32_t SwitchDeviceID = 1;
     std::uint8_t CableMark = 1;
+    // Marks of the shipped catalogue instead: 1, 3, 5, 7, 9, 11 for kinds 0 to 5.
+    bool ShippedMarks = false;
+    // Every n-th hub (and switch) gets kMissingDeviceID and every n-th link
+    // kMissingMark, which no catalogue holds; 0: none.
+    int MissingEvery = 0;
     // Layout: figures per row, and the grid step in pixels.
     int Columns = 50;
     int StepX = 90;
@@ -77,6 +82,9 @@ struct TCampusOptions {
     // one of each device.
     static TCampusOptions OfSize(int figures);
 };
+
+constexpr std::int32_t kMissingDeviceID = 9999;
+constexpr std::uint8_t kMissingMark = 99;
 
 struct TCampus {
     TSurface Sheet;
@@ -101,6 +109,34 @@ struct TCampus {
 // Builds a campus on its own sheet (sized to hold it) and desktop. The
 // desktop fires no events while it is built and is left unmodified.
 std::unique_ptr<TCampus> MakeCampus(const TCampusOptions& options = {});
+
+// Catalogue records a generated network assumes, as plain facts (this
+// library knows no catalogue): delay per metre by (kind, mark), port delays
+// by hub model.
+struct TDelayFacts {
+    struct TMark {
+        int Kind;
+        int Mark;
+        double DelayM;
+    };
+    struct THubPorts {
+        std::int32_t Hid;
+        double Utp, Bnc, Opt;
+    };
+    std::vector<TMark> Marks;
+    std::vector<THubPorts> Hubs;
+};
+
+// A small random network on `desktop` for comparing one analysis with
+// another: one to three domains of one to four hubs, joined by a switch
+// (with a computer alone on it), hub rings, a parallel path through another
+// hub, a second cable between two hubs, computers on random hubs, coaxial
+// buses through computers (from a hub or free-standing, some ending at a
+// hub), a computer standing alone. Hub model 3 and mark 99 are missing from
+// the delays. Figures (captions "F<n>") and links are made in a shuffled
+// order, links as soon as both ends exist, either end as A, so component
+// order differs from planning order. The same seed gives the same network.
+TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed);
 
 // A cable between two figures of a desktop, made as the stream reader makes
 // one (no admission), on the facing sides of the two figures and routed.

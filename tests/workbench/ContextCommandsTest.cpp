@@ -123,7 +123,7 @@ TEST_F(ContextCommandsTest, shouldAskBeforeDeletingTwoFiguresAndKeepBothOnNo)
 {
     TRow r = row();
     std::vector<bool> refreshed;
-    ctl->SetRefreshCableList([&](bool keepRows) { refreshed.push_back(keepRows); });
+    ctl->SetRefreshCableList([&](bool keepRows, const TFlowline*) { refreshed.push_back(keepRows); });
     select({r.a, r.b});
     ctl->SetContextItem(r.a);
     desktop->SetModified(false);

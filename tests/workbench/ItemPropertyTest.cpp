@@ -70,7 +70,7 @@ protected:
         ctl = std::make_unique<TWorkbenchController>(*desktop);
         ctl->SetUpdateDeviceHint(
             [this](TFlowchart& f, const TFlowline* except) { hints.emplace_back(&f, except); });
-        ctl->SetRefreshCableList([this](bool keepRows) { cableLists.push_back(keepRows); });
+        ctl->SetRefreshCableList([this](bool keepRows, const TFlowline*) { cableLists.push_back(keepRows); });
         auto before = desktop->OnBeforeDeleteLink;
         desktop->OnBeforeDeleteLink = [this, before](TFlowline& l, TFlowchart* a, TFlowchart* b) {
             deletedGates.emplace_back(a, b);

@@ -367,7 +367,7 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     std::size_t domainsOver = 0;
     std::optional<bool> cableRowsKept;
     frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
-    frm->Controller().SetRefreshCableList([&](bool keepRows) { cableRowsKept = keepRows; });
+    frm->Controller().SetRefreshCableList([&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; });
     // Before any work: the drawing only.
     ui->answerFile(plain);
     Action("mnuOpenWork")->trigger();

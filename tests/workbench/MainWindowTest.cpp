@@ -255,7 +255,9 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Используются кабели"},
           {"Вычисления"},
           {"Список доменов"},
-          {"Меню", true, true}}},
+          {"Меню", true, true},
+          {"-"},
+          {"Задержка между двумя узлами"}}},
         {"Помощь", {{"Справка", true}, {"-"}, {"О программе"}}},
     };
     const QList<QAction*> bar = frm->menuBar()->actions();

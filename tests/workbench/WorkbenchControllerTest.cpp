@@ -279,7 +279,7 @@ TEST_F(WorkbenchControllerTest, shouldRenewTheHintsAndListsAroundALink)
     int rebuilt = 0;
     ctl->SetUpdateDeviceHint(
         [&](TFlowchart& f, const TFlowline* except) { hinted.emplace_back(&f, except); });
-    ctl->SetRefreshCableList([&](bool keepRows) { refreshed.push_back(keepRows); });
+    ctl->SetRefreshCableList([&](bool keepRows, const TFlowline*) { refreshed.push_back(keepRows); });
     ctl->SetRebuildDomainList([&] { ++rebuilt; });
     ctl->SetItemDeleted([&](TDrawingItem item) { deleted.push_back(item); });
 

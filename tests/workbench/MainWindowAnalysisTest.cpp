@@ -1,0 +1,251 @@
+// The main window with the analysis joined, on the shipped catalogue: pulled
+// links admitted and refused, the complex and the two-node check, the tool
+// windows and their menu marks, one domain rebuild per deletion.
+
+#include "ScriptedUiServices.h"
+
+#include "analysis/AnalysisServices.h"
+#include "analysis/CableList.h"
+#include "analysis/frmDomainList.h"
+#include "analysis/frmLogError.h"
+#include "analysis/frmUsedCable.h"
+#include "catalogue/CatalogueBuilder.h"
+#include "catalogue/DmComponents.h"
+#include "drawing/DrawingDesktop.h"
+#include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
+#include "platform/Surface.h"
+#include "platform/SurfaceWidget.h"
+#include "workbench/MainWindow.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+
+namespace qvx {
+namespace {
+
+using test::ScopedScriptedUi;
+
+// The shipped catalogue, built into a temporary program folder.
+struct TShippedCatalogue {
+    QTemporaryDir dir;
+    std::unique_ptr<TdmComponents> dm;
+    TShippedCatalogue()
+    {
+        QString error;
+        EXPECT_TRUE(
+            MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
+            << qPrintable(error);
+        dm = std::make_unique<TdmComponents>(dir.path());
+    }
+};
+
+class MainWindowAnalysisTest : public ::testing::Test {
+protected:
+    ScopedScriptedUi ui;
+    TShippedCatalogue catalogue;
+    std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
+    TAnalysisServices analysis{frm->DrawingDesktop1(), *catalogue.dm};
+    TfrmLogError logError{frm.get()};
+    TfrmUsedCable usedCable{analysis.CableList(), frm.get()};
+    TfrmDomainList domainList{analysis.DomainTreeModel(), frm.get()};
+
+    MainWindowAnalysisTest()
+    {
+        TMainWindows windows;
+        windows.dmComponents = catalogue.dm.get();
+        windows.Analysis = &analysis;
+        windows.frmLogError = &logError;
+        windows.frmUsedCable = &usedCable;
+        windows.frmDomainList = &domainList;
+        frm->JoinWindows(windows);
+    }
+    ~MainWindowAnalysisTest() override { frm->JoinWindows({}); }
+
+    TDrawingDesktop& desktop() { return frm->DrawingDesktop1(); }
+    TSurface& sheet() { return frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"))->Surface(); }
+    QAction* action(const char* name) { return frm->findChild<QAction*>(QLatin1String(name)); }
+    void tool(const char* name) { frm->findChild<QToolButton*>(QLatin1String(name))->click(); }
+    void click(int x, int y)
+    {
+        sheet().MouseDown(Qt::LeftButton, Qt::ShiftModifier, x, y);
+        sheet().MouseUp(Qt::LeftButton, Qt::ShiftModifier, x, y);
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        sheet().MouseDown(Qt::LeftButton, Qt::ShiftModifier, from.x(), from.y());
+        sheet().MouseMove(Qt::ShiftModifier, (from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+        sheet().MouseMove(Qt::ShiftModifier, to.x(), to.y());
+        sheet().MouseUp(Qt::LeftButton, Qt::ShiftModifier, to.x(), to.y());
+    }
+    // A hub at (100, 100) and computers at (300, 100) and (100, 300), placed with the tools.
+    void placeHubAndComputers()
+    {
+        tool("tbtnNewHub");
+        click(100, 100);
+        tool("tbtnNewComputer");
+        click(300, 100);
+        click(100, 300);
+    }
+    TFlowchart* figure(int i) { return desktop().Figures()[std::size_t(i)]; }
+};
+
+TEST_F(MainWindowAnalysisTest, shouldAdmitAndColourAPulledLinkAndRefuseItsTwinDrawnEitherWay)
+{
+    placeHubAndComputers();
+    // Placed figures stand in the domain list at once; a hub shows its free ports.
+    ASSERT_EQ(analysis.Domains().Domains().size(), 3u);
+    EXPECT_TRUE(figure(0)->Hint().contains(QStringLiteral("Свободно UTP:8")))
+        << qPrintable(figure(0)->Hint());
+
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});  // hub's right side to the computer's left side
+    ASSERT_EQ(desktop().Links().size(), 1u);
+    TFlowline* link = desktop().Links()[0];
+    EXPECT_EQ(link->CableKind(), 0);
+    EXPECT_EQ(link->LColor(), CableSwatchColor(0));
+    EXPECT_TRUE(figure(0)->Hint().contains(QStringLiteral("Свободно UTP:7")))
+        << qPrintable(figure(0)->Hint());
+    ASSERT_EQ(analysis.CableList().Rows().size(), 1u);
+    EXPECT_EQ(analysis.Domains().Domains().size(), 2u);
+    EXPECT_TRUE(ui->messages.empty());
+
+    // The same two figures again, from either end: refused, and nothing stays.
+    for (auto [from, to] :
+         {std::pair{QPoint(120, 100), QPoint(280, 100)}, {QPoint(280, 100), QPoint(120, 100)}}) {
+        ui->answerMessage(mbOK);
+        drag(from, to);
+        EXPECT_EQ(desktop().Links().size(), 1u);
+    }
+    ASSERT_EQ(ui->messages.size(), 2u);
+    for (const MessageRequest& m : ui->messages) {
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Невозможно добавить еще одну связь к узлу ")))
+            << qPrintable(m.text);
+        EXPECT_EQ(m.caption, QStringLiteral("Ошибка"));
+    }
+    EXPECT_TRUE(figure(0)->Hint().contains(QStringLiteral("Свободно UTP:7")));
+    EXPECT_EQ(analysis.CableList().Rows().size(), 1u);
+    EXPECT_EQ(analysis.Domains().Domains().size(), 2u);
+}
+
+TEST_F(MainWindowAnalysisTest, shouldShowTheComplexCheckLinesOrTheCorrectModelBox)
+{
+    placeHubAndComputers();
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});
+    drag({100, 120}, {100, 280});
+    ASSERT_EQ(desktop().Links().size(), 2u);
+    ASSERT_TRUE(action("tbtnFullCheck")->isEnabled());
+
+    ui->answerMessage(mbOK);
+    action("tbtnFullCheck")->trigger();
+    ASSERT_EQ(ui->messageTexts(), QStringList{QStringLiteral("Модель корректна.")});
+    EXPECT_EQ(ui->modalCount, 0);
+
+    desktop().Links()[1]->Length = 100.1;
+    QStringList shown;
+    ui->answerModal([&](QWidget* w) {
+        EXPECT_EQ(w, &logError);
+        shown = logError.Lines();
+        return 1;
+    });
+    action("tbtnFullCheck")->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("• Расстояние между ") + figure(0)->Caption() +
+                                 QStringLiteral(" и ") + figure(2)->Caption() +
+                                 QStringLiteral(" превышает 100 метров!")});
+
+    // The logical design window shows its findings in the same window.
+    ui->answerModal([&](QWidget* w) {
+        EXPECT_EQ(w, &logError);
+        shown = logError.Lines();
+        return 1;
+    });
+    frm->LogicalCheckLines()({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(MainWindowAnalysisTest, shouldOfferTheTwoNodeCheckInTheWindowsMenu)
+{
+    placeHubAndComputers();
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});
+    QAction* check = action("mnuTwoNodeCheck");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), QStringLiteral("Задержка между двумя узлами"));
+    EXPECT_TRUE(frm->findChild<QMenu*>(QStringLiteral("mnuWindows"))->actions().contains(check));
+    ASSERT_TRUE(check->isEnabled());
+
+    ui->answerMessage(mbOK);
+    check->trigger();
+    ui->answerMessage(mbOK);
+    desktop().DeselectAll();
+    desktop().SetMultiSelect(true);
+    figure(0)->SetSelected(true);
+    figure(1)->SetSelected(true);
+    check->trigger();
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].text,
+              QStringLiteral(
+                  "Для вычисления двойного оборота надо выбрать 2 компьютера либо повторитель и компьютер!"));
+    EXPECT_TRUE(ui->messages[1].text.startsWith(QStringLiteral("Задержка между ") + figure(1)->Caption() +
+                                                QStringLiteral(" и ") + figure(0)->Caption() +
+                                                QStringLiteral(" составляет ")))
+        << qPrintable(ui->messages[1].text);
+}
+
+TEST_F(MainWindowAnalysisTest, shouldKeepTheMenuMarksOnTheToolWindowsVisibility)
+{
+    struct TCase {
+        const char* item;
+        QWidget* window;
+    };
+    for (const TCase& c : {TCase{"mnuUsedCable", &usedCable}, TCase{"mnuDomainList", &domainList}}) {
+        SCOPED_TRACE(c.item);
+        QAction* item = action(c.item);
+        ASSERT_TRUE(item->isEnabled());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_TRUE(item->isChecked());
+        // The close box hides the window and clears the mark.
+        c.window->close();
+        EXPECT_FALSE(c.window->isVisible());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(c.window->isVisible());
+        item->trigger();
+        EXPECT_FALSE(c.window->isVisible());
+        EXPECT_FALSE(item->isChecked());
+    }
+}
+
+TEST_F(MainWindowAnalysisTest, shouldRebuildTheDomainsOnceForADeletedSelection)
+{
+    placeHubAndComputers();
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});
+    drag({100, 120}, {100, 280});
+    tool("tbtnDesign");
+    ASSERT_EQ(analysis.CableList().Rows().size(), 1u);
+    desktop().DeselectAll();
+    desktop().SetMultiSelect(true);
+    figure(0)->SetSelected(true);
+    figure(1)->SetSelected(true);
+    const int before = analysis.DomainRebuildCount();
+    ui->answerMessage(mbYes);
+    frm->Controller().FormKeyDown(Qt::Key_Delete, Qt::NoModifier);
+    // The hub, a computer and both links went: four deletion events, one rebuild.
+    EXPECT_EQ(desktop().Figures().size(), 1u);
+    EXPECT_EQ(analysis.DomainRebuildCount(), before + 1);
+    EXPECT_EQ(analysis.Domains().Lines(),
+              (QStringList{QStringLiteral("Domain 0"), QStringLiteral("  ") + figure(0)->Caption()}));
+    EXPECT_TRUE(analysis.CableList().Rows().empty());
+}
+
+}  // namespace
+}  // namespace qvx
