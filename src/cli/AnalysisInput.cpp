@@ -12,21 +12,11 @@
 
 namespace qvx::cli {
 
-void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input)
+void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input)
 {
     for (const TTableSchema& schema : CatalogueSchemas())
         if (FindFileIgnoringCase(base + schema.fileName).isEmpty())
             throw CliError(QStringLiteral("catalogue table not found: ") + base + schema.fileName);
-
-    QFile file(project);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliError(QStringLiteral("%1: cannot open: %2").arg(project, file.errorString()));
-    TBinaryReader reader(file.readAll());
-    try {
-        input.desktop.LoadFromStream(reader);
-    } catch (const TStreamError& e) {
-        throw CliError(QStringLiteral("%1: %2").arg(project, e.Message()));
-    }
 
     // The data module looks for its tables in BASE of a program folder.
     if (!input.programFolder.isValid() ||
@@ -37,6 +27,21 @@ void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInp
         if (!input.dm->Table(TCatalogueTable(i)).Active())
             throw CliError(QStringLiteral("catalogue table cannot be opened: ") + base +
                            CatalogueSchema(TCatalogueTable(i)).fileName);
+}
+
+void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input)
+{
+    OpenAnalysisCatalogue(base, input);
+
+    QFile file(project);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CliError(QStringLiteral("%1: cannot open: %2").arg(project, file.errorString()));
+    TBinaryReader reader(file.readAll());
+    try {
+        input.desktop.LoadFromStream(reader);
+    } catch (const TStreamError& e) {
+        throw CliError(QStringLiteral("%1: %2").arg(project, e.Message()));
+    }
 }
 
 }  // namespace qvx::cli

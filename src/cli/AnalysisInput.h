@@ -21,5 +21,7 @@ struct TAnalysisInput {
 // Reads the project and the catalogue of `base` (a folder ending in "/"); a
 // missing table is an error, never created. Throws CliError.
 void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input);
+// The catalogue part alone, for commands that read the project themselves.
+void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input);
 
 }  // namespace qvx::cli

@@ -25,6 +25,7 @@ const Command kCommands[] = {
     {"delay", RunDelay, "delay PROJECT A B [--base DIR]"},
     {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
     {"print", RunPrint, "print PROJECT --pdf OUT.pdf"},
+    {"report", RunReport, "report PROJECT --pdf OUT.pdf [--base DIR] [--calc-log FILE]"},
 };
 
 void PrintUsage(QTextStream& out)
