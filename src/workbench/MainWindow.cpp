@@ -136,10 +136,10 @@ void TfrmMain::CreateMenu()
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
 
     mnuFile = menu("mnuFile", QStringLiteral("Файл"));
-    mnuLabWork = command(mnuFile, "mnuLabWork", QStringLiteral("Лабораторная работа"));
-    mnuOpenWork = command(mnuFile, "mnuOpenWork", QStringLiteral("Открыть работу"));
-    mnuSaveWork = command(mnuFile, "mnuSaveWork", QStringLiteral("Сохранить работу"));
-    mnuSaveCopy = command(mnuFile, "mnuSaveCopy", QStringLiteral("Сохранить копию"));
+    mnuNewProject = command(mnuFile, "mnuNewProject", QStringLiteral("Лабораторная работа"));
+    mnuOpenProject = command(mnuFile, "mnuOpenProject", QStringLiteral("Открыть работу"));
+    mnuSaveProject = command(mnuFile, "mnuSaveProject", QStringLiteral("Сохранить работу"));
+    mnuSaveProjectAs = command(mnuFile, "mnuSaveProjectAs", QStringLiteral("Сохранить копию"));
     mnuFile->addSeparator();
     mnuPrinterSetup = command(mnuFile, "mnuPrinterSetup", QStringLiteral("Настройки принтера"));
     mnuPreview = command(mnuFile, "mnuPreview", QStringLiteral("Просмотр"));
