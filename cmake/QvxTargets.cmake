@@ -44,8 +44,10 @@ function(qvx_allowed_deps name out_deps out_qt out_known)
     qvx_model_closure(${name} deps)
     set(qt ${QVX_MODEL_QT})
   elseif(name STREQUAL "qvx_icons")
-    # The program's pictures: a resource any window library may use.
-    set(qt Core)
+    # The program's pictures: a resource any window library and the CLI may use;
+    # the figure pictures are rendered into the platform's image list.
+    set(deps qvx_platform)
+    set(qt ${QVX_MODEL_QT})
   elseif(name STREQUAL "qvx_workbench")
     # The main window's widget-free controller uses every model target.
     set(deps ${QVX_MODELS} qvx_icons)
@@ -64,7 +66,7 @@ function(qvx_allowed_deps name out_deps out_qt out_known)
     # The program: its main() sees the workbench only.
     set(deps qvx_workbench_ui qvx_workbench)
   elseif(name STREQUAL "quorvex-cli")
-    set(deps ${QVX_MODELS})
+    set(deps ${QVX_MODELS} qvx_icons)
     set(qt ${QVX_MODEL_QT})
   else()
     set(known "")

@@ -41,6 +41,11 @@ void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInp
     input.dm = OpenCatalogue(base, input.programFolder);
 }
 
+void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input)
+{
+    input.dm = OpenCatalogue(base, input.programFolder);
+}
+
 std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder)
 {
     RequireCatalogueTables(base);

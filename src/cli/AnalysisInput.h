@@ -23,5 +23,7 @@ struct TAnalysisInput {
 void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input);
 // The data module over the catalogue of `base`, its BASE linked from programFolder. Throws CliError.
 std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder);
+// The catalogue part alone into input, for commands that read the project themselves.
+void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input);
 
 }  // namespace qvx::cli

@@ -20,6 +20,7 @@ int RunDump(Args& args, CliIo& io);
 int RunMakeCatalogue(Args& args, CliIo& io);
 int RunLogicalCheck(Args& args, CliIo& io);
 int RunPrint(Args& args, CliIo& io);
+int RunReport(Args& args, CliIo& io);
 
 // A logical model over the task table of a catalogue folder (read only, never
 // created); every table of the folder must exist.

@@ -8,13 +8,16 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "drawing/DrawingDesktop.h"
+#include "icons/FigureImages.h"
 #include "labwork/DrawingReport.h"
 #include "platform/BinaryStream.h"
 #include "platform/FileIo.h"
+#include "platform/ImageList.h"
 #include "platform/Surface.h"
 
 #include <QFile>
 #include <algorithm>
+#include <memory>
 
 namespace qvx::cli {
 
@@ -34,9 +37,12 @@ int RunPrint(Args& args, CliIo&)
     TBinaryReader reader(file);
 
     const QSize area = TAdminSettings().ReadWorkArea(QSize(900, 600));
+    // The figures carry their pictures, as on the program's sheet.
+    const std::unique_ptr<TImageList> images = LoadFigureImages();
     TSurface sheet;
     sheet.SetSize(area.width(), area.height());
     TDrawingDesktop desktop(&sheet);
+    desktop.SetImageList(images.get());
     desktop.SetScrWidth(std::uint16_t(area.width()));
     desktop.SetScrHeight(std::uint16_t(area.height()));
     try {

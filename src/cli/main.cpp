@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"paths", RunPaths, "paths PROJECT [--base DIR]"},
     {"grade", RunGrade, "grade DIR [--base DIR] [--csv OUT.csv] [--html OUT.html]"},
     {"resave", RunResave, "resave FILE OUT [--base DIR]"},
+    {"report", RunReport, "report PROJECT --pdf OUT.pdf [--base DIR] [--calc-log FILE]"},
 };
 
 void PrintUsage(QTextStream& out)

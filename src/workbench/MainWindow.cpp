@@ -14,6 +14,7 @@
 #include "catalogue/OptionsForm.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
+#include "icons/FigureImages.h"
 #include "icons/Icons.h"
 #include "labwork/ModelPrint.h"
 #include "labwork/Splash.h"
@@ -26,7 +27,6 @@
 #include "workbench/ContextCommands.h"
 #include "workbench/ContextMenus.h"
 #include "workbench/ElementPlacingDefaults.h"
-#include "workbench/FigureImages.h"
 #include "workbench/Hints.h"
 #include "workbench/ItemProperty.h"
 #include "workbench/LabWorkFlow.h"
@@ -144,10 +144,10 @@ void TfrmMain::CreateMenu()
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
 
     mnuFile = menu("mnuFile", QStringLiteral("Файл"));
-    mnuLabWork = command(mnuFile, "mnuLabWork", QStringLiteral("Лабораторная работа"));
-    mnuOpenWork = command(mnuFile, "mnuOpenWork", QStringLiteral("Открыть работу"));
-    mnuSaveWork = command(mnuFile, "mnuSaveWork", QStringLiteral("Сохранить работу"));
-    mnuSaveCopy = command(mnuFile, "mnuSaveCopy", QStringLiteral("Сохранить копию"));
+    mnuNewProject = command(mnuFile, "mnuNewProject", QStringLiteral("Лабораторная работа"));
+    mnuOpenProject = command(mnuFile, "mnuOpenProject", QStringLiteral("Открыть работу"));
+    mnuSaveProject = command(mnuFile, "mnuSaveProject", QStringLiteral("Сохранить работу"));
+    mnuSaveProjectAs = command(mnuFile, "mnuSaveProjectAs", QStringLiteral("Сохранить копию"));
     mnuFile->addSeparator();
     mnuPrinterSetup = command(mnuFile, "mnuPrinterSetup", QStringLiteral("Настройки принтера"));
     mnuPreview = command(mnuFile, "mnuPreview", QStringLiteral("Просмотр"));

@@ -251,10 +251,10 @@ private:
     QStatusBar* StatusBar1 = nullptr;
 
     QMenu* mnuFile = nullptr;
-    QAction* mnuLabWork = nullptr;
-    QAction* mnuOpenWork = nullptr;
-    QAction* mnuSaveWork = nullptr;
-    QAction* mnuSaveCopy = nullptr;
+    QAction* mnuNewProject = nullptr;
+    QAction* mnuOpenProject = nullptr;
+    QAction* mnuSaveProject = nullptr;
+    QAction* mnuSaveProjectAs = nullptr;
     QAction* mnuPrinterSetup = nullptr;
     QAction* mnuPreview = nullptr;
     QAction* mnuPrint = nullptr;

@@ -24,16 +24,16 @@ void TfrmMain::ConnectLabWorkCommands()
                 (FLabWorkFlow.get()->*handler)();
         };
     };
-    for (QAction* a : {mnuLabWork, tbtnControl, tbtnNewProject})
+    for (QAction* a : {mnuNewProject, tbtnControl, tbtnNewProject})
         connect(a, &QAction::triggered, this, flow(&TLabWorkFlow::mnuNewProjectClick));
-    for (QAction* a : {mnuOpenWork, tbtnLoadProject})
+    for (QAction* a : {mnuOpenProject, tbtnLoadProject})
         connect(a, &QAction::triggered, this, flow(&TLabWorkFlow::tbtnLoadProjectClick));
-    for (QAction* a : {mnuSaveWork, tbtnSaveProject})
+    for (QAction* a : {mnuSaveProject, tbtnSaveProject})
         connect(a, &QAction::triggered, this, [this] {
             if (FLabWorkFlow)
                 FLabWorkFlow->DoProjectSaved();
         });
-    connect(mnuSaveCopy, &QAction::triggered, this, flow(&TLabWorkFlow::mnuSaveProjectAsClick));
+    connect(mnuSaveProjectAs, &QAction::triggered, this, flow(&TLabWorkFlow::mnuSaveProjectAsClick));
     connect(tbtnBackToCalc, &QAction::triggered, this, flow(&TLabWorkFlow::tbtnBackToCalcClick));
     connect(tbtnTaskDescript, &QAction::triggered, this, &TfrmMain::tbtnTaskDescriptClick);
     connect(tbtnCalcDescript, &QAction::triggered, this, &TfrmMain::tbtnCalcDescriptClick);
@@ -66,8 +66,8 @@ void TfrmMain::JoinLabWork()
         FLabWorkFlow = std::make_unique<TLabWorkFlow>(*FController, *w.LogicalModel, std::move(windows));
     }
     const bool flow = FLabWorkFlow != nullptr;
-    for (QAction* a : {mnuLabWork, tbtnControl, tbtnNewProject, mnuOpenWork, tbtnLoadProject, mnuSaveWork,
-                       tbtnSaveProject, mnuSaveCopy, tbtnBackToCalc})
+    for (QAction* a : {mnuNewProject, tbtnControl, tbtnNewProject, mnuOpenProject, tbtnLoadProject,
+                       mnuSaveProject, tbtnSaveProject, mnuSaveProjectAs, tbtnBackToCalc})
         a->setEnabled(flow);
     for (QAction* a : {tbtnTaskDescript, tbtnCalcDescript, tbtnPhysCalc})
         a->setEnabled(w.frmTaskDescript != nullptr);

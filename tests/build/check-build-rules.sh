@@ -72,6 +72,16 @@ qvx_library(qvx_logical_ui SOURCES src/drawing/a.cpp)
 qvx_library(qvx_analysis_ui SOURCES src/drawing/a.cpp DEPS qvx_logical_ui)')
 expect "a window library using a later one is refused" 1 "qvx_analysis_ui may not use qvx_logical_ui" "$out" $?
 
+out=$(configure icons '
+qvx_library(qvx_platform SOURCES src/platform/b.cpp)
+qvx_library(qvx_icons SOURCES src/drawing/a.cpp DEPS qvx_platform)
+add_executable(quorvex-cli src/drawing/a.cpp)
+target_link_libraries(quorvex-cli PRIVATE qvx_icons)
+qvx_finish_targets()')
+expect "the pictures use the platform, and the CLI the pictures" 0 "Generating done" "$out" $?
+out=$(grep "^allow qvx_icons " "$work/icons/build/include-rules.txt")
+expect "the pictures may include the platform" 0 "^allow qvx_icons qvx_platform$" "$out" $?
+
 # Includes: drawing may see platform, platform may not see drawing.
 dir=$work/allowed
 echo '#include "platform/b.h"' >"$dir/src/drawing/a.cpp"

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <cstdlib>
 
 namespace qvx::test {
 namespace {
@@ -106,6 +108,36 @@ TEST_F(PrintCommandTest, shouldWriteOnePageInTheOrientationOfTheWorkArea)
             << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Quorvex: физическая модель"))) << info.toStdString();
     }
+}
+
+TEST_F(PrintCommandTest, shouldDrawTheFigurePictures)
+{
+    const CliRun run =
+        RunWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // The computer's picture has a light-blue screen (#90caf9); nothing else on
+    // the page is blue, and the screen lies inside the one figure.
+    QRect screen;
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - 0x90) < 24 && std::abs(c.green() - 0xca) < 24 &&
+                std::abs(c.blue() - 0xf9) < 24) {
+                ++count;
+                screen |= QRect(x, y, 1, 1);
+            }
+        }
+    EXPECT_GT(count, 100);
+    EXPECT_LE(screen.width(), 52);
+    EXPECT_LE(screen.height(), 50);
 }
 
 TEST_F(PrintCommandTest, shouldWriteNothingOnFailure)

@@ -144,7 +144,7 @@ protected:
     void NewWork(const QString& family, const QString& group, std::function<void(TfrmNetModel&)> inModel = {})
     {
         QueueNewWork(family, group, std::move(inModel));
-        Action("mnuLabWork")->trigger();
+        Action("mnuNewProject")->trigger();
         ASSERT_TRUE(ui->allAnswersUsed());
     }
     TComputer* PlaceComputer(int x)
@@ -184,7 +184,7 @@ protected:
 
 TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
 {
-    EXPECT_TRUE(Action("mnuLabWork")->isEnabled());
+    EXPECT_TRUE(Action("mnuNewProject")->isEnabled());
     EXPECT_FALSE(Action("tbtnBackToCalc")->isVisible());
     TDataSet& task = cat.dm->tblTask;
     task.First();
@@ -210,7 +210,7 @@ TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
 
     // The first save asks for a name, proposing the project's.
     ui->answerFile(Path("work.npr"));
-    Action("mnuSaveWork")->trigger();
+    Action("mnuSaveProject")->trigger();
     ASSERT_EQ(ui->fileRequests.size(), 1u);
     const FileDialogRequest& asked = ui->fileRequests.back();
     EXPECT_EQ(asked.caption, QStringLiteral("Сохранить проект"));
@@ -227,7 +227,7 @@ TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
     EXPECT_EQ(ReadAll(Path("work.npr")), QByteArray("X") + NameField(QStringLiteral("  Иванов  ")) +
                                              NameField(QStringLiteral("ИВТ-21")) + block.Data());
     // A later save goes to the same file without a dialog.
-    Action("mnuSaveWork")->trigger();
+    Action("mnuSaveProject")->trigger();
     EXPECT_EQ(ui->fileRequests.size(), 1u);
 }
 
@@ -370,7 +370,7 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     frm->Controller().SetRefreshCableList([&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; });
     // Before any work: the drawing only.
     ui->answerFile(plain);
-    Action("mnuOpenWork")->trigger();
+    Action("mnuOpenProject")->trigger();
     EXPECT_EQ(domainsOver, 2u);
     EXPECT_EQ(cableRowsKept, false);
     EXPECT_EQ(ui->modalCount, 0);
@@ -397,7 +397,7 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     EXPECT_EQ(TreeLines(model), tree);
     const QByteArray drawing = ReadAll(plain);
 
-    Action("mnuSaveWork")->trigger();
+    Action("mnuSaveProject")->trigger();
     TBinaryWriter block;
     SaveModelToStream(model, block);
     EXPECT_EQ(ReadAll(plain), drawing + "X" + NameField(QStringLiteral(" Петров")) +
@@ -434,7 +434,7 @@ TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
         TypeText(d->edGroupName, QStringLiteral("ПИ-4"));
         return int(QDialog::Rejected);
     });
-    Action("mnuOpenWork")->trigger();
+    Action("mnuOpenProject")->trigger();
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_TRUE(Session().LabWorkActive());
     EXPECT_FALSE(Session().LoadingProject());
@@ -449,7 +449,7 @@ TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
     model.AddDomain(model.Root(), 0);
     ui->answerFile(Path("tail.npr"));
     ui->answerModal([](QWidget*) { return 0; });
-    Action("mnuOpenWork")->trigger();
+    Action("mnuOpenProject")->trigger();
     EXPECT_TRUE(ui->messages.empty());
     EXPECT_TRUE(ui->allAnswersUsed());
 }
@@ -493,7 +493,7 @@ TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
             ui->answerModal([](QWidget*) { return 0; });
         ui->answerMessage(mbOK);
         const std::size_t messages = ui->messages.size();
-        Action("mnuOpenWork")->trigger();
+        Action("mnuOpenProject")->trigger();
         EXPECT_TRUE(ui->allAnswersUsed());
         ASSERT_EQ(ui->messages.size(), messages + 1);
         EXPECT_EQ(ui->messages.back().text, QStringLiteral("Stream read error"));

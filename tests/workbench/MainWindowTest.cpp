@@ -286,6 +286,15 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
     EXPECT_EQ(action("mnuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
+TEST_F(MainWindowTest, shouldNameTheProjectCommandsOfTheFileMenu)
+{
+    const QList<QAction*> items = frm->menuBar()->actions().at(0)->menu()->actions();
+    QStringList names;
+    for (qsizetype i = 0; i < 4 && i < items.size(); ++i)
+        names << items[i]->objectName();
+    EXPECT_EQ(names, (QStringList{"mnuNewProject", "mnuOpenProject", "mnuSaveProject", "mnuSaveProjectAs"}));
+}
+
 TEST_F(MainWindowTest, shouldKeepAtMostOnePlacingButtonDown)
 {
     struct Case {

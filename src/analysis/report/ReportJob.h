@@ -13,6 +13,9 @@ class TDrawingDesktop;
 class TLogicalModel;
 class TdmComponents;
 
+// Why the report is refused without a laboratory work under way.
+inline const QString kMsgNoCalculations = QStringLiteral("Вы не сделали необходимых рассчетов!");
+
 struct TReportJob {
     const TDrawingDesktop* Desktop = nullptr;
     QString StudFamily;  // trimmed, as the program keeps them

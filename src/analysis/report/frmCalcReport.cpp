@@ -1,5 +1,6 @@
 #include "analysis/report/frmCalcReport.h"
 
+#include "analysis/report/ReportJob.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
@@ -23,8 +24,7 @@ std::optional<TCalcReportLayout> TfrmCalcReport::tbtnCalcReportClick(bool labWor
                                                                      TReportSources sources)
 {
     if (!labWorkActive) {
-        ShowMessage(QCoreApplication::applicationName(),
-                    QStringLiteral("Вы не сделали необходимых рассчетов!"), MsgIcon::Warning);
+        ShowMessage(QCoreApplication::applicationName(), kMsgNoCalculations, MsgIcon::Warning);
         return std::nullopt;
     }
     sources.Now = Clock ? Clock() : QDateTime::currentDateTime();

@@ -1,4 +1,4 @@
-#include "workbench/FigureImages.h"
+#include "icons/FigureImages.h"
 
 #include "icons/Icons.h"
 #include "platform/ImageList.h"
