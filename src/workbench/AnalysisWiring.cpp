@@ -31,4 +31,13 @@ void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services)
         [&s] { return std::make_shared<TAnalysisServices::TUserAction>(s.BeginUserAction()); });
 }
 
+std::vector<const TFlowchart*> TAnalysisDomainMembers::MembersOfDomainOf(const TFlowchart& figure) const
+{
+    std::vector<const TFlowchart*> members;
+    if (const TDomainNode* domain = FServices.Domains().DomainOf(&figure))
+        for (const TDomainNode& member : domain->Children)
+            members.push_back(member.Data);
+    return members;
+}
+
 }  // namespace qvx

@@ -63,6 +63,9 @@ void TLabWorkFlow::RebuildLists()
 {
     FController.RebuildDomainList();
     FController.RefreshCableList(false);
+    // A drawing read from a file has no device hints yet.
+    for (TFlowchart* figure : FController.Desktop().Figures())
+        FController.UpdateDeviceHint(figure, nullptr);
 }
 
 // ----- the laboratory work -----
@@ -148,6 +151,8 @@ void TLabWorkFlow::tbtnLoadProjectClick()
     if (!name)
         return;
     Run(FWindows.HideStartNotice);
+    // Clearing and reading fire an event per item: the lists are rebuilt once, at the end.
+    const auto action = FController.BeginUserAction();
     TDrawingDesktop& desktop = FController.Desktop();
     desktop.Clear();
 

@@ -21,6 +21,7 @@
 #include "logical/NetModelWindow.h"
 #include "platform/QtTranslations.h"
 #include "platform/QtUiServices.h"
+#include "workbench/AnalysisWiring.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/ItemProperty.h"
 #include "workbench/MainWindow.h"
@@ -129,12 +130,15 @@ int RunProgram(QApplication& app)
     windows.frmUsedCable = frmUsedCable.get();
     windows.frmDomainList = frmDomainList.get();
     frmMain->JoinWindows(windows);
+    // The signal view follows the domains of the analysis.
+    frmMain->SetDomainMembers(std::make_shared<TAnalysisDomainMembers>(*analysis), {});
 
     QObject::connect(frmMain.get(), &TfrmMain::Closed, &app, &QApplication::quit);
     frmMain->show();
     const int code = app.exec();
 
     // Freed in reverse order of creation.
+    frmMain->SetDomainMembers({}, {});
     frmMain->JoinWindows({});
     frmSplash.reset();
     frmMain->JoinCalcWindows(nullptr, nullptr);

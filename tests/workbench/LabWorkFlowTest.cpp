@@ -368,10 +368,15 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     std::optional<bool> cableRowsKept;
     frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
     frm->Controller().SetRefreshCableList([&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; });
+    // Figures read from a file get their device hints.
+    std::vector<QString> hinted;
+    frm->Controller().SetUpdateDeviceHint(
+        [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); });
     // Before any work: the drawing only.
     ui->answerFile(plain);
     Action("mnuOpenProject")->trigger();
     EXPECT_EQ(domainsOver, 2u);
+    EXPECT_EQ(hinted, (std::vector<QString>{QStringLiteral("PC1"), QStringLiteral("PC2")}));
     EXPECT_EQ(cableRowsKept, false);
     EXPECT_EQ(ui->modalCount, 0);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));

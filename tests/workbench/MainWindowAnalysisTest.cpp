@@ -16,6 +16,7 @@
 #include "drawing/Flowline.h"
 #include "platform/Surface.h"
 #include "platform/SurfaceWidget.h"
+#include "workbench/AnalysisWiring.h"
 #include "workbench/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,25 @@ TEST_F(MainWindowAnalysisTest, shouldRebuildTheDomainsOnceForADeletedSelection)
     EXPECT_EQ(analysis.Domains().Lines(),
               (QStringList{QStringLiteral("Domain 0"), QStringLiteral("  ") + figure(0)->Caption()}));
     EXPECT_TRUE(analysis.CableList().Rows().empty());
+}
+
+TEST_F(MainWindowAnalysisTest, shouldGiveTheSignalViewTheMembersOfAFiguresDomainAsTheEditsLeaveThem)
+{
+    placeHubAndComputers();
+    const TAnalysisDomainMembers members(analysis);
+    using Members = std::vector<const TFlowchart*>;
+    EXPECT_EQ(members.MembersOfDomainOf(*figure(1)), Members{figure(1)});
+
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});
+    // The link joined the hub's domain with the first computer's, in component order.
+    EXPECT_EQ(members.MembersOfDomainOf(*figure(1)), (Members{figure(0), figure(1)}));
+    EXPECT_EQ(members.MembersOfDomainOf(*figure(2)), Members{figure(2)});
+
+    desktop().Links()[0]->SetSelected(true);
+    ui->answerMessage(mbYes);
+    desktop().DeleteSelected();
+    EXPECT_EQ(members.MembersOfDomainOf(*figure(0)), Members{figure(0)});
 }
 
 }  // namespace
