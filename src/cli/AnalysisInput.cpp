@@ -29,8 +29,7 @@ void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInp
     RequireCatalogueTables(base);
     // Regular files only, bounded, read as the items need it.
     QFile file;
-    if (const TProjectFileResult r = OpenProjectFile(file, project); !r.ok)
-        throw CliError(r.message);
+    OpenProjectInput(file, project);
     TBinaryReader reader(file);
     try {
         input.desktop.LoadFromStream(reader);
@@ -39,6 +38,21 @@ void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInp
     }
 
     input.dm = OpenCatalogue(base, input.programFolder);
+}
+
+void OpenProjectInput(QFile& file, const QString& path)
+{
+    if (const TProjectFileResult r = OpenProjectFile(file, path); !r.ok)
+        throw CliError(r.message);
+}
+
+void ReadProjectDrawing(TProjectReader& project, TDrawingDesktop& desktop, const QString& path)
+{
+    try {
+        project.ReadDrawing(desktop);
+    } catch (const TStreamError& e) {
+        throw CliError(QStringLiteral("%1: %2").arg(path, e.Message()));
+    }
 }
 
 void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input)

@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QFile;
+
+namespace qvx {
+class TProjectReader;
+}
+
 namespace qvx::cli {
 
 struct TAnalysisInput {
@@ -25,5 +31,10 @@ void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInp
 std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder);
 // The catalogue part alone into input, for commands that read the project themselves.
 void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input);
+
+// Opens a project file as the program does (regular, bounded); throws CliError.
+void OpenProjectInput(QFile& file, const QString& path);
+// The drawing of a project into desktop; a damaged one throws CliError "path: why".
+void ReadProjectDrawing(TProjectReader& project, TDrawingDesktop& desktop, const QString& path);
 
 }  // namespace qvx::cli

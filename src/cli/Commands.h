@@ -6,6 +6,8 @@
 #include "logical/LogicalModel.h"
 #include "platform/BinaryStream.h"
 
+#include <memory>
+
 namespace qvx::cli {
 
 struct Command {
@@ -32,6 +34,9 @@ struct TLogicalTask {
 // Loads the logical block from the reader's position to its end; a damaged
 // block is an error naming the file and the byte offset.
 void ReadLogicalModel(TLogicalModel& model, TBinaryReader& reader, const QString& fileName);
+// An NNC or NNM file read whole, its model loaded over the task table of the
+// catalogue folder; the file is checked before the catalogue. Throws CliError.
+std::unique_ptr<TLogicalTask> ReadModelFileTask(const QString& baseFolder, const QString& path);
 // An NNC or NNM file holds a logical model alone; anything else is read as a project.
 bool IsModelFile(const QString& path);
 

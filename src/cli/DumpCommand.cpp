@@ -7,6 +7,7 @@
 // for the command, and each figure, link and tree node stands on a line of
 // its own, so the output can be grepped.
 
+#include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/JsonWriter.h"
@@ -173,11 +174,7 @@ int RunDump(Args& args, CliIo& io)
 
     TSurface sheet;
     TDrawingDesktop desktop(&sheet);
-    try {
-        project.ReadDrawing(desktop);
-    } catch (const TStreamError& e) {
-        throw CliError(QStringLiteral("%1: %2").arg(path, e.Message()));
-    }
+    ReadProjectDrawing(project, desktop, path);
     // The student tail, when the file has one: the catalogue is needed only then.
     std::optional<TProjectNames> names;
     std::unique_ptr<TLogicalTask> task;

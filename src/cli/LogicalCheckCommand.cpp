@@ -8,6 +8,7 @@
 #include "catalogue/CatalogueSchemas.h"
 #include "catalogue/FindFile.h"
 #include "catalogue/FoxDSet.h"
+#include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "drawing/DrawingDesktop.h"
@@ -19,6 +20,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace qvx::cli {
 
@@ -46,6 +48,17 @@ TLogicalTask::TLogicalTask(const QString& baseFolder)
                        QString::fromUtf8(e.what()));
     }
     model.TaskTable = &table;
+}
+
+std::unique_ptr<TLogicalTask> ReadModelFileTask(const QString& baseFolder, const QString& path)
+{
+    QByteArray bytes;
+    if (const TModelFileResult r = ReadModelFile(path, bytes); !r.ok)
+        throw CliError(r.message);
+    auto task = std::make_unique<TLogicalTask>(baseFolder);
+    TBinaryReader reader(std::move(bytes));
+    ReadLogicalModel(task->model, reader, path);
+    return task;
 }
 
 void ReadLogicalModel(TLogicalModel& model, TBinaryReader& reader, const QString& fileName)
@@ -78,28 +91,16 @@ int RunLogicalCheck(Args& args, CliIo& io)
     const QString base = BaseFolder(args);
     args.expectCount(1, QStringLiteral("logical-check FILE [--base DIR]"));
     const QString fileName = args.positional().at(0);
-    if (IsModelFile(fileName)) {
-        QByteArray bytes;
-        if (const TModelFileResult r = ReadModelFile(fileName, bytes); !r.ok)
-            throw CliError(r.message);
-        TLogicalTask task(base);
-        TBinaryReader reader(std::move(bytes));
-        ReadLogicalModel(task.model, reader, fileName);
-        return PrintCheck(task.model, io);
-    }
+    if (IsModelFile(fileName))
+        return PrintCheck(ReadModelFileTask(base, fileName)->model, io);
     // A project: its logical model follows the drawing and the names.
     QFile file;
-    if (const TProjectFileResult r = OpenProjectFile(file, fileName); !r.ok)
-        throw CliError(r.message);
+    OpenProjectInput(file, fileName);
     TBinaryReader reader(file);
     TProjectReader project(reader);
     TSurface sheet;
     TDrawingDesktop desktop(&sheet);
-    try {
-        project.ReadDrawing(desktop);
-    } catch (const TStreamError& e) {
-        throw CliError(fileName + QStringLiteral(": ") + e.Message());
-    }
+    ReadProjectDrawing(project, desktop, fileName);
     if (!project.HasTail())
         throw CliError(fileName + QStringLiteral(": no logical model: the project has no student tail"));
     project.ReadNames();

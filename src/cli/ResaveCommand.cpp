@@ -6,6 +6,7 @@
 // The whole input is read and the new bytes made before OUT is touched, and
 // OUT is replaced as a whole, so a damaged input writes nothing.
 
+#include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "drawing/DrawingDesktop.h"
@@ -27,22 +28,16 @@ namespace {
 
 QByteArray ResavedModel(const QString& base, const QString& path)
 {
-    QByteArray bytes;
-    if (const TModelFileResult r = ReadModelFile(path, bytes); !r.ok)
-        throw CliError(r.message);
-    TLogicalTask task(base);
-    TBinaryReader reader(std::move(bytes));
-    ReadLogicalModel(task.model, reader, path);
+    const std::unique_ptr<TLogicalTask> task = ReadModelFileTask(base, path);
     TBinaryWriter writer;
-    SaveModelToStream(task.model, writer);
+    SaveModelToStream(task->model, writer);
     return writer.TakeData();
 }
 
 QByteArray ResavedProject(const QString& base, const QString& path)
 {
     QFile file;
-    if (const TProjectFileResult r = OpenProjectFile(file, path); !r.ok)
-        throw CliError(r.message);
+    OpenProjectInput(file, path);
     TBinaryReader reader(file);
     TProjectReader project(reader);
     TSurface sheet;

@@ -2,15 +2,9 @@
 // against the shipped catalogue.
 
 #include "CliRunner.h"
-
-#include "drawing/DrawingDesktop.h"
-#include "drawing/FlowChart.h"
-#include "drawing/Flowline.h"
-#include "platform/BinaryStream.h"
-#include "platform/Surface.h"
+#include "DrawingFixtures.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 
 namespace qvx::test {
 namespace {
@@ -23,57 +17,28 @@ const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
 // hang on a switch.
 QByteArray Project()
 {
-    TSurface sheet;
-    sheet.SetSize(900, 600);
-    TDrawingDesktop desktop(&sheet);
-    auto figure = [&](auto* f, const char* caption, int x) {
-        f->SetParent(&sheet);
-        f->SetBounds(x, 20, 52, 50);
-        f->SetCaption(QString::fromUtf8(caption));
-        return f;
-    };
-    auto* a = figure(desktop.CreateFigure<TComputer>(), "A", 10);
-    auto* h1 = figure(desktop.CreateFigure<THub>(), "H1", 100);
-    auto* h2 = figure(desktop.CreateFigure<THub>(), "H2", 200);
-    auto* b = figure(desktop.CreateFigure<TComputer>(), "B", 300);
-    auto* c = figure(desktop.CreateFigure<TComputer>(), "Компьютер C", 400);
-    auto* s = figure(desktop.CreateFigure<TSwitch>(), "S", 500);
-    auto* x = figure(desktop.CreateFigure<TComputer>(), "X", 600);
-    auto* y = figure(desktop.CreateFigure<TComputer>(), "Y", 700);
-    auto link = [&](TFlowchart* p, TFlowchart* q, double length) {
-        auto* l = new TFlowline(desktop);
-        l->GateA = p;
-        l->SideA = 3;
-        l->GateB = q;
-        l->SideB = 1;
-        l->Length = length;
-        l->SetCableKind(0);
-        l->SetCableMark(1);
-    };
-    link(a, h1, 100);
-    link(h1, h2, 100);
-    link(h2, b, 100);
-    link(h2, c, 120);
-    link(s, x, 10);
-    link(s, y, 10);
-    TBinaryWriter w;
-    desktop.SaveToStream(w);
-    return w.TakeData();
-}
-
-QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
+    TDrawingFixture d;
+    auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
+    auto* h1 = d.Add<THub>(QStringLiteral("H1"), 100);
+    auto* h2 = d.Add<THub>(QStringLiteral("H2"), 200);
+    auto* b = d.Add<TComputer>(QStringLiteral("B"), 300);
+    auto* c = d.Add<TComputer>(QStringLiteral("Компьютер C"), 400);
+    auto* s = d.Add<TSwitch>(QStringLiteral("S"), 500);
+    auto* x = d.Add<TComputer>(QStringLiteral("X"), 600);
+    auto* y = d.Add<TComputer>(QStringLiteral("Y"), 700);
+    d.Link(a, h1, 100);
+    d.Link(h1, h2, 100);
+    d.Link(h2, b, 100);
+    d.Link(h2, c, 120);
+    d.Link(s, x, 10);
+    d.Link(s, y, 10);
+    return d.StreamBytes();
 }
 
 TEST(AnalysisCommands, shouldPrintWhatTheProgramShows)
 {
     QTemporaryDir dir;
-    const QString project = Write(dir, "work.npr", Project());
+    const QString project = WriteFixture(dir, "work.npr", Project());
     struct Case {
         QStringList args;
         int exitCode;
@@ -106,8 +71,8 @@ TEST(AnalysisCommands, shouldEndBadInputWithOneErrorLine)
 {
     QTemporaryDir dir;
     const QByteArray good = Project();
-    const QString project = Write(dir, "work.npr", good);
-    const QString truncated = Write(dir, "cut.npr", good.left(good.size() / 2));
+    const QString project = WriteFixture(dir, "work.npr", good);
+    const QString truncated = WriteFixture(dir, "cut.npr", good.left(good.size() / 2));
     QDir().mkpath(dir.filePath("empty"));
     const QStringList cases[] = {
         {"check", truncated, "--base", kBase},

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace qvx::test {
 namespace {
@@ -25,15 +27,27 @@ QByteArray ModelFile()
     return w.TakeData();
 }
 
-// Every file below a folder, so a stray output is seen wherever it went.
+// Every file and folder below a folder, so a stray output is seen wherever it went.
 QStringList FilesBelow(const QString& folder)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();
     return files;
+}
+
+// The commands main.cpp offers, by name, with the usage line of each.
+QList<QPair<QString, QString>> CommandTable()
+{
+    const QString source = QString::fromUtf8(ReadFixture(QStringLiteral(QVX_SOURCE_DIR "/src/cli/main.cpp")));
+    static const QRegularExpression row(QStringLiteral(R"re(\{"([a-z-]+)", Run\w+, "([^"]+)"\},)re"));
+    QList<QPair<QString, QString>> table;
+    for (const QRegularExpressionMatch& m : row.globalMatch(source))
+        table.append({m.captured(1), m.captured(2)});
+    return table;
 }
 
 struct TContractCase {
@@ -68,6 +82,15 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
     const QString emptyBase = dir.filePath(QStringLiteral("emptybase"));
     QDir().mkpath(emptyBase);
     const QString o = out + QStringLiteral("/result");
+    const QString work =
+        WriteLabWorkProject(dir.filePath(QStringLiteral("program")), in + QStringLiteral("/work.npr"), true);
+    const QString noWork = WriteLabWorkProject(dir.filePath(QStringLiteral("program")),
+                                               in + QStringLiteral("/nowork.npr"), false);
+    const QString cutWork = WriteFixture(in + QStringLiteral("/cutwork.npr"), ReadFixture(work).chopped(3));
+    const QString calcLog = WriteFixture(in + QStringLiteral("/calc.txt"), "[A-B] = 2*(6+46+6) = 116.00\n");
+    // Where a failed report or print would have gone.
+    const QString failed = out + QStringLiteral("/failed.pdf");
+    const QString nowhere = out + QStringLiteral("/missing/failed.pdf");
 
     const TContractCase cases[] = {
         {{"--help"}, 0, "usage: quorvex-cli COMMAND"},
@@ -120,13 +143,35 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
         {{"resave", model, o + ".nnc", "--base", kBase}, 0, ""},
         {{"resave", cut, o + ".npr", "--base", kBase}, 2, ""},
         {{"resave", good, o + ".npr", "--base", emptyBase}, 2, ""},
+        // report
+        {{"report", work, "--pdf", o + ".report.pdf", "--base", kBase, "--calc-log", calcLog}, 0, ""},
+        {{"report", cutWork, "--pdf", failed, "--base", kBase}, 2, ""},
+        {{"report", noWork, "--pdf", failed, "--base", kBase}, 2, ""},
+        {{"report", work, "--pdf", failed, "--base", noBase}, 2, ""},
+        {{"report", work, "--pdf", failed, "--base", emptyBase}, 2, ""},
+        {{"report", work, "--pdf", nowhere, "--base", kBase}, 2, ""},
+        {{"report", work, "--pdf", failed, "--base", kBase, "--calc-log", in}, 2, ""},
+        {{"report", work, "--pdf", failed, "--base", kBase, "--calc-log", in + "/none.txt"}, 2, ""},
+        {{"report", work, "--base", kBase}, 2, ""},
+        {{"report", work, "--pdf"}, 2, ""},
+        {{"report", "--pdf", failed, "--base", kBase}, 2, ""},
+        // print
+        {{"print", good, "--pdf", o + ".print.pdf"}, 0, ""},
+        {{"print", cut, "--pdf", failed}, 2, ""},
+        {{"print", in + "/none.npr", "--pdf", failed}, 2, ""},
+        {{"print", good, "--pdf", nowhere}, 2, ""},
+        {{"print", good}, 2, ""},
+        {{"print", "--pdf", failed}, 2, ""},
         // make-catalogue
         {{"make-catalogue", kSources, out + "/catalogue"}, 0, ""},
         {{"make-catalogue", in, out + "/catalogue"}, 2, ""},
         {{"make-catalogue", kSources}, 2, ""},
     };
+    QSet<QString> covered;
     for (const TContractCase& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
+        if (!c.args.isEmpty())
+            covered.insert(c.args.first());
         const QStringList before = FilesBelow(dir.path());
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
@@ -149,7 +194,16 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
             // No trailing spaces on any line.
             EXPECT_FALSE(run.out.contains(QStringLiteral(" \n"))) << run.out.toStdString();
         }
+        EXPECT_FALSE(run.err.contains(QStringLiteral(" \n"))) << run.err.toStdString();
     }
+    // Every command the tool offers has its rows here.
+    const auto commands = CommandTable();
+    ASSERT_FALSE(commands.isEmpty());
+    for (const auto& command : commands)
+        EXPECT_TRUE(covered.contains(command.first)) << command.first.toStdString();
+    // The PDFs the successful cases wrote.
+    EXPECT_TRUE(ReadFixture(o + ".report.pdf").startsWith("%PDF-"));
+    EXPECT_TRUE(ReadFixture(o + ".print.pdf").startsWith("%PDF-"));
     // What the successful cases wrote.
     EXPECT_TRUE(ReadFixture(o + ".csv")
                     .startsWith("\xEF\xBB\xBF"
@@ -158,6 +212,24 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
     EXPECT_EQ(ReadFixture(o + ".npr"), ReadFixture(good));
     EXPECT_EQ(ReadFixture(o + ".nnc"), ReadFixture(model));
     EXPECT_EQ(QDir(out + "/catalogue").entryList(QDir::Files).size(), 6);
+}
+
+TEST(CliContract, shouldListEveryCommandInItsHelp)
+{
+    const CliRun help = RunCli({QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    const auto table = CommandTable();
+    QStringList names;
+    for (const auto& [name, usage] : table) {
+        names << name;
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  ") + usage + u'\n')) << usage.toStdString();
+    }
+    // The commands of the tool's published contract.
+    for (const char* name : {"check", "domains", "delay", "logical-check", "dump", "resave", "eval", "dbf",
+                             "report", "print", "make-catalogue", "paths", "grade"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    for (const char* option : {"\n  --help\n", "\n  --version\n"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }
 
 }  // namespace

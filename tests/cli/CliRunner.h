@@ -16,12 +16,15 @@ struct CliRun {
     QString err;
 };
 
-// Runs program with args in the environment a script gives quorvex-cli.
-inline CliRun RunProgram(const QString& program, const QStringList& args)
+// Runs program with args in the environment a script gives quorvex-cli, with
+// the variables of `extra` added.
+inline CliRun RunProgram(const QString& program, const QStringList& args,
+                         const QProcessEnvironment& extra = QProcessEnvironment())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
+    env.insert(extra);
     // A session has a private runtime folder; without one Qt warns on stderr.
     QTemporaryDir runtime;
     if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
@@ -38,9 +41,17 @@ inline CliRun RunProgram(const QString& program, const QStringList& args)
     return run;
 }
 
-inline CliRun RunCli(const QStringList& args)
+inline CliRun RunCli(const QStringList& args, const QProcessEnvironment& extra = QProcessEnvironment())
 {
-    return RunProgram(QStringLiteral(QVX_BIN_DIR "/quorvex-cli"), args);
+    return RunProgram(QStringLiteral(QVX_BIN_DIR "/quorvex-cli"), args, extra);
+}
+
+// quorvex-cli with its per-user settings in `config`.
+inline CliRun RunCliWithSettings(const QString& config, const QStringList& args)
+{
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    return RunCli(args, extra);
 }
 
 // Through /bin/sh, with $0 the tool: for arguments that are not text.

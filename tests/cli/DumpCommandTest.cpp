@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "DrawingFixtures.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -15,37 +16,24 @@
 namespace qvx::test {
 namespace {
 
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
 // A small drawing of every kind of item the dump shows, in stream form.
 QByteArray SampleDrawing()
 {
-    TSurface sheet;
-    sheet.SetSize(800, 600);
-    TDrawingDesktop desktop(&sheet);
-    auto* comp = desktop.CreateFigure<TComputer>();
-    comp->SetParent(&sheet);
-    comp->SetBounds(10, 20, 52, 50);
+    TDrawingFixture d(800, 600);
+    auto* comp = d.Add<TComputer>(QStringLiteral("Сервер \"1\""), 10);
     comp->Traffic = 20000000;
     comp->MinTraffic = 1000000;
-    comp->SetCaption(QStringLiteral("Сервер \"1\""));
-    auto* group = desktop.CreateFigure<TCompGroup>();
-    group->SetParent(&sheet);
+    // The group and the hub keep the captions the desktop gives them.
+    auto* group = d.desktop.CreateFigure<TCompGroup>();
+    group->SetParent(&d.sheet);
     group->SetBounds(200, 20, 52, 50);
     group->Count = 8;
-    auto* hub = desktop.CreateFigure<THub>();
-    hub->SetParent(&sheet);
+    auto* hub = d.desktop.CreateFigure<THub>();
+    hub->SetParent(&d.sheet);
     hub->SetBounds(100, 200, 52, 50);
     hub->SetDeviceID(4);
 
-    auto* link = new TFlowline(desktop);
+    auto* link = new TFlowline(d.desktop);
     link->GateA = comp;
     link->SideA = 2;
     link->GateB = hub;
@@ -64,9 +52,7 @@ QByteArray SampleDrawing()
     link->LinkName = QStringLiteral("магистраль\\1");
     link->ComputeRelative();
 
-    TBinaryWriter w;
-    desktop.SaveToStream(w);
-    return w.Data();
+    return d.StreamBytes();
 }
 
 // Variant 3: the root, one domain with a worksheet, two computers; values
@@ -134,7 +120,7 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
 {
     QTemporaryDir dir;
     // A project with a student tail: the drawing ends at the "X".
-    const QString path = WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
+    const QString path = WriteFixture(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), "");
@@ -164,7 +150,7 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
     EXPECT_EQ(run.out.toStdString(), expected);
 
     // The same logical model alone in a model file.
-    const QString model = WriteFile(dir, QStringLiteral("work.NNC"), ModelBlock());
+    const QString model = WriteFixture(dir, QStringLiteral("work.NNC"), ModelBlock());
     const CliRun alone = RunCli({QStringLiteral("dump"), model});
     EXPECT_EQ(alone.exitCode, 0) << alone.err.toStdString();
     EXPECT_EQ(alone.out.toStdString(), "{\n" LOGICAL_JSON "}\n");
@@ -217,7 +203,7 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
 {
     QTemporaryDir dir;
     const QByteArray empty;
-    const QString path = WriteFile(
+    const QString path = WriteFixture(
         dir, QStringLiteral("tail.npr"),
         empty + "X" + Name(QStringLiteral(" Петров ")) + Name(QStringLiteral("ИВТ-1")) + SampleBlock());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
@@ -231,12 +217,12 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
     // A logical model file holds the logical part alone; a damaged one says where.
     for (const char* name : {"model.nnc", "model.NNM"}) {
         SCOPED_TRACE(name);
-        const QString file = WriteFile(dir, QString::fromLatin1(name), SampleBlock());
+        const QString file = WriteFixture(dir, QString::fromLatin1(name), SampleBlock());
         const CliRun model = RunCli({QStringLiteral("dump"), file});
         EXPECT_EQ(model.exitCode, 0);
         EXPECT_EQ(model.out.toStdString(), std::string("{\n") + kSampleLogical + "}\n");
     }
-    const QString cut = WriteFile(
+    const QString cut = WriteFixture(
         dir, QStringLiteral("cut.npr"),
         empty + "X" + Name(QStringLiteral("A")) + Name(QStringLiteral("B")) + SampleBlock().left(30));
     const CliRun bad = RunCli({QStringLiteral("dump"), cut});
@@ -250,7 +236,7 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
 TEST(DumpCommandTest, shouldPrintEmptyListsForAnEmptyDrawing)
 {
     QTemporaryDir dir;
-    const CliRun run = RunCli({QStringLiteral("dump"), WriteFile(dir, QStringLiteral("empty.npr"), {})});
+    const CliRun run = RunCli({QStringLiteral("dump"), WriteFixture(dir, QStringLiteral("empty.npr"), {})});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.toStdString(), "{\n  \"figures\": [],\n  \"links\": []\n}\n");
 }
@@ -272,7 +258,7 @@ TEST(DumpCommandTest, shouldRefuseUnreadableInputSayingWhere)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = WriteFile(dir, QString::fromLatin1(c.name), c.bytes);
+        const QString path = WriteFixture(dir, QString::fromLatin1(c.name), c.bytes);
         const CliRun run = RunCli({QStringLiteral("dump"), path});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out.toStdString(), "");

@@ -1,10 +1,6 @@
 // quorvex-cli print: the page of the physical model as a PDF, without a display.
 #include "CliRunner.h"
-
-#include "drawing/DrawingDesktop.h"
-#include "drawing/FlowChart.h"
-#include "platform/BinaryStream.h"
-#include "platform/Surface.h"
+#include "DrawingFixtures.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -17,37 +13,9 @@ namespace {
 
 QByteArray OneComputerDrawing()
 {
-    TSurface sheet;
-    sheet.SetSize(800, 600);
-    TDrawingDesktop desktop(&sheet);
-    auto* comp = desktop.CreateFigure<TComputer>();
-    comp->SetParent(&sheet);
-    comp->SetBounds(10, 20, 52, 50);
-    comp->SetCaption(QStringLiteral("PC1"));
-    TBinaryWriter writer;
-    desktop.SaveToStream(writer);
-    return writer.Data();
-}
-
-// quorvex-cli with its per-user settings in `config` (the work area of the drawing).
-CliRun RunWithSettings(const QString& config, const QStringList& args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    QTemporaryDir runtime;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QVX_BIN_DIR "/quorvex-cli"), args);
-    CliRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    TDrawingFixture d(800, 600);
+    d.Add<TComputer>(QStringLiteral("PC1"), 10);
+    return d.StreamBytes();
 }
 
 QString PdfInfo(const QString& path)
@@ -99,7 +67,7 @@ TEST_F(PrintCommandTest, shouldWriteOnePageInTheOrientationOfTheWorkArea)
         if (c.w)
             workArea(c.w, c.h);
         const CliRun run =
-            RunWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
+            RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         const QString info = PdfInfo(pdf);
@@ -113,7 +81,7 @@ TEST_F(PrintCommandTest, shouldWriteOnePageInTheOrientationOfTheWorkArea)
 TEST_F(PrintCommandTest, shouldDrawTheFigurePictures)
 {
     const CliRun run =
-        RunWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
+        RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString prefix = dir.filePath(QStringLiteral("page"));
     QProcess p;
@@ -155,7 +123,7 @@ TEST_F(PrintCommandTest, shouldWriteNothingOnFailure)
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        const CliRun run = RunWithSettings(config, args);
+        const CliRun run = RunCliWithSettings(config, args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("quorvex-cli: "))) << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1);

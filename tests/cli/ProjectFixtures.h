@@ -6,18 +6,17 @@
 // A - 50 m - H - 40 m - B: 2 x (6 + 46 + 46 + 5) = 206, the largest round trip
 // while H - C is 30 m; C at 120 m is too long and A - C gives 2 x (6 + 92 + 14) = 224.
 
-#include "drawing/DrawingDesktop.h"
-#include "drawing/FlowChart.h"
-#include "drawing/Flowline.h"
+#include "DrawingFixtures.h"
+
+#include "catalogue/DmComponents.h"
 #include "labwork/LabSession.h"
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalBlock.h"
 #include "logical/LogicalModel.h"
-#include "platform/Surface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
-#include <vector>
 
 namespace qvx::test {
 
@@ -44,34 +43,14 @@ inline void FillLogicalModel(TLogicalModel& m, const TProjectSpec& spec)
 
 inline QByteArray ProjectBytes(const TProjectSpec& spec)
 {
-    TSurface sheet;
-    sheet.SetSize(900, 600);
-    TDrawingDesktop desktop(&sheet);
-    auto figure = [&](auto* f, const char* caption, int x) {
-        f->SetParent(&sheet);
-        f->SetBounds(x, 20, 52, 50);
-        f->SetCaption(QString::fromUtf8(caption));
-        return f;
-    };
-    auto* a = figure(desktop.CreateFigure<TComputer>(), "A", 10);
-    auto* h = figure(desktop.CreateFigure<THub>(), "H", 100);
-    auto* b = figure(desktop.CreateFigure<TComputer>(), "B", 200);
-    auto* c = figure(desktop.CreateFigure<TComputer>(), "C", 300);
+    TDrawingFixture d;
+    auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
+    auto* h = d.Add<THub>(QStringLiteral("H"), 100);
+    auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
+    auto* c = d.Add<TComputer>(QStringLiteral("C"), 300);
     a->Traffic = 500000;
-    auto link = [&](TFlowchart* p, TFlowchart* q, double length) {
-        auto* l = new TFlowline(desktop);
-        l->GateA = p;
-        l->SideA = 3;
-        l->GateB = q;
-        l->SideB = 1;
-        l->Length = length;
-        l->SetCableKind(0);
-        l->SetCableMark(1);
+    for (TFlowline* l : {d.Link(a, h, 50), d.Link(h, b, 40), d.Link(h, c, spec.tooLong ? 120 : 30)})
         l->LinkName = QStringLiteral("кабель");
-    };
-    link(a, h, 50);
-    link(h, b, 40);
-    link(h, c, spec.tooLong ? 120 : 30);
     TLabSession session;
     TLogicalModel model;
     if (spec.withTail) {
@@ -79,21 +58,36 @@ inline QByteArray ProjectBytes(const TProjectSpec& spec)
         session.SetStudentNames(spec.family, spec.group);
         FillLogicalModel(model, spec);
     }
-    return ProjectFileBytes(desktop, session, model);
+    return ProjectFileBytes(d.desktop, session, model);
 }
 
-inline QString WriteFixture(const QString& path, const QByteArray& bytes)
+// A - H1 - B on twisted pair, 50 m each, written to path; with `work`, variant 4
+// of the shipped task table is under way for a student whose names carry the
+// spaces as typed. The catalogue is copied into `program`/BASE first: the data
+// module may write to its folder.
+inline QString WriteLabWorkProject(const QString& program, const QString& path, bool work)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-inline QByteArray ReadFixture(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QString shipped = QStringLiteral(QVX_BIN_DIR "/BASE");
+    QDir().mkpath(program + QStringLiteral("/BASE"));
+    for (const QString& table : QDir(shipped).entryList(QDir::Files))
+        QFile::copy(shipped + u'/' + table, program + QStringLiteral("/BASE/") + table);
+    TdmComponents dm(program);
+    TLogicalModel model;
+    model.TaskTable = &dm.tblTask;
+    TLabSession session;
+    if (work) {
+        model.LoadTaskVariant(4);
+        session.StartLabWork();
+        session.SetStudentNames(QStringLiteral("  Петров "), QStringLiteral("ИВТ-31 "));
+        model.BuildInitialTree(session.StudentFamily());
+    }
+    TDrawingFixture d;
+    auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
+    auto* hub = d.Add<THub>(QStringLiteral("H1"), 100);
+    auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
+    d.Link(a, hub, 50);
+    d.Link(b, hub, 50);
+    return WriteProjectFile(path, d.desktop, session, model).ok ? path : QString();
 }
 
 }  // namespace qvx::test

@@ -2,15 +2,7 @@
 // by the program's own writers, as a PDF (read back with pdftotext).
 
 #include "CliRunner.h"
-
-#include "catalogue/DmComponents.h"
-#include "drawing/DrawingDesktop.h"
-#include "drawing/FlowChart.h"
-#include "drawing/Flowline.h"
-#include "labwork/LabSession.h"
-#include "labwork/ProjectFile.h"
-#include "logical/LogicalModel.h"
-#include "platform/Surface.h"
+#include "ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -49,57 +41,16 @@ protected:
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("report.pdf"));
 
-    // A - H1 - B on twisted pair; with `work`, variant 4 of the shipped task
-    // table is under way for a student whose names carry the spaces as typed.
     QString WriteProject(const QString& name, bool work)
     {
-        // A copy of the shipped catalogue: the data module may write to its folder.
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program + QStringLiteral("/BASE"));
-        for (const QString& table : QDir(kBase).entryList(QDir::Files))
-            QFile::copy(kBase + u'/' + table, program + QStringLiteral("/BASE/") + table);
-        TdmComponents dm(program);
-        TLogicalModel model;
-        model.TaskTable = &dm.tblTask;
-        TLabSession session;
-        if (work) {
-            model.LoadTaskVariant(4);
-            session.StartLabWork();
-            session.SetStudentNames(QStringLiteral("  Петров "), QStringLiteral("ИВТ-31 "));
-            model.BuildInitialTree(session.StudentFamily());
-        }
-        TSurface sheet;
-        sheet.SetSize(900, 600);
-        TDrawingDesktop desktop(&sheet);
-        auto figure = [&](TFlowchart* f, const char* caption, int x) {
-            f->SetParent(&sheet);
-            f->SetBounds(x, 20, 52, 50);
-            f->SetCaption(QString::fromUtf8(caption));
-            return f;
-        };
-        TFlowchart* a = figure(desktop.CreateFigure<TComputer>(), "A", 10);
-        TFlowchart* hub = figure(desktop.CreateFigure<THub>(), "H1", 100);
-        TFlowchart* b = figure(desktop.CreateFigure<TComputer>(), "B", 200);
-        for (TFlowchart* end : {a, b}) {
-            auto* l = new TFlowline(desktop);
-            l->GateA = end;
-            l->SideA = 3;
-            l->GateB = hub;
-            l->SideB = 1;
-            l->Length = 50;
-            l->SetCableKind(0);
-            l->SetCableMark(1);
-        }
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteProjectFile(path, desktop, session, model).ok);
+        const QString path =
+            WriteLabWorkProject(dir.filePath(QStringLiteral("program")), dir.filePath(name), work);
+        EXPECT_FALSE(path.isEmpty());
         return path;
     }
     QString WriteText(const QString& name, const QByteArray& bytes)
     {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
+        return WriteFixture(dir.filePath(name), bytes);
     }
 };
 
