@@ -5,6 +5,7 @@
 // opening, the whole sheet onto a PDF page, and the drawing queries and
 // broadcasts that every click and every analysis pays for.
 
+#include "BenchMain.h"
 #include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
 #include "platform/BinaryStream.h"
@@ -236,11 +237,5 @@ BENCHMARK(BM_ClearHugeDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvx::bench::RunBenchmarks<QApplication>(argc, argv);
 }

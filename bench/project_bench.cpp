@@ -4,6 +4,7 @@
 // back from disk into a fresh desktop and model, names and logical tree
 // included, and everything freed again. Budget: under 100 ms each way.
 
+#include "BenchMain.h"
 #include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
 #include "labwork/LabSession.h"
@@ -86,11 +87,5 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvx::bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

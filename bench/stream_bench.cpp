@@ -2,6 +2,7 @@
 // TestDrawings (2,000 figures, budget under 100 ms each way), reading at
 // 2,000 to 32,000 figures, and the figure construction that reading runs.
 
+#include "BenchMain.h"
 #include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
 #include "platform/BinaryStream.h"
@@ -93,11 +94,5 @@ BENCHMARK(BM_ConstructFigures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvx::bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

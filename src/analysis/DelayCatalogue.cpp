@@ -1,5 +1,6 @@
 #include "analysis/DelayCatalogue.h"
 
+#include "catalogue/BookmarkKeeper.h"
 #include "catalogue/DmComponents.h"
 #include "platform/NumberFormat.h"
 
@@ -12,17 +13,6 @@ namespace qvx {
 namespace {
 
 constexpr std::int64_t kTermLimit = std::int64_t(1) << 40;
-
-struct TCursorKeeper {
-    TDataSet& ds;
-    TBookmark bookmark;
-    explicit TCursorKeeper(TDataSet& d) : ds(d), bookmark(d.GetBookmark()) {}
-    ~TCursorKeeper()
-    {
-        if (bookmark && ds.Active())
-            ds.GotoBookmark(bookmark);
-    }
-};
 
 }  // namespace
 
@@ -48,8 +38,8 @@ TDelayCatalogue::TDelayCatalogue(TdmComponents& dm)
         });
         // The marks table shows the marks of the current type only: visit each
         // type and put both tables back where they stood.
-        TCursorKeeper keepTypes(types);
-        TCursorKeeper keepMarks(marks);
+        TBookmarkKeeper keepTypes(types);
+        TBookmarkKeeper keepMarks(marks);
         std::vector<int> seenTypes;
         for (const auto& record : typeRecords) {
             // A plain copy: clang 14 cannot capture a structured binding in the lambda below.

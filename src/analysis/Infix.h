@@ -3,6 +3,8 @@
 // reader of the four operators, parentheses and nine functions over long
 // double, with overflow guards and a position-based report of the first error.
 
+#include "platform/TextTrim.h"
+
 #include <QString>
 
 #include <string>
@@ -65,6 +67,9 @@ private:
 
 // The formula as the calculator evaluates it: leading and trailing blanks and
 // control characters (everything up to U+0020) removed.
-QString TrimFormula(const QString& text);
+inline QString TrimFormula(const QString& text)
+{
+    return TrimControls(text);
+}
 
 }  // namespace qvx

@@ -1,6 +1,5 @@
 #include "analysis/frmDomainList.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeView>
@@ -120,8 +119,7 @@ void TDomainTreeModel::Reset()
     endResetModel();
 }
 
-TfrmDomainList::TfrmDomainList(TDomainTree& tree, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), tree_(tree)
+TfrmDomainList::TfrmDomainList(TDomainTree& tree, QWidget* parent) : TToolWindow(parent), tree_(tree)
 {
     setObjectName(QStringLiteral("frmDomainList"));
     setWindowTitle(QStringLiteral("Перечень доменов"));
@@ -156,27 +154,6 @@ void TfrmDomainList::TreeChanged()
     for (int i = 0; i < int(domains.size()); ++i)
         if (domains[std::size_t(i)].Expanded)
             tvDomains->expand(model_->index(i, 0));
-}
-
-void TfrmDomainList::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (OnClosed)
-        OnClosed();
-}
-
-void TfrmDomainList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (OnVisibilityChanged)
-        OnVisibilityChanged(true);
-}
-
-void TfrmDomainList::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (OnVisibilityChanged)
-        OnVisibilityChanged(false);
 }
 
 }  // namespace qvx

@@ -3,12 +3,11 @@
 // top of the main window.
 
 #include "analysis/DomainTree.h"
+#include "analysis/ToolWindow.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
-#include <QWidget>
 #include <array>
-#include <functional>
 
 class QTreeView;
 
@@ -34,7 +33,7 @@ private:
     const TDomainTree& tree_;
 };
 
-class TfrmDomainList : public QWidget {
+class TfrmDomainList : public TToolWindow {
     Q_OBJECT
 public:
     explicit TfrmDomainList(TDomainTree& tree, QWidget* parent = nullptr);
@@ -44,16 +43,6 @@ public:
     TDomainTreeModel* Model() const { return model_; }
     // The tree was rebuilt: the view follows, expanded nodes expanded.
     void TreeChanged();
-
-    // Called when the window is closed with its close button (the main
-    // window unchecks "Список доменов"), and on every show and hide.
-    std::function<void()> OnClosed;
-    std::function<void(bool visible)> OnVisibilityChanged;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     TDomainTree& tree_;

@@ -1,6 +1,5 @@
 #include "analysis/frmUsedCable.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,8 +92,7 @@ void TCableListModel::Reset()
     endResetModel();
 }
 
-TfrmUsedCable::TfrmUsedCable(TCableList& list, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), list_(list)
+TfrmUsedCable::TfrmUsedCable(TCableList& list, QWidget* parent) : TToolWindow(parent), list_(list)
 {
     setObjectName(QStringLiteral("frmUsedCable"));
     setWindowTitle(QStringLiteral("Используемые кабели"));
@@ -212,27 +210,6 @@ void TfrmUsedCable::ListChanged()
     // The selection stands on the header row: no data cell is selected.
     sgCableMark->clearSelection();
     sgCableMark->setCurrentIndex({});
-}
-
-void TfrmUsedCable::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (OnClosed)
-        OnClosed();
-}
-
-void TfrmUsedCable::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (OnVisibilityChanged)
-        OnVisibilityChanged(true);
-}
-
-void TfrmUsedCable::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (OnVisibilityChanged)
-        OnVisibilityChanged(false);
 }
 
 }  // namespace qvx

@@ -4,10 +4,9 @@
 // six cable kinds. It stays on top of the main window.
 
 #include "analysis/CableList.h"
+#include "analysis/ToolWindow.h"
 
 #include <QAbstractTableModel>
-#include <QWidget>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -31,7 +30,7 @@ private:
     const TCableList& list_;
 };
 
-class TfrmUsedCable : public QWidget {
+class TfrmUsedCable : public TToolWindow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 15;
@@ -55,16 +54,6 @@ public:
     void tsCableTypeShow();
     // The list changed: the grid follows, selection back on the header.
     void ListChanged();
-
-    // Called when the window is closed with its close button (the main
-    // window unchecks "Используются кабели"), and on every show and hide.
-    std::function<void()> OnClosed;
-    std::function<void(bool visible)> OnVisibilityChanged;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     TCableList& list_;

@@ -1,5 +1,7 @@
 #include "catalogue/AdminSettings.h"
 
+#include "platform/TextTrim.h"
+
 #include <sodium.h>
 #include <QRegularExpression>
 #include <QSettings>
@@ -60,17 +62,6 @@ int ClampWorkAreaSide(int side)
     return std::clamp(side, kMinWorkAreaSide, kMaxWorkAreaSide);
 }
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
-}
-
 TAdminSettings::TAdminSettings(TPasswordCost cost) : cost_(cost) {}
 
 QString TAdminSettings::GetPassword() const
@@ -86,7 +77,7 @@ QString TAdminSettings::GetPassword() const
 
 bool TAdminSettings::SavePassword(const QString& password) const
 {
-    const QString trimmed = TrimBlanks(password);
+    const QString trimmed = TrimControls(password);
     QString stored;
     if (!trimmed.isEmpty()) {
         if (!SodiumReady())
@@ -117,7 +108,7 @@ bool TAdminSettings::PasswordMatches(const QString& stored, const QString& entry
     if (stored.isEmpty())
         return entry.isEmpty();
     if (!IsHashedForm(stored))
-        return SameBytes(TrimBlanks(stored).toUtf8(), entry.toUtf8());
+        return SameBytes(TrimControls(stored).toUtf8(), entry.toUtf8());
     if (!SodiumReady())
         return false;
     const QByteArray hash = stored.toLatin1();

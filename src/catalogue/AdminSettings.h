@@ -57,7 +57,4 @@ private:
     TPasswordCost cost_;
 };
 
-// Blanks (and control characters) removed from both ends.
-QString TrimBlanks(const QString& text);
-
 }  // namespace qvx

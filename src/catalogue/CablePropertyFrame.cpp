@@ -1,5 +1,6 @@
 #include "catalogue/CablePropertyFrame.h"
 
+#include "catalogue/CableLookups.h"
 #include "catalogue/CatalogueLook.h"
 #include "catalogue/DmComponents.h"
 #include "platform/dbui/DBEdit.h"
@@ -11,19 +12,6 @@
 
 namespace qvx {
 
-namespace {
-
-// The key of the current record, or nothing when the table shows none.
-QString CurrentKey(TDataSet& table, const char* field)
-{
-    if (!table.Active() || table.IsEmpty())
-        return {};
-    TField* key = table.FindField(QString::fromLatin1(field));
-    return key ? key->AsString() : QString();
-}
-
-}  // namespace
-
 TfmeCableProperty::TfmeCableProperty(TdmComponents& dm, QWidget* parent) : QFrame(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("fmeCableProperty"));
@@ -33,19 +21,11 @@ TfmeCableProperty::TfmeCableProperty(TdmComponents& dm, QWidget* parent) : QFram
     lblCableLength = NewLabelField(QStringLiteral("Длина кабеля"), this);
     lblDelay = NewLabelField(QStringLiteral("Задержка (bt)"), this);
 
-    rleCableType = new TRxLookupEdit(this);
-    rleCableType->setObjectName(QStringLiteral("rleCableType"));
-    rleCableType->SetLookupField(QStringLiteral("CID"));
-    rleCableType->SetLookupDisplay(QStringLiteral("CABLETYPE"));
-    rleCableType->SetLookupSource(&dm.dsCableT);
+    rleCableType = NewCableTypeLookup(dm, this);
     rleCableType->OnChange = [this](TRxLookupEdit& e) { rleCableTypeChange(e); };
     rleCableType->OnCloseUp = [this](TRxLookupEdit& e) { rleCableTypeCloseUp(e); };
 
-    rleCableMark = new TRxLookupEdit(this);
-    rleCableMark->setObjectName(QStringLiteral("rleCableMark"));
-    rleCableMark->SetLookupField(QStringLiteral("MID"));
-    rleCableMark->SetLookupDisplay(QStringLiteral("CABLEMARK"));
-    rleCableMark->SetLookupSource(&dm.dsCableM);
+    rleCableMark = NewCableMarkLookup(dm, this);
     rleCableMark->OnChange = [this](TRxLookupEdit& e) { rleCableMarkChange(e); };
     rleCableMark->OnCloseUp = [this](TRxLookupEdit& e) { rleCableMarkCloseUp(e); };
 
@@ -104,8 +84,7 @@ double TfmeCableProperty::CableLength() const
 
 void TfmeCableProperty::FollowCableType()
 {
-    // The marks follow the current cable type: its first mark is now current.
-    rleCableMark->SetValue(CurrentKey(dm_.tblCableM, "MID"));
+    qvx::FollowCableType(dm_, *rleCableMark);
 }
 
 void TfmeCableProperty::rleCableTypeChange(TRxLookupEdit&)

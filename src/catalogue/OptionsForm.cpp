@@ -1,5 +1,6 @@
 #include "catalogue/OptionsForm.h"
 
+#include "catalogue/CableLookups.h"
 #include "catalogue/CatalogueLook.h"
 #include "catalogue/DmComponents.h"
 #include "catalogue/ElementOptions.h"
@@ -63,14 +64,6 @@ QGroupBox* NewTemplateGroup(QPushButton* apply, TDBGrid* grid, TDBNavigator* nav
     return group;
 }
 
-QString CurrentKey(TDataSet& table, const char* field)
-{
-    if (!table.Active() || table.IsEmpty())
-        return {};
-    TField* key = table.FindField(QString::fromLatin1(field));
-    return key ? key->AsString() : QString();
-}
-
 }  // namespace
 
 TfrmOptions::TfrmOptions(TdmComponents& dm, TElementOptions& options, QWidget* parent)
@@ -92,18 +85,10 @@ TfrmOptions::TfrmOptions(TdmComponents& dm, TElementOptions& options, QWidget* p
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     lblCableType = NewLabelField(QStringLiteral("Вид кабеля"), TabSheet1);
     lblCableMark = NewLabelField(QStringLiteral("Марка кабеля"), TabSheet1);
-    rleCableType = new TRxLookupEdit(TabSheet1);
-    rleCableType->setObjectName(QStringLiteral("rleCableType"));
-    rleCableType->SetLookupField(QStringLiteral("CID"));
-    rleCableType->SetLookupDisplay(QStringLiteral("CABLETYPE"));
-    rleCableType->SetLookupSource(&dm.dsCableT);
+    rleCableType = NewCableTypeLookup(dm, TabSheet1);
     rleCableType->OnChange = [this](TRxLookupEdit& e) { rleCableTypeChange(e); };
     rleCableType->OnCloseUp = [this](TRxLookupEdit& e) { rleCableTypeCloseUp(e); };
-    rleCableMark = new TRxLookupEdit(TabSheet1);
-    rleCableMark->setObjectName(QStringLiteral("rleCableMark"));
-    rleCableMark->SetLookupField(QStringLiteral("MID"));
-    rleCableMark->SetLookupDisplay(QStringLiteral("CABLEMARK"));
-    rleCableMark->SetLookupSource(&dm.dsCableM);
+    rleCableMark = NewCableMarkLookup(dm, TabSheet1);
     btnApplyCableTemplate = new QPushButton(QStringLiteral("Применить"), TabSheet1);
     connect(btnApplyCableTemplate, &QPushButton::clicked, this, [this] { btnApplyCableTemplateClick(); });
     grdCableTemplate = NewTemplateGrid(
@@ -193,7 +178,7 @@ void TfrmOptions::TabSheet2Show()
 
 void TfrmOptions::FollowCableType()
 {
-    rleCableMark->SetValue(CurrentKey(dm_.tblCableM, "MID"));
+    qvx::FollowCableType(dm_, *rleCableMark);
 }
 
 void TfrmOptions::rleCableTypeChange(TRxLookupEdit&)

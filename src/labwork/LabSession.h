@@ -4,6 +4,8 @@
 // names. The main window, the laboratory-work flow, the project file and the
 // report read and change it here, never through a window.
 
+#include "platform/TextTrim.h"
+
 #include <QString>
 
 namespace qvx {
@@ -53,7 +55,7 @@ public:
     void SetStudentNames(const QString& typedFamily, const QString& typedGroup);
 
     // Blanks and control characters cut from both ends, as names are kept.
-    static QString TrimName(const QString& text);
+    static QString TrimName(const QString& text) { return TrimControls(text); }
 
 private:
     bool FLabWorkActive = false;

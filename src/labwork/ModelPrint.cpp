@@ -1,5 +1,6 @@
 #include "labwork/ModelPrint.h"
 
+#include "platform/PdfExport.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
@@ -73,20 +74,14 @@ bool TModelPrint::miPrintModelClick()
 
 bool TModelPrint::miExportPdfClick()
 {
-    FileDialogRequest request;
-    request.caption = QStringLiteral("Экспорт в PDF");
-    request.fileName = QStringLiteral("Физическая модель.pdf");
-    request.filter = QStringLiteral("Документ PDF (*.pdf)");
-    request.defaultSuffix = QStringLiteral("pdf");
-    const std::optional<QString> path = UiServices().saveFileName(request);
+    const std::optional<QString> path = AskPdfFileName(QStringLiteral("Физическая модель.pdf"));
     if (!path || path->isEmpty())
         return false;
     FReport.SetTitle(TDrawingReport::PrintTitle());
     FReport.PreparePicture(FDesktop);
     QString why;
     if (!FReport.WritePdf(*path, &why)) {
-        ShowMessage(QApplication::applicationName(),
-                    QStringLiteral("Не удалось записать файл %1: %2").arg(*path, why), MsgIcon::Error);
+        ShowPdfWriteError(*path, why);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "analysis/CableList.h"
 #include "analysis/NetGraph.h"
+#include "catalogue/BookmarkKeeper.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -14,25 +15,11 @@ namespace qvx {
 
 namespace {
 
-// Puts a table back on its record after a scan.
-struct TCursorKeeper {
-    TDataSet& ds;
-    TBookmark bookmark;
-    explicit TCursorKeeper(TDataSet& d) : ds(d), bookmark(d.GetBookmark()) {}
-    ~TCursorKeeper()
-    {
-        if (bookmark && ds.Active())
-            ds.GotoBookmark(bookmark);
-    }
-    TCursorKeeper(const TCursorKeeper&) = delete;
-    TCursorKeeper& operator=(const TCursorKeeper&) = delete;
-};
-
 void ReadModels(TDataSet& table, const char* key, std::unordered_map<std::int32_t, TDeviceModel>& into)
 {
     if (!table.Active() || table.IsEmpty())
         return;
-    TCursorKeeper keep(table);
+    TBookmarkKeeper keep(table);
     TField& id = table.FieldByName(QLatin1String(key));
     TField& model = table.FieldByName(QStringLiteral("MODEL"));
     TField& utp = table.FieldByName(QStringLiteral("UTPCOUNT"));

@@ -1,6 +1,7 @@
 #include "analysis/report/frmCalcReport.h"
 
 #include "analysis/report/ReportJob.h"
+#include "platform/PdfExport.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
@@ -64,18 +65,12 @@ void TfrmCalcReport::Preview(const TCalcReportLayout& layout)
 
 bool TfrmCalcReport::ExportPdf(const TCalcReportLayout& layout)
 {
-    FileDialogRequest request;
-    request.caption = QStringLiteral("Экспорт в PDF");
-    request.fileName = QStringLiteral("Отчет.pdf");
-    request.filter = QStringLiteral("Документ PDF (*.pdf)");
-    request.defaultSuffix = QStringLiteral("pdf");
-    const std::optional<QString> path = UiServices().saveFileName(request);
+    const std::optional<QString> path = AskPdfFileName(QStringLiteral("Отчет.pdf"));
     if (!path)
         return false;
     QString error;
     if (!layout.WritePdf(*path, &error)) {
-        ShowMessage(QCoreApplication::applicationName(),
-                    QStringLiteral("Не удалось записать файл %1: %2").arg(*path, error), MsgIcon::Error);
+        ShowPdfWriteError(*path, error);
         return false;
     }
     return true;
