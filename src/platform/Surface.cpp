@@ -363,7 +363,7 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
             continue;
         }
         painter.save();
-        painter.setClipRect(bounds);
+        painter.setClipRect(bounds, clip ? Qt::IntersectClip : Qt::ReplaceClip);
         painter.translate(c->Left(), c->Top());
         c->Paint(painter);
         painter.restore();
