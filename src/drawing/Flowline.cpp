@@ -13,8 +13,10 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QStaticText>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace qvx {
@@ -175,7 +177,56 @@ struct TFlowline::TLabelCache {
     QString Text;
     QStaticText Static;
     bool Fits = false;  // one line inside the label box: the quick path draws it
+    // A label that wraps or overflows the box, laid out once the way
+    // QPainter::drawText lays out a top-left, word-wrapped text (whole-pixel
+    // lines, cut at the box's bottom, clipped to it when it reaches beyond);
+    // none when the text holds characters drawText treats specially.
+    std::unique_ptr<QTextLayout> Layout;
+    bool LayoutClips = false;
 };
+
+namespace {
+
+// What QPainter::drawText(box, AlignLeft | AlignTop | TextWordWrap, text)
+// would lay out, kept so a repaint only draws it.
+std::unique_ptr<QTextLayout> LayOutLabel(const QString& text, const QFont& font, const QRect& box,
+                                         bool& clips)
+{
+    for (const QChar c : text)
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c))
+            return nullptr;
+    if (text.isEmpty())
+        return nullptr;
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    const QFontMetricsF metrics(font);
+    const qreal leading = metrics.leading();
+    qreal height = -leading;
+    qreal width = 0;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(0, box.width()));
+        height += leading;
+        height = std::ceil(height);
+        line.setPosition(QPointF(0., height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= box.height())
+            break;
+    }
+    layout->endLayout();
+    clips = !QRectF(box).contains(QRectF(box.x(), box.y(), width, height));
+    return layout;
+}
+
+}  // namespace
 
 TGate& TGate::operator=(TFlowchart* figure)
 {
@@ -652,6 +703,10 @@ void TFlowline::Paint(QPainter& canvas) const
         label.Static.setTextWidth(kLabelWidth);
         label.Static.prepare(QTransform(), label.QtFont);
         label.Fits = label.Static.size().height() <= kLabelHeight && !label.Text.contains(QLatin1Char('\t'));
+        label.Layout.reset();
+        if (!label.Fits)
+            label.Layout = LayOutLabel(label.Text, label.QtFont, QRect(0, 0, kLabelWidth, kLabelHeight),
+                                       label.LayoutClips);
     }
     if (!label.TextPenValid || label.TextColor != font.Color) {
         label.TextPenValid = true;
@@ -664,9 +719,18 @@ void TFlowline::Paint(QPainter& canvas) const
         canvas.setFont(label.QtFont);
     canvas.setPen(label.TextPen);
     canvas.setBrush(Qt::NoBrush);
-    if (label.Fits)
+    if (label.Fits) {
         canvas.drawStaticText(box.topLeft(), label.Static);
-    else
+    } else if (label.Layout) {
+        if (label.LayoutClips) {
+            canvas.save();
+            canvas.setClipRect(box, Qt::IntersectClip);
+        }
+        for (int i = 0; i < label.Layout->lineCount(); ++i)
+            label.Layout->lineAt(i).draw(&canvas, box.topLeft());
+        if (label.LayoutClips)
+            canvas.restore();
+    } else
         canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
                         label.Text);
     if (before)

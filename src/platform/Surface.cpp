@@ -309,14 +309,39 @@ void TSurface::RemoveOverlays(const void* owner)
 
 void TSurface::Paint(QPainter& painter, const QRect& area)
 {
-    const QRect sheet(0, 0, FWidth, FHeight);
-    const QRect dirty = area.intersected(sheet);
+    PaintArea(painter, area.intersected(QRect(0, 0, FWidth, FHeight)), nullptr);
+}
+
+void TSurface::Paint(QPainter& painter, const QRegion& area)
+{
+    const QRegion onSheet = area.intersected(QRect(0, 0, FWidth, FHeight));
+    if (onSheet.rectCount() <= 1) {
+        PaintArea(painter, onSheet.boundingRect(), nullptr);
+        return;
+    }
+    const QRect bounds = onSheet.boundingRect();
+    qint64 covered = 0;
+    for (const QRect& r : onSheet)
+        covered += qint64(r.width()) * r.height();
+    if (2 * covered >= qint64(bounds.width()) * bounds.height()) {
+        PaintArea(painter, bounds, &onSheet);
+        return;
+    }
+    for (const QRect& r : onSheet)
+        PaintArea(painter, r, nullptr);
+}
+
+void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* clip)
+{
     if (dirty.isEmpty())
         return;
     ++FPaintPass;
     FPainting = true;
     painter.save();
-    painter.setClipRect(dirty);
+    if (clip)
+        painter.setClipRegion(*clip);
+    else
+        painter.setClipRect(dirty);
     painter.fillRect(dirty, ColorToQColor(FColor));
     // Painting must not change the list, but a copy costs little and keeps a
     // misbehaving control from invalidating the loop.
@@ -338,7 +363,7 @@ void TSurface::Paint(QPainter& painter, const QRect& area)
             continue;
         }
         painter.save();
-        painter.setClipRect(bounds);
+        painter.setClipRect(bounds, clip ? Qt::IntersectClip : Qt::ReplaceClip);
         painter.translate(c->Left(), c->Top());
         c->Paint(painter);
         painter.restore();

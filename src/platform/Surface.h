@@ -19,6 +19,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -192,6 +193,10 @@ public:
     // Paints the part `area` (surface coordinates): background, controls
     // bottom to top, overlay.
     void Paint(QPainter& painter, const QRect& area);
+    // Paints the parts of `area`: in one pass clipped to the region when its
+    // parts fill most of their bounding rectangle, else part by part (small
+    // areas far apart do not repaint everything between them).
+    void Paint(QPainter& painter, const QRegion& area);
     // The whole surface as an image.
     QImage Render();
     // Counts Paint calls; painted state may be cached per pass.
@@ -219,6 +224,8 @@ private:
     // Removal leaves a hole (none) that the next reader sweeps away: freeing
     // many controls one after the other then costs no shifting of the list.
     void Sweep() const;
+    // Paint within `dirty`, clipped to it or, if given, to `clip` inside it.
+    void PaintArea(QPainter& painter, const QRect& dirty, const QRegion* clip);
 
     int FWidth = 0;
     int FHeight = 0;

@@ -35,10 +35,7 @@ QSize TSurfaceWidget::sizeHint() const
 void TSurfaceWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // Part by part: small areas far apart (a link and the place it left) do
-    // not repaint everything between them.
-    for (const QRect& r : event->region())
-        FSurface->Paint(painter, r);
+    FSurface->Paint(painter, event->region());
 }
 
 void TSurfaceWidget::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 
 #include "DrawingFixture.h"
 
+#include "drawing/LinkMessages.h"
 #include "platform/ImageList.h"
 
 #include <QPainter>
@@ -197,6 +198,77 @@ TEST_F(DrawingPaintTest, partialRepaintMatchesTheFullOneAndStaysInside)
     EXPECT_EQ(painter.brush(), QBrush(Qt::yellow));
     EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
     EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_Multiply);
+}
+
+// A region of several parts (what the sheet widget is asked to repaint)
+// shows in each part what the whole sheet shows, painted in one pass when the
+// parts are close or part by part when they lie far apart, and nothing outside.
+TEST_F(DrawingPaintTest, regionRepaintMatchesTheFullOneInEveryPart)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* hub = Add<THub>(300, 100);
+    TFlowchart* c = Add(300, 300);
+    ASSERT_NE(Join(a, hub, 2), nullptr);
+    TFlowline* arrowed = Join(hub, c, 0);
+    ASSERT_NE(arrowed, nullptr);
+    arrowed->SetArrowB(true);
+    arrowed->Length = 1234.5;
+    a->SetSelected(true);
+    c->SetCaption(QStringLiteral("a caption long enough to wrap"));
+    const QImage full = Render();
+    const QRgb marker = qRgb(255, 0, 255);
+    const QRegion close = QRegion(90, 90, 200, 60) + QRegion(150, 140, 250, 220);
+    const QRegion farApart = QRegion(95, 95, 30, 30) + QRegion(330, 320, 40, 40) + QRegion(900, 580, 90, 30);
+    for (const QRegion& area : {close, farApart}) {
+        SCOPED_TRACE(area.rectCount());
+        QImage part(full.size(), QImage::Format_RGB32);
+        part.fill(marker);
+        QPainter painter(&part);
+        sheet.Paint(painter, area);
+        painter.end();
+        for (const QRect& r : area)
+            EXPECT_EQ(part.copy(r), full.copy(r)) << r.x() << "," << r.y();
+        bool outsideTouched = false;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                outsideTouched =
+                    outsideTouched || (!area.contains(QPoint(x, y)) && part.pixel(x, y) != marker);
+        EXPECT_FALSE(outsideTouched);
+    }
+}
+
+// A length label is drawn as QPainter::drawText draws it in its 40 x 15 box
+// (word-wrapped, cut at the box), whether it fits on one line or not, and
+// again after the length changes.
+TEST_F(DrawingPaintTest, lengthLabelsLookAsDrawTextDrawsThem)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(400, 400);
+    TFlowline* link = Join(a, b);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->Orientation(), TFragmentOrientation::foHorizontal);
+    for (const double length : {12.5, 1234.5, 123456.7, 1.0e9, 7.0}) {
+        SCOPED_TRACE(length);
+        link->Length = length;
+        const QImage img = Render();
+        const QRect box(link->LineCenter() + 5, (link->LineAY() + link->LineBY()) / 2, 40, 15);
+        QImage expected(img.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setFont(desktop->Font().ToQFont());
+        QColor color = ColorToQColor(desktop->Font().Color);
+        color.setAlpha(255);
+        painter.setPen(color);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
+                         LinkLengthLabel(length));
+        painter.end();
+        EXPECT_EQ(img.copy(box), expected.copy(box));
+        bool inked = false;  // the comparison holds a drawn label, not two blank boxes
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                inked = inked || At(img, x, y) != kWhite;
+        EXPECT_TRUE(inked);
+    }
 }
 
 TEST_F(DrawingPaintTest, absurdPlacesAndSizesPaintWithoutHarm)
