@@ -371,5 +371,79 @@ TEST_F(DrawingPaintTest, theMovingFrameIsDrawnAndLeavesNoTrace)
     EXPECT_EQ(Render(), before);
 }
 
+// Idle thin links are filled segment by segment; the fill sets exactly the
+// pixels stroking the line sets, for every way the three segments turn (each
+// way, one pixel long or none), with arrow heads, in any colour, also on a
+// painter moved by whole pixels; other links and painters keep the stroke.
+TEST_F(DrawingPaintTest, filledThinLinksMatchTheStrokedLinePixelForPixel)
+{
+    Add(100, 500);
+    Add(300, 500);
+    Add(700, 400);
+    Add(700, 600);
+    TFlowline* across = Pull(QPoint(149, 525), QPoint(303, 525));
+    TFlowline* down = Pull(QPoint(726, 447), QPoint(726, 603));
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    ASSERT_EQ(across->Orientation(), TFragmentOrientation::foHorizontal);
+    ASSERT_EQ(down->Orientation(), TFragmentOrientation::foVertical);
+    across->Length = down->Length = 0;
+
+    const QRect area(540, 40, 120, 100);
+    const auto paint = [&](bool filled, QPointF shift) {
+        SetFillThinLinkLines(filled);
+        QImage img(area.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.translate(shift - QPointF(area.topLeft()));
+        sheet.Paint(painter, area);
+        painter.end();
+        SetFillThinLinkLines(true);
+        return img;
+    };
+    constexpr int kSteps[] = {-5, -1, 0, 1, 5};
+    constexpr TColor kColors[] = {clBlack, clRed, clNavy, clLime, clPurple};
+    int n = 0;
+    for (TFlowline* link : {across, down})
+        for (const int first : kSteps)
+            for (const int middle : kSteps)
+                for (const int last : kSteps) {
+                    const bool horizontal = link == across;
+                    SCOPED_TRACE(testing::Message() << (horizontal ? "across " : "down ") << first << " "
+                                                    << middle << " " << last);
+                    // A horizontal link runs from A to the centre along x, a
+                    // vertical one along y.
+                    const int ax = 600, ay = 90;
+                    const int center = (horizontal ? ax : ay) + first;
+                    link->SetLineAX(ax);
+                    link->SetLineAY(ay);
+                    link->SetLineCenter(center);
+                    link->SetLineBX(horizontal ? center + last : ax + middle);
+                    link->SetLineBY(horizontal ? ay + middle : center + last);
+                    link->SetLColor(kColors[n % 5]);
+                    link->SetArrowA(n % 3 == 1);
+                    link->SetArrowB(n % 4 == 2);
+                    link->SetLWidth(n % 9 == 4 ? 2 : n % 9 == 7 ? 0 : 1);
+                    ++n;
+                    const QImage stroked = paint(false, {});
+                    EXPECT_EQ(paint(true, {}), stroked);
+                    EXPECT_EQ(paint(true, QPointF(3, -2)), paint(false, QPointF(3, -2)));
+                    EXPECT_EQ(paint(true, QPointF(0.5, 0)), paint(false, QPointF(0.5, 0)));
+                    bool inked = false;  // a line to compare, unless it has no length
+                    for (int y = 0; y < stroked.height(); ++y)
+                        for (int x = 0; x < stroked.width(); ++x)
+                            inked = inked || At(stroked, x, y) != kWhite;
+                    EXPECT_TRUE(inked || (first == 0 && middle == 0 && last == 0));
+                    link->SetLineAX(ax + 300);  // out of the way of the other link's shapes
+                    link->SetLineCenter(ax + 300);
+                    link->SetLineBX(ax + 300);
+                }
+    // A dragged link is drawn in not-xor mode and keeps the stroke.
+    across->SetLineAX(600);
+    across->DragState = TFlowline::kMiddleDragged;
+    EXPECT_EQ(paint(true, {}), paint(false, {}));
+    across->DragState = TFlowline::kIdle;
+}
+
 }  // namespace
 }  // namespace qvx::test
