@@ -9,17 +9,17 @@ namespace {
 
 std::vector<TColumn> HubColumns()
 {
-    struct Spec {
+    struct TColumnWidth {
         const char* field;
         int width;
         bool bold;
     };
-    static constexpr Spec kColumns[] = {
+    static constexpr TColumnWidth kColumns[] = {
         {"MODEL", 85, false},    {"UTPCOUNT", 31, true}, {"UTPDELAY", 45, false}, {"BNCCOUNT", 30, true},
         {"BNCDELAY", 44, false}, {"OPTCOUNT", 28, true}, {"OPTDELAY", 37, false},
     };
     std::vector<TColumn> columns;
-    for (const Spec& s : kColumns) {
+    for (const TColumnWidth& s : kColumns) {
         TColumn c(QString::fromLatin1(s.field), s.width);
         c.TitleBold = s.bold;
         columns.push_back(c);

@@ -64,7 +64,7 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
     QDir().mkpath(in);
     QDir().mkpath(out);
     const QString good = WriteFixture(in + QStringLiteral("/good.npr"), ProjectBytes({}));
-    TProjectSpec bad;
+    TProjectPlan bad;
     bad.tooLong = true;
     bad.overloaded = true;
     const QString findings = WriteFixture(in + QStringLiteral("/bad.npr"), ProjectBytes(bad));

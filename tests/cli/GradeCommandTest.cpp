@@ -32,23 +32,23 @@ void Fill(TFolder& folder)
         const int number = 40 - i;
         const QString name =
             QStringLiteral("work%1.%2").arg(number, 2, 10, QLatin1Char('0')).arg(i % 3 ? "npr" : "NPR");
-        TProjectSpec spec;
-        spec.family = QStringLiteral("Студент %1").arg(number);
+        TProjectPlan plan;
+        plan.family = QStringLiteral("Студент %1").arg(number);
         if (i == 0)
-            spec.family = QStringLiteral("Петров, \"мл.\"");
+            plan.family = QStringLiteral("Петров, \"мл.\"");
         if (i == 5)
-            spec.family = QStringLiteral("<script>x</script>");
+            plan.family = QStringLiteral("<script>x</script>");
         // A formula for a spreadsheet and a terminal escape.
         if (i == 10)
-            spec.family = QStringLiteral("=1+2\x1b[2J");
-        spec.variant = 1 + i % 4;
-        spec.tooLong = kind == TCase::Physical;
-        spec.overloaded = kind == TCase::Logical;
-        spec.withTail = kind != TCase::NoTail;
-        QByteArray bytes = ProjectBytes(spec);
-        const QString shown = i == 10 ? QStringLiteral("=1+2\\x1b[2J") : spec.family;
+            plan.family = QStringLiteral("=1+2\x1b[2J");
+        plan.variant = 1 + i % 4;
+        plan.tooLong = kind == TCase::Physical;
+        plan.overloaded = kind == TCase::Logical;
+        plan.withTail = kind != TCase::NoTail;
+        QByteArray bytes = ProjectBytes(plan);
+        const QString shown = i == 10 ? QStringLiteral("=1+2\\x1b[2J") : plan.family;
         const QString head = name + QStringLiteral(": ") + shown + QStringLiteral(", ИВТ-21, variant ") +
-                             QString::number(spec.variant) +
+                             QString::number(plan.variant) +
                              QStringLiteral("; 3 computers, 1 hubs, 0 switches, 3 links, 1 domains; ");
         QString line;
         switch (kind) {

@@ -46,11 +46,11 @@ TEST(GradePage, shouldShowInABrowser)
         GTEST_SKIP() << "chromium is not installed";
     QTemporaryDir dir;
     QDir().mkdir(dir.filePath(QStringLiteral("work")));
-    TProjectSpec bad;
+    TProjectPlan bad;
     bad.family = QStringLiteral("Петрова");
     bad.tooLong = true;
     bad.overloaded = true;
-    TProjectSpec noTail;
+    TProjectPlan noTail;
     noTail.withTail = false;
     WriteFixture(dir.filePath(QStringLiteral("work/a.npr")), ProjectBytes({}));
     WriteFixture(dir.filePath(QStringLiteral("work/b.npr")), ProjectBytes(bad));

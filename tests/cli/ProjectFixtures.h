@@ -20,7 +20,7 @@
 
 namespace qvx::test {
 
-struct TProjectSpec {
+struct TProjectPlan {
     bool withTail = true;
     bool tooLong = false;     // C is cabled with 120 m
     bool overloaded = false;  // the logical model's domain carries too much traffic
@@ -29,19 +29,19 @@ struct TProjectSpec {
     int variant = 3;
 };
 
-inline void FillLogicalModel(TLogicalModel& m, const TProjectSpec& spec)
+inline void FillLogicalModel(TLogicalModel& m, const TProjectPlan& plan)
 {
-    m.sgTask.SetCell(0, 1, QString::number(spec.variant));
-    m.BuildInitialTree(spec.family);
+    m.sgTask.SetCell(0, 1, QString::number(plan.variant));
+    m.BuildInitialTree(plan.family);
     TNetNode* d = m.AddDomain(m.Root(), 0);
     // 7 x 0.05 of 10 Mbit/s is the limit exactly; an eighth computer is over it.
-    for (int i = 0; i < (spec.overloaded ? 8 : 7); ++i)
+    for (int i = 0; i < (plan.overloaded ? 8 : 7); ++i)
         m.AddComputer(d)->Computer()->Traffic = 500000;
     d->Segment()->F1A = 0.125L;
     d->Segment()->F2A = 7;
 }
 
-inline QByteArray ProjectBytes(const TProjectSpec& spec)
+inline QByteArray ProjectBytes(const TProjectPlan& plan)
 {
     TDrawingFixture d;
     auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
@@ -49,14 +49,14 @@ inline QByteArray ProjectBytes(const TProjectSpec& spec)
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
     auto* c = d.Add<TComputer>(QStringLiteral("C"), 300);
     a->Traffic = 500000;
-    for (TFlowline* l : {d.Link(a, h, 50), d.Link(h, b, 40), d.Link(h, c, spec.tooLong ? 120 : 30)})
+    for (TFlowline* l : {d.Link(a, h, 50), d.Link(h, b, 40), d.Link(h, c, plan.tooLong ? 120 : 30)})
         l->LinkName = QStringLiteral("кабель");
     TLabSession session;
     TLogicalModel model;
-    if (spec.withTail) {
+    if (plan.withTail) {
         session.StartLabWork();
-        session.SetStudentNames(spec.family, spec.group);
-        FillLogicalModel(model, spec);
+        session.SetStudentNames(plan.family, plan.group);
+        FillLogicalModel(model, plan);
     }
     return ProjectFileBytes(d.desktop, session, model);
 }

@@ -16,9 +16,9 @@ const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
 QByteArray ModelFileBytes(int variant)
 {
     TLogicalModel model;
-    TProjectSpec spec;
-    spec.variant = variant;
-    FillLogicalModel(model, spec);
+    TProjectPlan plan;
+    plan.variant = variant;
+    FillLogicalModel(model, plan);
     TBinaryWriter w;
     SaveModelToStream(model, w);
     return w.TakeData();
@@ -32,7 +32,7 @@ CliRun Resave(const QString& in, const QString& out)
 TEST(ResaveCommand, shouldComeBackByteForByte)
 {
     QTemporaryDir dir;
-    TProjectSpec noTail;
+    TProjectPlan noTail;
     noTail.withTail = false;
     const struct {
         const char* name;
