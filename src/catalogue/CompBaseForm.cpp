@@ -29,6 +29,8 @@ const QString kAccessRefused = QStringLiteral("Доступ закрыт.\n\rП�
 const QString kPasswordKept =
     QStringLiteral("Пароль не был изменен.\n\rПроверьте правильность введенного пароля!");
 
+const QString kReadOnlyCatalogue = QStringLiteral("База компонентов открыта только для чтения: %1");
+
 constexpr TButtonSet kEditNavButtons = kAllNavButtons & ~NavBit(TNavigateBtn::nbRefresh);
 
 TColumn Column(const char* field, int width = -1, bool bold = false)
@@ -169,6 +171,10 @@ TfrmCompBase::TfrmCompBase(QWidget* parent) : QDialog(parent)
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
+    lblReadOnly = new QLabel(StatusBar1);
+    lblReadOnly->setObjectName(QStringLiteral("lblReadOnly"));
+    StatusBar1->addWidget(lblReadOnly, 1);
+    lblReadOnly->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
@@ -200,6 +206,9 @@ void TfrmCompBase::SetDataModule(TdmComponents* dm)
         views[i].first->SetDataSource(sources[i]);
         views[i].second->SetDataSource(sources[i]);
     }
+    const bool readOnly = dm && dm->ReadOnly();
+    lblReadOnly->setText(readOnly ? kReadOnlyCatalogue.arg(dm->BaseFolder()) : QString());
+    lblReadOnly->setVisible(readOnly);
 }
 
 void TfrmCompBase::SetPasswordChange(TfrmChangePassword* dialog, const TAdminSettings* settings)

@@ -2,12 +2,14 @@
 // The catalogue editor: editable grids over every catalogue table except the
 // computer templates, the work-area size of the drawing and the change of
 // the administrator password. Records are written when posted; the OK
-// button only closes the window.
+// button only closes the window. Over a read-only catalogue the grids edit
+// nothing and the status bar says so.
 
 #include <QDialog>
 #include <QSize>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -53,6 +55,7 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn3;
     QStatusBar* StatusBar1;
+    QLabel* lblReadOnly;  // in the status bar, shown over a read-only catalogue
 
     // Closing the window in any way first posts what is being edited; a record
     // that cannot be posted keeps the window open.

@@ -3,7 +3,9 @@
 // source, kept open for the whole run. It finds the program folder, creates
 // the catalogue folder "BASE" and any missing table file (empty), opens the
 // tables in module order, numbers new records and fills their defaults, and
-// hides the computer templates that describe more than one computer.
+// hides the computer templates that describe more than one computer. A
+// table the user may not write (a lab install, a shared folder) is opened
+// read-only; the catalogue then answers ReadOnly() and its datasets refuse edits.
 
 #include "catalogue/CatalogueSchemas.h"
 #include "catalogue/FoxDSet.h"
@@ -17,8 +19,10 @@ namespace qvx {
 class TdmComponents {
 public:
     // programFolder: the folder holding "BASE" (a trailing separator is added when
-    // missing); empty means the folder of the running program. Runs DataModuleCreate.
-    explicit TdmComponents(const QString& programFolder = {});
+    // missing); empty means the folder of the running program. catalogueFolder: the
+    // tables' folder when it is not "BASE" there (messages name it as given). Runs
+    // DataModuleCreate.
+    explicit TdmComponents(const QString& programFolder = {}, const QString& catalogueFolder = {});
     // Runs DataModuleDestroy.
     ~TdmComponents();
     TdmComponents(const TdmComponents&) = delete;
@@ -29,7 +33,9 @@ public:
 
     // The program folder with its trailing "/", and the catalogue folder inside it.
     const QString& ProgramFolder() const { return programFolder_; }
-    QString BaseFolder() const { return programFolder_ + QStringLiteral("BASE"); }
+    const QString& BaseFolder() const { return catalogueFolder_; }
+    // Some table is open read-only because the user may not write it.
+    bool ReadOnly() const;
 
     TFoxDSet tblCableT;
     TFoxDSet tblCableM;
@@ -64,7 +70,10 @@ private:
     void DeclareFields(TFoxDSet& table, const TTableSchema& schema);
     bool CreateMissingTable(const TTableSchema& schema);
 
+    void OpenTable(TFoxDSet& table);
+
     QString programFolder_;
+    QString catalogueFolder_;
     bool catalogueFolderOk_ = false;
 };
 

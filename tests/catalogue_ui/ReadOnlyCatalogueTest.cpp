@@ -1,0 +1,77 @@
+// A catalogue the user may only read (a lab install): the tables open
+// read-only, the editor says so and edits nothing.
+
+#include "CatalogueUiFixtures.h"
+#include "ReadOnlyAccess.h"
+#include "ScriptedUiServices.h"
+#include "catalogue/CompBaseForm.h"
+#include "platform/dbui/DBGrid.h"
+#include "platform/dbui/DBNavigator.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace qvx;
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ReadOnlyCatalogue, shouldOpenTablesTheUserMayNotWriteReadOnlyAndSayItInTheEditor)
+{
+    test::ScopedScriptedUi ui;  // "Error open " would come as a message box and fail the test
+    QTemporaryDir dir;
+    {
+        TdmComponents dm(dir.path());
+        test::AddRecord(dm.tblHub, {{"HID", 0}, {"MODEL", "HUB-8"}, {"UTPCOUNT", 8}});
+    }
+    const QString base = dir.filePath("BASE");
+    const QByteArray hubs = Bytes(base + "/Hubs.DBF");
+    test::MakeFilesReadOnly(base);
+    const test::TModesApply modes;
+    if (!test::TModesApply::Holds(base + "/Hubs.DBF"))
+        GTEST_SKIP() << "this process may write a file of mode 0444 (no way to drop the override)";
+
+    TdmComponents dm(dir.path());
+    EXPECT_TRUE(dm.ReadOnly());
+    for (int i = 0; i < kCatalogueTableCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(dm.Table(TCatalogueTable(i)).Active());
+        EXPECT_FALSE(dm.Table(TCatalogueTable(i)).CanModify());
+    }
+    dm.tblHub.First();
+    EXPECT_EQ(dm.tblHub.FieldByName("MODEL").AsString(), QStringLiteral("HUB-8"));
+
+    TfrmCompBase editor;
+    editor.SetDataModule(&dm);
+    editor.show();
+    EXPECT_TRUE(editor.lblReadOnly->isVisible());
+    EXPECT_EQ(editor.lblReadOnly->text(), "База компонентов открыта только для чтения: " + base);
+    TDataSetTableModel& grid = editor.grdHub->Model();
+    EXPECT_FALSE(grid.flags(grid.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.setData(grid.index(0, 0), QStringLiteral("HUB-8X")));
+    EXPECT_THROW(dm.tblHub.Append(), EDatabaseError);
+    editor.close();
+    EXPECT_EQ(Bytes(base + "/Hubs.DBF"), hubs);
+}
+
+TEST(ReadOnlyCatalogue, shouldEditAWritableCatalogueWithoutTheNotice)
+{
+    test::ScopedScriptedUi ui;
+    QTemporaryDir dir;
+    TdmComponents dm(dir.path());
+    EXPECT_FALSE(dm.ReadOnly());
+    TfrmCompBase editor;
+    editor.SetDataModule(&dm);
+    editor.show();
+    EXPECT_FALSE(editor.lblReadOnly->isVisible());
+    EXPECT_TRUE(dm.tblHub.CanModify());
+}
+
+}  // namespace
