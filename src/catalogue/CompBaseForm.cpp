@@ -9,6 +9,7 @@
 #include "platform/dbui/DBGrid.h"
 #include "platform/dbui/DBNavigator.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +30,6 @@ const QString kAccessRefused = QStringLiteral("Доступ закрыт.\n\rП�
 const QString kPasswordKept =
     QStringLiteral("Пароль не был изменен.\n\rПроверьте правильность введенного пароля!");
 
-const QString kReadOnlyCatalogue = QStringLiteral("База компонентов открыта только для чтения: %1");
 
 constexpr TButtonSet kEditNavButtons = kAllNavButtons & ~NavBit(TNavigateBtn::nbRefresh);
 
@@ -171,10 +171,10 @@ TfrmCompBase::TfrmCompBase(QWidget* parent) : QDialog(parent)
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
-    lblReadOnly = new QLabel(StatusBar1);
-    lblReadOnly->setObjectName(QStringLiteral("lblReadOnly"));
-    StatusBar1->addWidget(lblReadOnly, 1);
-    lblReadOnly->hide();
+    lblCatalogueFolder = new QLabel(StatusBar1);
+    lblCatalogueFolder->setObjectName(QStringLiteral("lblCatalogueFolder"));
+    lblCatalogueFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StatusBar1->addWidget(lblCatalogueFolder, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
@@ -206,9 +206,14 @@ void TfrmCompBase::SetDataModule(TdmComponents* dm)
         views[i].first->SetDataSource(sources[i]);
         views[i].second->SetDataSource(sources[i]);
     }
-    const bool readOnly = dm && dm->ReadOnly();
-    lblReadOnly->setText(readOnly ? kReadOnlyCatalogue.arg(dm->BaseFolder()) : QString());
-    lblReadOnly->setVisible(readOnly);
+    QString folder;
+    if (dm) {
+        folder = QStringLiteral("Каталог: ") + QDir::toNativeSeparators(dm->BaseFolder());
+        if (dm->ReadOnly())
+            folder += QStringLiteral(" (только чтение)");
+    }
+    lblCatalogueFolder->setText(folder);
+    lblCatalogueFolder->setToolTip(folder);
 }
 
 void TfrmCompBase::SetPasswordChange(TfrmChangePassword* dialog, const TAdminSettings* settings)

@@ -9,9 +9,9 @@
 #include <QSize>
 #include <functional>
 
-class QLabel;
 class QPushButton;
 class QSpinBox;
+class QLabel;
 class QStatusBar;
 class QTabWidget;
 
@@ -55,7 +55,8 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn3;
     QStatusBar* StatusBar1;
-    QLabel* lblReadOnly;  // in the status bar, shown over a read-only catalogue
+    // Which catalogue is being edited, and whether it can be changed at all.
+    QLabel* lblCatalogueFolder;
 
     // Closing the window in any way first posts what is being edited; a record
     // that cannot be posted keeps the window open.

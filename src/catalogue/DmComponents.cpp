@@ -29,7 +29,7 @@ const QString& ProgramPath()
     return ProgramPathStore();
 }
 
-TdmComponents::TdmComponents(const QString& programFolder, const QString& catalogueFolder)
+TdmComponents::TdmComponents(const QString& programFolder, const QString& baseFolder)
     : dsCableT(&tblCableT),
       dsCableM(&tblCableM),
       dsComputer(&tblComputer),
@@ -41,10 +41,10 @@ TdmComponents::TdmComponents(const QString& programFolder, const QString& catalo
     programFolder_ = QDir::fromNativeSeparators(programFolder_);
     if (!programFolder_.endsWith(u'/'))
         programFolder_ += u'/';
-    catalogueFolder_ = catalogueFolder.isEmpty() ? programFolder_ + QStringLiteral("BASE")
-                                                 : QDir::fromNativeSeparators(catalogueFolder);
-    while (catalogueFolder_.size() > 1 && catalogueFolder_.endsWith(u'/'))
-        catalogueFolder_.chop(1);
+    baseFolder_ = baseFolder.isEmpty() ? programFolder_ + QStringLiteral("BASE")
+                                       : QDir::fromNativeSeparators(baseFolder);
+    while (baseFolder_.size() > 1 && baseFolder_.endsWith(u'/'))
+        baseFolder_.chop(1);
 
     for (int i = 0; i < kCatalogueTableCount; ++i) {
         const auto t = static_cast<TCatalogueTable>(i);

@@ -19,10 +19,10 @@ namespace qvx {
 class TdmComponents {
 public:
     // programFolder: the folder holding "BASE" (a trailing separator is added when
-    // missing); empty means the folder of the running program. catalogueFolder: the
-    // tables' folder when it is not "BASE" there (messages name it as given). Runs
-    // DataModuleCreate.
-    explicit TdmComponents(const QString& programFolder = {}, const QString& catalogueFolder = {});
+    // missing); empty means the folder of the running program. baseFolder: the
+    // catalogue folder when it lies elsewhere (installed, lab-wide); empty means
+    // "BASE" of the program folder. Runs DataModuleCreate.
+    explicit TdmComponents(const QString& programFolder = {}, const QString& baseFolder = {});
     // Runs DataModuleDestroy.
     ~TdmComponents();
     TdmComponents(const TdmComponents&) = delete;
@@ -33,7 +33,7 @@ public:
 
     // The program folder with its trailing "/", and the catalogue folder inside it.
     const QString& ProgramFolder() const { return programFolder_; }
-    const QString& BaseFolder() const { return catalogueFolder_; }
+    const QString& BaseFolder() const { return baseFolder_; }
     // Some table is open read-only because the user may not write it.
     bool ReadOnly() const;
 
@@ -73,7 +73,7 @@ private:
     void OpenTable(TFoxDSet& table);
 
     QString programFolder_;
-    QString catalogueFolder_;
+    QString baseFolder_;
     bool catalogueFolderOk_ = false;
 };
 

@@ -51,8 +51,7 @@ TEST(ReadOnlyCatalogue, shouldOpenTablesTheUserMayNotWriteReadOnlyAndSayItInTheE
     TfrmCompBase editor;
     editor.SetDataModule(&dm);
     editor.show();
-    EXPECT_TRUE(editor.lblReadOnly->isVisible());
-    EXPECT_EQ(editor.lblReadOnly->text(), "База компонентов открыта только для чтения: " + base);
+    EXPECT_EQ(editor.lblCatalogueFolder->text(), "Каталог: " + base + " (только чтение)");
     TDataSetTableModel& grid = editor.grdHub->Model();
     EXPECT_FALSE(grid.flags(grid.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid.setData(grid.index(0, 0), QStringLiteral("HUB-8X")));
@@ -70,7 +69,7 @@ TEST(ReadOnlyCatalogue, shouldEditAWritableCatalogueWithoutTheNotice)
     TfrmCompBase editor;
     editor.SetDataModule(&dm);
     editor.show();
-    EXPECT_FALSE(editor.lblReadOnly->isVisible());
+    EXPECT_EQ(editor.lblCatalogueFolder->text(), "Каталог: " + dir.filePath("BASE"));
     EXPECT_TRUE(dm.tblHub.CanModify());
 }
 
