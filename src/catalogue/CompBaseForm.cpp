@@ -30,7 +30,6 @@ const QString kAccessRefused = QStringLiteral("Доступ закрыт.\n\rП�
 const QString kPasswordKept =
     QStringLiteral("Пароль не был изменен.\n\rПроверьте правильность введенного пароля!");
 
-
 constexpr TButtonSet kEditNavButtons = kAllNavButtons & ~NavBit(TNavigateBtn::nbRefresh);
 
 TColumn Column(const char* field, int width = -1, bool bold = false)
