@@ -1,4 +1,4 @@
-#include "analysis/report/CalcReportLayout.h"
+#include "report/CalcReportLayout.h"
 
 #include "platform/FileIo.h"
 

@@ -9,7 +9,7 @@
 // One render() draws a sheet on any painter: the preview, the printer, PDF
 // and test images all go through it.
 
-#include "analysis/report/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "analysis/report/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include "analysis/CableList.h"
 #include "analysis/NetGraph.h"

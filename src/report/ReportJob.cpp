@@ -1,11 +1,11 @@
-#include "analysis/report/ReportJob.h"
+#include "report/ReportJob.h"
 
 #include "analysis/CableList.h"
 #include "analysis/DelayCatalogue.h"
-#include "analysis/report/CalcReportLayout.h"
-#include "analysis/report/ReportContent.h"
 #include "platform/FileIo.h"
 #include "platform/TextEscape.h"
+#include "report/CalcReportLayout.h"
+#include "report/ReportContent.h"
 
 #include <QFile>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "analysis/Scope.h"
+#include "analysis/ui/Scope.h"
 
 #include <QPainter>
 #include <QResizeEvent>

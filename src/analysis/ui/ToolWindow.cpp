@@ -1,4 +1,4 @@
-#include "analysis/ToolWindow.h"
+#include "analysis/ui/ToolWindow.h"
 
 #include <QCloseEvent>
 

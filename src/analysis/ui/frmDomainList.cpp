@@ -1,4 +1,4 @@
-#include "analysis/frmDomainList.h"
+#include "analysis/ui/frmDomainList.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // top of the main window.
 
 #include "analysis/DomainTree.h"
-#include "analysis/ToolWindow.h"
+#include "analysis/ui/ToolWindow.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "analysis/frmLogCalc.h"
+#include "analysis/ui/frmLogCalc.h"
 
 #include <QComboBox>
 #include <QFont>

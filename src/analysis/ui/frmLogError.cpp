@@ -1,4 +1,4 @@
-#include "analysis/frmLogError.h"
+#include "analysis/ui/frmLogError.h"
 
 #include "analysis/ModelCheck.h"
 #include "platform/UiServices.h"

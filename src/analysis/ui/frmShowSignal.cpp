@@ -1,6 +1,6 @@
-#include "analysis/ShowSignalForm.h"
+#include "analysis/ui/frmShowSignal.h"
 
-#include "analysis/Scope.h"
+#include "analysis/ui/Scope.h"
 #include "platform/Colors.h"
 
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "analysis/frmUsedCable.h"
+#include "analysis/ui/frmUsedCable.h"
 
 #include <QFrame>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // six cable kinds. It stays on top of the main window.
 
 #include "analysis/CableList.h"
-#include "analysis/ToolWindow.h"
+#include "analysis/ui/ToolWindow.h"
 
 #include <QAbstractTableModel>
 

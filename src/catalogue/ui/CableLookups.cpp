@@ -1,7 +1,7 @@
-#include "catalogue/CableLookups.h"
+#include "catalogue/ui/CableLookups.h"
 
 #include "catalogue/DmComponents.h"
-#include "platform/dbui/RxLookupEdit.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 namespace qvx {
 

@@ -1,4 +1,4 @@
-#include "catalogue/CatalogueLook.h"
+#include "catalogue/ui/CatalogueLook.h"
 
 #include "platform/Colors.h"
 

@@ -1,8 +1,8 @@
-#include "catalogue/DevicePropertyFrame.h"
+#include "catalogue/ui/DevicePropertyFrame.h"
 
 #include "platform/dataset/DataSource.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/DBNavigator.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBNavigator.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
-#include "catalogue/CablePropertyFrame.h"
+#include "catalogue/ui/fmeCableProperty.h"
 
-#include "catalogue/CableLookups.h"
-#include "catalogue/CatalogueLook.h"
 #include "catalogue/DmComponents.h"
-#include "platform/dbui/DBEdit.h"
-#include "platform/dbui/RxLookupEdit.h"
+#include "catalogue/ui/CableLookups.h"
+#include "catalogue/ui/CatalogueLook.h"
+#include "platform/ui/dbui/DBEdit.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

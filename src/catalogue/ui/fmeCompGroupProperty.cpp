@@ -1,6 +1,6 @@
-#include "catalogue/CompGroupPropertyFrame.h"
+#include "catalogue/ui/fmeCompGroupProperty.h"
 
-#include "catalogue/CatalogueLook.h"
+#include "catalogue/ui/CatalogueLook.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

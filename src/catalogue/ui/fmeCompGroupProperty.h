@@ -2,7 +2,7 @@
 // The property frame of a computer group: the traffic of one computer and
 // the number of computers.
 
-#include "catalogue/ComputerPropertyFrame.h"
+#include "catalogue/ui/fmeComputerProperty.h"
 
 class QSpinBox;
 

@@ -1,6 +1,6 @@
-#include "catalogue/ComputerPropertyFrame.h"
+#include "catalogue/ui/fmeComputerProperty.h"
 
-#include "catalogue/CatalogueLook.h"
+#include "catalogue/ui/CatalogueLook.h"
 #include "platform/NumberFormat.h"
 
 #include <QDoubleSpinBox>

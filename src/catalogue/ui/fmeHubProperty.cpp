@@ -1,4 +1,4 @@
-#include "catalogue/HubPropertyFrame.h"
+#include "catalogue/ui/fmeHubProperty.h"
 
 #include "catalogue/DmComponents.h"
 #include "platform/dataset/DataSetTableModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The property frame of a hub: the hub models with their ports and delays.
 
-#include "catalogue/DevicePropertyFrame.h"
+#include "catalogue/ui/DevicePropertyFrame.h"
 
 namespace qvx {
 

@@ -1,4 +1,4 @@
-#include "catalogue/SwitchPropertyFrame.h"
+#include "catalogue/ui/fmeSwitchProperty.h"
 
 #include "catalogue/DmComponents.h"
 #include "platform/dataset/DataSetTableModel.h"

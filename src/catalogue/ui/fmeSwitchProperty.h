@@ -1,7 +1,7 @@
 #pragma once
 // The property frame of a switch: the switch models with their ports.
 
-#include "catalogue/DevicePropertyFrame.h"
+#include "catalogue/ui/DevicePropertyFrame.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
-#include "catalogue/ChangePasswordForm.h"
+#include "catalogue/ui/frmChangePassword.h"
 
-#include "catalogue/CatalogueLook.h"
+#include "catalogue/ui/CatalogueLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
-#include "catalogue/CompBaseForm.h"
+#include "catalogue/ui/frmCompBase.h"
 
 #include "catalogue/AdminSettings.h"
-#include "catalogue/CatalogueLook.h"
-#include "catalogue/ChangePasswordForm.h"
 #include "catalogue/DmComponents.h"
-#include "catalogue/InputPasswordForm.h"
+#include "catalogue/ui/CatalogueLook.h"
+#include "catalogue/ui/frmChangePassword.h"
+#include "catalogue/ui/frmInputPassword.h"
 #include "platform/UiServices.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/DBNavigator.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBNavigator.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "catalogue/InputPasswordForm.h"
+#include "catalogue/ui/frmInputPassword.h"
 
-#include "catalogue/CatalogueLook.h"
+#include "catalogue/ui/CatalogueLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
-#include "catalogue/OptionsForm.h"
+#include "catalogue/ui/frmOptions.h"
 
-#include "catalogue/CableLookups.h"
-#include "catalogue/CatalogueLook.h"
 #include "catalogue/DmComponents.h"
 #include "catalogue/ElementOptions.h"
+#include "catalogue/ui/CableLookups.h"
+#include "catalogue/ui/CatalogueLook.h"
 #include "platform/UiServices.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/DBNavigator.h"
-#include "platform/dbui/RxLookupEdit.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBNavigator.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 #include <QDoubleSpinBox>
 #include <QFrame>

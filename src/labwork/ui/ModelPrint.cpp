@@ -1,7 +1,7 @@
-#include "labwork/ModelPrint.h"
+#include "labwork/ui/ModelPrint.h"
 
-#include "platform/PdfExport.h"
 #include "platform/UiServices.h"
+#include "platform/ui/PdfExport.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>

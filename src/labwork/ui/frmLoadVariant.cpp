@@ -1,7 +1,7 @@
-#include "labwork/LoadVariant.h"
+#include "labwork/ui/frmLoadVariant.h"
 
 #include "platform/UiServices.h"
-#include "platform/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "labwork/UserName.h"
+#include "labwork/ui/frmUserName.h"
 
 #include "icons/Icons.h"
 #include "labwork/LabSession.h"

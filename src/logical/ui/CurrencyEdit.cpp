@@ -1,4 +1,4 @@
-#include "logical/CurrencyEdit.h"
+#include "logical/ui/CurrencyEdit.h"
 
 #include <QRegularExpressionValidator>
 

@@ -1,4 +1,4 @@
-#include "logical/LogicalImages.h"
+#include "logical/ui/LogicalImages.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // The three property frames of the logical window: small, so they share one source.
-#include "logical/NetModelWindow.h"
-#include "logical/PropComputer.h"
-#include "logical/PropDomain.h"
-#include "logical/PropSegment.h"
+#include "logical/ui/fmePropComputer.h"
+#include "logical/ui/fmePropDomain.h"
+#include "logical/ui/fmePropSegment.h"
+#include "logical/ui/frmNetModel.h"
 #include "platform/NumberFormat.h"
 
 #include <QComboBox>

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
@@ -29,7 +30,7 @@ private:
 };
 
 // The speed combo box items "10 МБит/с", "100 МБит/с", "1 ГБит/с" (Cyrillic с).
-void FillSpeedItems(class QComboBox& combo);
+void FillSpeedItems(QComboBox& combo);
 // A read-only, borderless memo of a property frame.
 QPlainTextEdit* MakeFrameMemo(QWidget* parent);
 

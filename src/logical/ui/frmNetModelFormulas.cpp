@@ -1,9 +1,9 @@
 // The worksheet of the logical window: six formula rows, their pictures,
 // inputs and results, and the handlers that compute and store them.
-#include "logical/CurrencyEdit.h"
-#include "logical/NetModelWindow.h"
-#include "logical/PropComputer.h"
 #include "logical/Worksheet.h"
+#include "logical/ui/CurrencyEdit.h"
+#include "logical/ui/fmePropComputer.h"
+#include "logical/ui/frmNetModel.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "platform/PdfExport.h"
+#include "platform/ui/PdfExport.h"
 
 #include "platform/UiServices.h"
 

@@ -1,4 +1,4 @@
-#include "platform/SurfaceWidget.h"
+#include "platform/ui/SurfaceWidget.h"
 
 #include "platform/Surface.h"
 

@@ -1,8 +1,8 @@
-#include "analysis/report/frmCalcReport.h"
+#include "report/ui/frmCalcReport.h"
 
-#include "analysis/report/ReportJob.h"
-#include "platform/PdfExport.h"
 #include "platform/UiServices.h"
+#include "platform/ui/PdfExport.h"
+#include "report/ReportJob.h"
 
 #include <QAction>
 #include <QCoreApplication>

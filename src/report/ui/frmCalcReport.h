@@ -3,8 +3,8 @@
 // request and shows it in a print preview, from which it is printed or
 // exported to PDF ("Экспорт в PDF…" on the preview's toolbar).
 
-#include "analysis/report/CalcReportLayout.h"
-#include "analysis/report/ReportContent.h"
+#include "report/CalcReportLayout.h"
+#include "report/ReportContent.h"
 
 #include <QDateTime>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "workbench/ContextMenus.h"
+#include "workbench/ui/ContextMenus.h"
 
 #include <QAction>
 #include <QMenu>

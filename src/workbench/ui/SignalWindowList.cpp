@@ -1,4 +1,4 @@
-#include "workbench/SignalWindowList.h"
+#include "workbench/ui/SignalWindowList.h"
 
 namespace qvx {
 

@@ -7,9 +7,9 @@
 
 #include "drawing/DrawingNotice.h"
 #include "workbench/PlacingDefaults.h"
-#include "workbench/SignalWindowList.h"
 #include "workbench/StartupClock.h"
 #include "workbench/WorkbenchController.h"
+#include "workbench/ui/SignalWindowList.h"
 
 #include <QMainWindow>
 #include <QString>

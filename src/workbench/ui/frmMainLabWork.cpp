@@ -3,13 +3,13 @@
 // TLabWorkFlow's; the window only connects its controls and enables them
 // once the windows they show have joined.
 
-#include "labwork/LoadVariant.h"
-#include "labwork/Splash.h"
-#include "labwork/TaskDescript.h"
-#include "labwork/UserName.h"
-#include "logical/NetModelWindow.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmSplash.h"
+#include "labwork/ui/frmTaskDescript.h"
+#include "labwork/ui/frmUserName.h"
+#include "logical/ui/frmNetModel.h"
 #include "workbench/LabWorkFlow.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmMain.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/dbui/DBEdit.h"
+#include "platform/ui/dbui/DBEdit.h"
 
 namespace qvx {
 

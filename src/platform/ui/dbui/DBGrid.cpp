@@ -1,7 +1,7 @@
-#include "platform/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBGrid.h"
 
 #include "platform/UiServices.h"
-#include "platform/dbui/DBNavigator.h"
+#include "platform/ui/dbui/DBNavigator.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

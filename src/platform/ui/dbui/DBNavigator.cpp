@@ -1,4 +1,4 @@
-#include "platform/dbui/DBNavigator.h"
+#include "platform/ui/dbui/DBNavigator.h"
 
 #include "platform/UiServices.h"
 

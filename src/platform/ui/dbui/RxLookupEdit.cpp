@@ -1,4 +1,4 @@
-#include "platform/dbui/RxLookupEdit.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 #include "platform/UiServices.h"
 
