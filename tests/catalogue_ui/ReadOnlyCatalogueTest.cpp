@@ -4,9 +4,9 @@
 #include "CatalogueUiFixtures.h"
 #include "ReadOnlyAccess.h"
 #include "ScriptedUiServices.h"
-#include "catalogue/CompBaseForm.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/DBNavigator.h"
+#include "catalogue/ui/frmCompBase.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBNavigator.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
