@@ -6,6 +6,7 @@
 #include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "platform/TextEscape.h"
 #include "drawing/FlowChart.h"
 
 namespace qvx::cli {
@@ -41,7 +42,7 @@ int RunDelay(Args& args, CliIo& io)
     for (TFlowchart* f : input.desktop.Figures())
         f->SetSelected(f == a || f == b);
     const TTwoNodeResult result = TwoNodeCheck(input.desktop, TDelayCatalogue(*input.dm));
-    io.out << result.Text << "\n";
+    io.out << EscapeUnprintable(result.Text) << "\n";
     return result.Problem() ? kExitFound : kExitOk;
 }
 
