@@ -66,6 +66,18 @@ std::optional<QString> TScriptedUiServices::saveFileName(const FileDialogRequest
     return a;
 }
 
+std::optional<QString> TScriptedUiServices::chooseFolder(const FileDialogRequest& request)
+{
+    fileRequests.push_back(request);
+    if (fileAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog";
+        return std::nullopt;
+    }
+    auto a = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    return a;
+}
+
 std::optional<QColor> TScriptedUiServices::chooseColor(const QColor& initial)
 {
     colorRequests.push_back(initial);
