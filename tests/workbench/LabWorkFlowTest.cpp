@@ -7,19 +7,19 @@
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
-#include "labwork/LoadVariant.h"
 #include "labwork/ProjectFile.h"
-#include "labwork/Splash.h"
-#include "labwork/TaskDescript.h"
-#include "labwork/UserName.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmSplash.h"
+#include "labwork/ui/frmTaskDescript.h"
+#include "labwork/ui/frmUserName.h"
 #include "logical/LogicalBlock.h"
-#include "logical/NetModelWindow.h"
-#include "logical/PropDomain.h"
+#include "logical/ui/fmePropDomain.h"
+#include "logical/ui/frmNetModel.h"
 #include "platform/CodePage.h"
 #include "platform/Surface.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
