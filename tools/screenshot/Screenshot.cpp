@@ -5,8 +5,8 @@
 
 #include "platform/UiServices.h"
 #include "workbench/LabWorkFlow.h"
-#include "workbench/MainWindow.h"
-#include "workbench/Program.h"
+#include "workbench/ui/Program.h"
+#include "workbench/ui/frmMain.h"
 
 #include <QApplication>
 #include <QFile>
