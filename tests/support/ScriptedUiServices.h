@@ -45,6 +45,9 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial) override;
 
 private:
+    // The next queued file or folder answer, the request recorded.
+    std::optional<QString> nextFileAnswer(const FileDialogRequest& request, const char* dialog);
+
     std::deque<MsgButton> messageAnswers_;
     std::deque<ModalScript> modalAnswers_;
     std::deque<std::optional<QString>> fileAnswers_;
