@@ -42,7 +42,8 @@ int TScriptedUiServices::showModal(QWidget* window)
     return script(window);
 }
 
-std::optional<QString> TScriptedUiServices::nextFileAnswer(const FileDialogRequest& request, const char* dialog)
+std::optional<QString> TScriptedUiServices::nextFileAnswer(const FileDialogRequest& request,
+                                                           const char* dialog)
 {
     fileRequests.push_back(request);
     if (fileAnswers_.empty()) {
