@@ -568,7 +568,10 @@ void TfrmNetModel::mnuOpenProjectClick()
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("Открыть рассчет");
-    request.filter = QStringLiteral("Модель сети (*.NNM)");
+    // What "Сохранить рассчет" wrote (NNC) opens as well as a model file (NNM).
+    request.filter = QStringLiteral(
+        "Рассчет или модель сети (*.NNC *.NNM *.nnc *.nnm);;Рассчет сети (*.NNC *.nnc);;"
+        "Модель сети (*.NNM *.nnm)");
     const std::optional<QString> name = UiServices().openFileName(request);
     if (!name)
         return;
