@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = qvx::AnswerProgramOptions(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     return qvx::RunProgram(app);
 }

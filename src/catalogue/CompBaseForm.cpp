@@ -5,10 +5,12 @@
 #include "catalogue/ChangePasswordForm.h"
 #include "catalogue/DmComponents.h"
 #include "catalogue/InputPasswordForm.h"
+#include "platform/DataFolders.h"
 #include "platform/UiServices.h"
 #include "platform/dbui/DBGrid.h"
 #include "platform/dbui/DBNavigator.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -169,6 +171,10 @@ TfrmCompBase::TfrmCompBase(QWidget* parent) : QDialog(parent)
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
+    lblCatalogueFolder = new QLabel(StatusBar1);
+    lblCatalogueFolder->setObjectName(QStringLiteral("lblCatalogueFolder"));
+    lblCatalogueFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StatusBar1->addWidget(lblCatalogueFolder, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
@@ -200,6 +206,14 @@ void TfrmCompBase::SetDataModule(TdmComponents* dm)
         views[i].first->SetDataSource(sources[i]);
         views[i].second->SetDataSource(sources[i]);
     }
+    QString folder;
+    if (dm) {
+        folder = QStringLiteral("Каталог: ") + QDir::toNativeSeparators(dm->BaseFolder());
+        if (!FolderWritable(dm->BaseFolder()))
+            folder += QStringLiteral(" (только чтение)");
+    }
+    lblCatalogueFolder->setText(folder);
+    lblCatalogueFolder->setToolTip(folder);
 }
 
 void TfrmCompBase::SetPasswordChange(TfrmChangePassword* dialog, const TAdminSettings* settings)

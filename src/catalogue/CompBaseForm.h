@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QSpinBox;
+class QLabel;
 class QStatusBar;
 class QTabWidget;
 
@@ -53,6 +54,8 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn3;
     QStatusBar* StatusBar1;
+    // Which catalogue is being edited, and whether it can be changed at all.
+    QLabel* lblCatalogueFolder;
 
     // Closing the window in any way first posts what is being edited; a record
     // that cannot be posted keeps the window open.

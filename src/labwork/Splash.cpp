@@ -51,6 +51,18 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     SetEmailPointSize(kEmailPointSize);
     lblEMail->hide();
 
+    lblDataFolders = new QLabel(this);
+    lblDataFolders->setObjectName(QStringLiteral("lblDataFolders"));
+    lblDataFolders->setWordWrap(true);
+    lblDataFolders->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDataFolders->setAutoFillBackground(true);
+    lblDataFolders->setPalette(palette);
+    lblDataFolders->setContentsMargins(4, 2, 4, 2);
+    QFont small = lblDataFolders->font();
+    small.setPointSize(7);
+    lblDataFolders->setFont(small);
+    lblDataFolders->hide();
+
     CenterOnScreen();
 }
 
@@ -87,14 +99,26 @@ QUrl TfrmSplash::MailLink() const
     return url;
 }
 
+void TfrmSplash::SetDataFolderText(const QString& text)
+{
+    lblDataFolders->setText(text);
+    lblDataFolders->setToolTip(text);
+    // Across the top of the picture, clear of the e-mail label at the bottom.
+    lblDataFolders->setFixedWidth(kClientWidth);
+    lblDataFolders->adjustSize();
+    lblDataFolders->move(0, 0);
+}
+
 int TfrmSplash::ShowModal()
 {
     lblEMail->setToolTip(MailLink().toString());
     lblEMail->show();
+    lblDataFolders->setVisible(!lblDataFolders->text().isEmpty());
     FShownModal = true;
     setResult(QDialog::Rejected);
     const int result = UiServices().showModal(this);
     FShownModal = false;
+    lblDataFolders->hide();
     return result;
 }
 

@@ -40,11 +40,16 @@ public:
     // How a mail link is handed to the desktop (QDesktopServices unless set).
     void SetUrlOpener(TUrlOpener opener) { FUrlOpener = std::move(opener); }
 
+    // Where the catalogue and the documents were found, shown in the about box
+    // (a lab runs one installed program over a shared catalogue).
+    void SetDataFolderText(const QString& text);
+
     // Shows the window modally as the about box, with its e-mail label.
     int ShowModal();
     bool ShownModal() const { return FShownModal; }
 
     QLabel* lblEMail = nullptr;
+    QLabel* lblDataFolders = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "labwork/TaskDescript.h"
 
+#include "platform/DataFolders.h"
 #include "platform/RtfReader.h"
 #include "platform/UiServices.h"
 
@@ -57,7 +58,8 @@ TfrmTaskDescript::TfrmTaskDescript(QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(false);
-    SetProgramFolder(QCoreApplication::applicationDirPath());
+    // Beside the program, installed, or where the user or the lab put them.
+    SetProgramFolder(FindDataFolder(TDataKind::Documents).path);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

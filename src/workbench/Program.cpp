@@ -19,17 +19,109 @@
 #include "labwork/UserName.h"
 #include "logical/LogicalModel.h"
 #include "logical/NetModelWindow.h"
+#include "platform/DataFolders.h"
 #include "platform/QtTranslations.h"
 #include "platform/QtUiServices.h"
+#include "platform/TextEscape.h"
 #include "workbench/AnalysisWiring.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/ItemProperty.h"
+#include "workbench/LabWorkFlow.h"
 #include "workbench/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace qvx {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quorvex [FILE]\n"
+    "Quorvex, a training program for designing small Ethernet LANs.\n"
+    "\n"
+    "  FILE       a project (.npr) to open, or a logical model (.nnc, .nnm)\n"
+    "             to open in the logical design window\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "The catalogue is looked up in QUORVEX_BASE, then in the lab-wide setting\n"
+    "Lab/BaseFolder of /etc/xdg/Tessaly Software/Quorvex.conf, then in BASE beside\n"
+    "the program, then in the installed share/quorvex/BASE; the documents likewise\n"
+    "(QUORVEX_DOCS, Lab/DocFolder, beside the program, share/quorvex).\n";
+
+// The file the user named, if any (options were checked before).
+QString GivenFile(const QStringList& arguments)
+{
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (options && a == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
+        if (options && a.startsWith(u'-'))
+            continue;
+        return a;
+    }
+    return {};
+}
+
+// Where the data of this run comes from, for the about box.
+QString DataFolderText(const TDataFolder& catalogue, const TDataFolder& documents, bool catalogueWritable)
+{
+    QString text = QStringLiteral("Каталог: %1 (%2%3)")
+                       .arg(QDir::toNativeSeparators(catalogue.path),
+                            DataFolderSourceText(TDataKind::Catalogue, catalogue.source),
+                            catalogueWritable ? QString() : QStringLiteral(", только чтение"));
+    text += QStringLiteral("\nДокументы: %1 (%2)")
+                .arg(QDir::toNativeSeparators(documents.path),
+                     DataFolderSourceText(TDataKind::Documents, documents.source));
+    return text;
+}
+
+}  // namespace
+
+std::optional<int> AnswerProgramOptions(int argc, char** argv)
+{
+    bool options = true;
+    int files = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (options && std::strcmp(a, "--") == 0) {
+            options = false;
+        } else if (options && (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (options && std::strcmp(a, "--version") == 0) {
+            std::printf("quorvex %s\n", QVX_VERSION);
+            return 0;
+        } else if (options && a[0] == '-' && a[1] != '\0') {
+            // Qt's own platform options (-platform, -style ...) are for Qt's parser.
+            static const char* const qtOptions[] = {"-platform", "-style",           "-display",
+                                                    "-geometry", "-qwindowgeometry", "-platformtheme",
+                                                    "-plugin",   "-qwindowtitle"};
+            bool known = false;
+            for (const char* q : qtOptions)
+                if (std::strcmp(a, q) == 0)
+                    known = true;
+            if (!known) {
+                std::fprintf(stderr, "quorvex: unknown option %s (see quorvex --help)\n",
+                             EscapeUnprintableUtf8(QByteArrayView(a)).toUtf8().constData());
+                return 2;
+            }
+            ++i;  // its value
+        } else if (++files > 1) {
+            std::fprintf(stderr, "quorvex: only one file can be opened at a time\n");
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
 
 int RunProgram(QApplication& app)
 {
@@ -71,8 +163,10 @@ int RunProgram(QApplication& app)
     auto frmMain = std::make_unique<TfrmMain>(std::move(setup));
     auto frmItemProperty = std::make_unique<TfrmItemProperty>(frmMain.get());
     auto frmCompBase = std::make_unique<TfrmCompBase>(frmMain.get());
-    // The catalogue opens its six tables (creating missing ones) beside the program.
-    auto dmComponents = std::make_unique<TdmComponents>();
+    // The catalogue opens its six tables (creating missing ones) where it was
+    // found: named by the user or the lab, beside the program, or installed.
+    const TDataFolder catalogueFolder = FindDataFolder(TDataKind::Catalogue);
+    auto dmComponents = std::make_unique<TdmComponents>(QString(), catalogueFolder.path);
     frmItemProperty->SetDataModule(dmComponents.get());
     frmCompBase->SetDataModule(dmComponents.get());
     // The analysis of the drawing, whose lists the tool windows show.
@@ -111,6 +205,8 @@ int RunProgram(QApplication& app)
     frmMain->SetReportModels(logicalModel.get(), &analysis->CableList());
     // The program's own splash instance, the about box (hidden until asked for).
     auto frmSplash = std::make_unique<TfrmSplash>();
+    frmSplash->SetDataFolderText(DataFolderText(catalogueFolder, FindDataFolder(TDataKind::Documents),
+                                                FolderWritable(catalogueFolder.path)));
 
     TMainWindows windows;
     windows.dmComponents = dmComponents.get();
@@ -135,6 +231,13 @@ int RunProgram(QApplication& app)
 
     QObject::connect(frmMain.get(), &TfrmMain::Closed, &app, &QApplication::quit);
     frmMain->show();
+    // A file given on the command line (a double click in the file manager)
+    // opens once the window is up, as the open command would open it.
+    if (const QString given = GivenFile(QCoreApplication::arguments()); !given.isEmpty())
+        QTimer::singleShot(0, frmMain.get(), [&frmMain, given] {
+            if (TLabWorkFlow* flow = frmMain->LabWorkFlow())
+                flow->OpenGivenFile(given);
+        });
     const int code = app.exec();
 
     // Freed in reverse order of creation.
