@@ -170,6 +170,8 @@ TDocumentEntry DocumentEntry(TDocument document)
             return {QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")};
         case TDocument::PhysCalc:
             return {QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")};
+        case TDocument::Guide:
+            return {QStringLiteral(": справка"), QStringLiteral("guide.rtf")};
         case TDocument::Task:
             break;
     }

@@ -60,8 +60,8 @@ private:
     QString FProgramFolder;
 };
 
-// The three documents and the commands that show them.
-enum class TDocument { Task, Calc, PhysCalc };
+// The three documents of the work, the user's guide, and the commands that show them.
+enum class TDocument { Task, Calc, PhysCalc, Guide };
 
 struct TDocumentEntry {
     QString captionSuffix;

@@ -248,10 +248,14 @@ TEST_F(NetModelWindowTest, shouldRunCheckAndCommandsThroughOwnerCallbacks)
     other.tbtnTaskDescript->trigger();
     other.tbtnCalcDescript->trigger();
     other.tbtnPhysCalc->trigger();
+    other.tbtnHelp->trigger();
+    other.N4->trigger();
     other.mnuAbout->trigger();
     EXPECT_EQ(docs, (std::vector<std::pair<QString, QString>>{{": текст задания", "task.rtf"},
                                                               {": расчетные данные", "calc.rtf"},
-                                                              {": расчетные данные", "fcalc.rtf"}}));
+                                                              {": расчетные данные", "fcalc.rtf"},
+                                                              {": справка", "guide.rtf"},
+                                                              {": справка", "guide.rtf"}}));
     EXPECT_EQ(about, 1);
     EXPECT_EQ(other.tbtnCalcDescript->toolTip(),
               QStringLiteral("Логическое проектирование.\nПорядок расчета."));

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace qvx {
@@ -244,6 +245,9 @@ TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
         {"tbtnCalcDescript", QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")},
         {"tbtnPhysCalc", QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")},
         {"tbtnTaskDescript", QStringLiteral(": текст задания"), QStringLiteral("task.rtf")},
+        // Help (and F1) is the user's guide, not the print preview.
+        {"tbtnHelp", QStringLiteral(": справка"), QStringLiteral("guide.rtf")},
+        {"mnuHelp", QStringLiteral(": справка"), QStringLiteral("guide.rtf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -252,6 +256,10 @@ TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
             EXPECT_EQ(w, &viewer);
             EXPECT_EQ(viewer.FileName(), c.file);
             EXPECT_EQ(w->windowTitle(), QApplication::applicationName() + c.suffix);
+            if (c.file == QStringLiteral("guide.rtf")) {
+                EXPECT_TRUE(viewer.reTaskDescript->toPlainText().startsWith(
+                    QStringLiteral("Quorvex. Руководство пользователя")));
+            }
             return int(QDialog::Accepted);
         });
         Action(c.action)->trigger();
