@@ -179,7 +179,8 @@ private:
 TFullCheckResult FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue)
 {
     TFullCheckResult result;
-    result.Failed = FullCheck(desktop, catalogue, [&result](const TLogLine& line) { result.Lines.push_back(line); });
+    result.Failed =
+        FullCheck(desktop, catalogue, [&result](const TLogLine& line) { result.Lines.push_back(line); });
     return result;
 }
 

@@ -300,7 +300,8 @@ bool SwapFolder(const QString& built, const QString& target, QString* error, boo
     const auto failed = [&](const QString& path, const QString& reason) {
         *error = At(path, 0, reason);
         if (!moveBack())
-            *error += QStringLiteral("; the folder's other files are kept in ") + QDir::toNativeSeparators(built);
+            *error +=
+                QStringLiteral("; the folder's other files are kept in ") + QDir::toNativeSeparators(built);
         return false;
     };
     for (const QString& name :
@@ -314,7 +315,8 @@ bool SwapFolder(const QString& built, const QString& target, QString* error, boo
     // One step that cannot be left half done: the two folders change places.
     const QByteArray builtName = QFile::encodeName(built);
     const QByteArray targetName = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, builtName.constData(), AT_FDCWD, targetName.constData(), RENAME_EXCHANGE) == 0) {
+    if (::renameat2(AT_FDCWD, builtName.constData(), AT_FDCWD, targetName.constData(), RENAME_EXCHANGE) ==
+        0) {
         QDir(built).removeRecursively();  // the old tables alone
         return true;
     }
@@ -327,10 +329,11 @@ bool SwapFolder(const QString& built, const QString& target, QString* error, boo
     if (!fs.rename(built, target)) {
         if (!fs.rename(aside, target)) {
             *keepBuilt = true;
-            *error = At(target, 0,
-                        QStringLiteral("cannot replace the folder; the old catalogue is kept in %1, its other "
-                                       "files in %2")
-                            .arg(QDir::toNativeSeparators(aside), QDir::toNativeSeparators(built)));
+            *error =
+                At(target, 0,
+                   QStringLiteral("cannot replace the folder; the old catalogue is kept in %1, its other "
+                                  "files in %2")
+                       .arg(QDir::toNativeSeparators(aside), QDir::toNativeSeparators(built)));
             return false;
         }
         return failed(target, QStringLiteral("cannot replace the folder"));

@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace qvx::cli {

@@ -6,8 +6,8 @@
 #include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
-#include "platform/TextEscape.h"
 #include "drawing/FlowChart.h"
+#include "platform/TextEscape.h"
 
 namespace qvx::cli {
 

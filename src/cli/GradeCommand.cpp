@@ -31,8 +31,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace qvx::cli {

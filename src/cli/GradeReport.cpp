@@ -279,7 +279,8 @@ QByteArray GradeHtml(const std::vector<TGradeRow>& rows, const QString& folder)
                     QStringLiteral("Модель корректна."), r.PhysicalFindingCount);
         if (r.HasStudent)
             FindingList(h, QStringLiteral("Логическая проверка"), r.LogicalFindings,
-                        QStringLiteral("Логическое проектирование выполнено правильно."), r.LogicalFindingCount);
+                        QStringLiteral("Логическое проектирование выполнено правильно."),
+                        r.LogicalFindingCount);
         else
             FindingList(h, QStringLiteral("Логическая проверка"), {},
                         QStringLiteral("В файле нет логической модели."));

@@ -7,12 +7,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <QDir>
-#include <QFile>
 
 namespace qvx::cli {
 
@@ -185,9 +185,9 @@ bool TRawArguments::CommitOutputs(QString* error)
         const QByteArray staged = QFile::encodeName(o.staged);
         if (!ok || ::lstat(staged.constData(), &st) != 0)
             continue;  // nothing was made there
-        const bool replaced = S_ISDIR(st.st_mode) ? ReplaceFolder(staged, o.folder, o.name)
-                                                  : ::renameat(AT_FDCWD, staged.constData(), o.folder,
-                                                               o.name.constData()) == 0;
+        const bool replaced =
+            S_ISDIR(st.st_mode) ? ReplaceFolder(staged, o.folder, o.name)
+                                : ::renameat(AT_FDCWD, staged.constData(), o.folder, o.name.constData()) == 0;
         if (!replaced) {
             *error = QStringLiteral("cannot write ") + o.display + QStringLiteral(": ") +
                      QString::fromLocal8Bit(std::strerror(errno));

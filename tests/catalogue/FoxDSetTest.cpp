@@ -512,13 +512,14 @@ namespace {
 // went away would: its descriptor is turned into one opened for reading only.
 bool BreakWritesTo(const QString& path)
 {
-    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QByteArray wanted = QFile::encodeName(QFileInfo(path).canonicalFilePath());
     const int readOnly = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     bool broken = false;
-    for (const QString& fd :
-         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const int n = fd.toInt();
-        if (n != readOnly && QFileInfo(QStringLiteral("/proc/self/fd/") + fd).symLinkTarget() == wanted)
+    for (int n = 3; n < 1024; ++n) {
+        char target[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(n);
+        const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+        if (n != readOnly && size > 0 && QByteArray(target, size) == wanted)
             broken = ::dup2(readOnly, n) == n || broken;
     }
     ::close(readOnly);

@@ -9,8 +9,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <set>
@@ -68,7 +68,8 @@ bool WriteRaw(const QByteArray& path, const QByteArray& bytes)
 {
     QFile f;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && f.write(bytes) == bytes.size();
+    return fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+           f.write(bytes) == bytes.size();
 }
 
 enum class TWhere { NewName, ExistingName, MissingFolder, SizeLimit, Device };
@@ -92,17 +93,29 @@ TEST(OutputEdges, shouldWriteTheExactNameOrFailWithOneLineAndKeepOldFiles)
         std::function<QList<QByteArray>(const QByteArray& out)> args;
         bool folder;  // the output is a folder
     } const commands[] = {
-        {"resave", [&](const QByteArray& o) { return QList<QByteArray>{"resave", p, o, "--base", base}; }, false},
+        {"resave",
+         [&](const QByteArray& o) {
+             return QList<QByteArray>{"resave", p, o, "--base", base};
+         },
+         false},
         {"report",
-         [&](const QByteArray& o) { return QList<QByteArray>{"report", p, "--pdf", o, "--base", base}; }, false},
-        {"print", [&](const QByteArray& o) { return QList<QByteArray>{"print", p, "--pdf", o}; }, false},
+         [&](const QByteArray& o) { return QList<QByteArray>{"report", p, "--pdf", o, "--base", base}; },
+         false},
+        {"print",
+         [&](const QByteArray& o) {
+             return QList<QByteArray>{"print", p, "--pdf", o};
+         },
+         false},
         {"grade --csv",
          [&](const QByteArray& o) { return QList<QByteArray>{"grade", works, "--base", base, "--csv", o}; },
          false},
         {"grade --html",
          [&](const QByteArray& o) { return QList<QByteArray>{"grade", works, "--base", base, "--html", o}; },
          false},
-        {"make-catalogue", [&](const QByteArray& o) { return QList<QByteArray>{"make-catalogue", sources, o}; },
+        {"make-catalogue",
+         [&](const QByteArray& o) {
+             return QList<QByteArray>{"make-catalogue", sources, o};
+         },
          true},
     };
     const TWhere wheres[] = {TWhere::NewName, TWhere::ExistingName, TWhere::MissingFolder, TWhere::SizeLimit,
