@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Настройки"},
           {"-"},
           {"Выход", true}}},
+        {"Правка", {{"Отменить"}, {"Повторить"}}},
         {"Сеть", {{"Начальные параметры"}}},
         {"Окна",
          {{"Сетевые компоненты", true, true},
