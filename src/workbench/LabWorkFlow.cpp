@@ -2,11 +2,13 @@
 
 #include "drawing/DrawingDesktop.h"
 #include "labwork/ProjectFile.h"
+#include "logical/LogicalBlock.h"
 #include "logical/LogicalModel.h"
 #include "workbench/WorkbenchController.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qvx {
 
@@ -157,10 +159,36 @@ void TLabWorkFlow::tbtnLoadProjectClick()
 {
     if (!FController.CheckOldProject())
         return;
-    TLabSession& session = FController.Session();
-    const std::optional<QString> name = UiServices().openFileName(OpenDialog1(session.ProjectFileName()));
-    if (!name)
+    const std::optional<QString> name =
+        UiServices().openFileName(OpenDialog1(FController.Session().ProjectFileName()));
+    if (name)
+        LoadProject(*name);
+}
+
+void TLabWorkFlow::OpenGivenFile(const QString& name)
+{
+    // A logical model goes to the logical design window, anything else is a project.
+    const QString suffix = QFileInfo(name).suffix().toUpper();
+    if (suffix == QLatin1String("NNC") || suffix == QLatin1String("NNM")) {
+        const TModelFileResult loaded =
+            LoadModelFromFile(FModel, name, FController.Session().ProjectFileName());
+        if (!loaded.ok) {
+            ShowError(loaded.message);
+            return;
+        }
+        if (!FWindows.NetModelVisible || !FWindows.NetModelVisible())
+            Run(FWindows.ShowNetModel);
         return;
+    }
+    if (!FController.CheckOldProject())
+        return;
+    LoadProject(name);
+}
+
+void TLabWorkFlow::LoadProject(const QString& fileName)
+{
+    TLabSession& session = FController.Session();
+    const std::optional<QString> name = fileName;
     Run(FWindows.HideStartNotice);
     // Clearing and reading fire an event per item: the lists are rebuilt once, at the end.
     const auto action = FController.BeginUserAction();

@@ -1,11 +1,11 @@
 #include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
-#include "logical/CurrencyEdit.h"
 #include "logical/LogicalBlock.h"
-#include "logical/NetModelWindow.h"
-#include "logical/PropComputer.h"
-#include "logical/PropDomain.h"
-#include "logical/PropSegment.h"
+#include "logical/ui/CurrencyEdit.h"
+#include "logical/ui/fmePropComputer.h"
+#include "logical/ui/fmePropDomain.h"
+#include "logical/ui/fmePropSegment.h"
+#include "logical/ui/frmNetModel.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -7,19 +7,19 @@
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
-#include "labwork/LoadVariant.h"
 #include "labwork/ProjectFile.h"
-#include "labwork/Splash.h"
-#include "labwork/TaskDescript.h"
-#include "labwork/UserName.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmSplash.h"
+#include "labwork/ui/frmTaskDescript.h"
+#include "labwork/ui/frmUserName.h"
 #include "logical/LogicalBlock.h"
-#include "logical/NetModelWindow.h"
-#include "logical/PropDomain.h"
+#include "logical/ui/fmePropDomain.h"
+#include "logical/ui/frmNetModel.h"
 #include "platform/CodePage.h"
 #include "platform/Surface.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -509,6 +509,60 @@ TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
         EXPECT_EQ(Session().ProjectFileName(), TLabSession::InitialProjectFileName());
         Desktop().SetModified(false);
     }
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// A file named on the command line goes the open command's way: the same
+// question first, the same error, a logical model into the logical window.
+TEST_F(LabWorkFlowTest, shouldOpenAFileGivenOnTheCommandLineAsTheOpenCommandWould)
+{
+    TLabWorkFlow& flow = *frm->LabWorkFlow();
+    const QString plain = DrawingFile("given.NPR", {QStringLiteral("PC1"), QStringLiteral("PC2")});
+
+    flow.OpenGivenFile(plain);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    EXPECT_EQ(Session().ProjectFileName(), plain);
+    EXPECT_TRUE(Session().ProjectSaved());
+    EXPECT_TRUE(ui->messages.empty());
+
+    // A changed drawing: the close question comes first, and Cancel keeps it.
+    Desktop().SetModified(true);
+    ui->answerMessage(mbCancel);
+    flow.OpenGivenFile(DrawingFile("other.npr", {QStringLiteral("X")}));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    ui->messages.clear();
+
+    // A file that is not there: the open command's error, the drawing gone as there.
+    Desktop().SetModified(false);
+    ui->answerMessage(mbOK);
+    flow.OpenGivenFile(Path("missing.npr"));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(Captions().isEmpty());
+    ui->messages.clear();
+
+    // A logical model file, any letter case: loaded and shown in its window.
+    TLogicalModel theirs;
+    theirs.BuildInitialTree(QStringLiteral("Сидоров"));
+    theirs.AddDomain(theirs.Root(), 0);
+    ASSERT_TRUE(SaveModelToFile(theirs, Path("model.nnm")).ok);
+    bool shown = false;
+    ui->answerModal([&shown](QWidget* w) {
+        shown = qobject_cast<TfrmNetModel*>(w) != nullptr;
+        return 0;
+    });
+    flow.OpenGivenFile(Path("model.nnm"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(TreeLines(model), TreeLines(theirs));
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 }  // namespace
