@@ -199,6 +199,10 @@ void TDrawingHistory::Commit(const QString& name)
     if (FStack.Push(name.isEmpty() ? step::Change() : name, Snapshot(FDesktop))) {
         ++FChangeCount;
         Changed();
+    } else {
+        // An action that changed nothing (a refused link, a drag back to
+        // where it began) leaves the drawing as modified as it was.
+        SyncModified();
     }
 }
 
@@ -269,9 +273,14 @@ void TDrawingHistory::MarkSaved()
     Changed();
 }
 
+void TDrawingHistory::SyncModified()
+{
+    FDesktop.SetModified(Modified() || (OtherChanges && OtherChanges()));
+}
+
 void TDrawingHistory::Changed()
 {
-    FDesktop.SetModified(Modified());
+    SyncModified();
     if (OnChanged)
         OnChanged();
 }

@@ -82,12 +82,17 @@ public:
     void Forget();
     // The drawing as it stands was just saved.
     void MarkSaved();
+    // The drawing differs from the saved state.
     bool Modified() const { return !FStack.IsClean(); }
+    // Changes of the project outside the drawing (the logical model): the
+    // desktop's Modified, which the close question reads, counts them too.
+    std::function<bool()> OtherChanges;
 
     // Steps recorded, undone or redone since the start: the recovery writer
     // saves after every so many.
     int ChangeCount() const { return FChangeCount; }
     const TUndoStack& Stack() const { return FStack; }
+    void SetLimits(TUndoLimits limits) { FStack.SetLimits(limits); }
 
     // The undo and redo names or availability may have changed.
     std::function<void()> OnChanged;
@@ -99,6 +104,7 @@ public:
 private:
     class TToken;
     void Show(const QByteArray& state);
+    void SyncModified();
     void Changed();
 
     TDrawingDesktop& FDesktop;

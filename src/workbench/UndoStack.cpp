@@ -10,6 +10,13 @@ TUndoStack::TUndoStack(TLimits limits) : FLimits(limits)
     Reset({});
 }
 
+void TUndoStack::SetLimits(TLimits limits)
+{
+    FLimits = limits;
+    FLimits.MaxSteps = std::max(FLimits.MaxSteps, 1);
+    Trim();
+}
+
 void TUndoStack::Reset(const QByteArray& state)
 {
     ResetUnsaved(state);

@@ -55,6 +55,8 @@ public:
     int StepCount() const { return int(FStates.size()) - 1; }
     qsizetype Bytes() const { return FBytes; }
     const TLimits& Limits() const { return FLimits; }
+    // New limits; what no longer fits goes at once.
+    void SetLimits(TLimits limits);
 
 private:
     void Trim();

@@ -22,7 +22,8 @@ bool IsNotice(int code)
 
 TWorkbenchController::TWorkbenchController(TDrawingDesktop& desktop,
                                            std::shared_ptr<IPlacingDefaults> defaults)
-    : FDesktop(desktop), FHistory(std::make_unique<TDrawingHistory>(desktop)),
+    : FDesktop(desktop),
+      FHistory(std::make_unique<TDrawingHistory>(desktop)),
       FPlacingDefaults(std::move(defaults))
 {
     if (!FPlacingDefaults)

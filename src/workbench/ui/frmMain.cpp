@@ -168,14 +168,17 @@ void TfrmMain::CreateMenu()
     mnuFile->addSeparator();
     mnuExit = command(mnuFile, "mnuExit", QStringLiteral("Выход"));
     mnuExit->setEnabled(true);
-    mnuExit->setShortcuts({QKeySequence(QKeySequence::Quit), QKeySequence(Qt::ALT | Qt::Key_F4)});
+    StandardKeys(mnuExit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The classic key first, as the menu shows it.
+    mnuExit->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_F4)} + mnuExit->shortcuts());
     connect(mnuExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
 
     mnuEdit = menu("mnuEdit", QStringLiteral("Правка"));
     mnuUndo = command(mnuEdit, "mnuUndo", QStringLiteral("Отменить"));
     mnuUndo->setShortcut(QKeySequence::Undo);
     mnuRedo = command(mnuEdit, "mnuRedo", QStringLiteral("Повторить"));
-    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     StandardKeys(mnuOpenProject, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
     StandardKeys(mnuSaveProject, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     StandardKeys(mnuSaveProjectAs, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
