@@ -275,7 +275,7 @@ void TDrawingHistory::MarkSaved()
 
 void TDrawingHistory::SyncModified()
 {
-    FDesktop.SetModified(Modified() || (OtherChanges && OtherChanges()));
+    FDesktop.SetModified(Modified());
 }
 
 void TDrawingHistory::Changed()

@@ -84,9 +84,6 @@ public:
     void MarkSaved();
     // The drawing differs from the saved state.
     bool Modified() const { return !FStack.IsClean(); }
-    // Changes of the project outside the drawing (the logical model): the
-    // desktop's Modified, which the close question reads, counts them too.
-    std::function<bool()> OtherChanges;
 
     // Steps recorded, undone or redone since the start: the recovery writer
     // saves after every so many.

@@ -320,7 +320,9 @@ void TfrmNetModel::ConnectModel()
             [this](const QModelIndex& i) { model_.tvNet.SetExpandedFlag(NodeAt(i), false); });
     connect(&tree, &TNetTree::enabledChanged, tvNet, &QWidget::setEnabled);
     connect(&tree, &TNetTree::updateEnded, this, [this] {
-        // A rebuild resets the view: bring its folds and current row back in step.
+        // A rebuild resets the view: bring its folds and current row back in
+        // step, after the worksheet has taken the network's values of the new tree.
+        FillNetworkEdits();
         for (TNetNode* n : model_.tvNet.AllNodes())
             SyncExpanded(n, n->Expanded());
         SyncViewSelection(model_.tvNet.Selected());
@@ -395,6 +397,7 @@ void TfrmNetModel::FormShow()
         cb->setCurrentIndex(0);
     }
     ShowNetworkSpeedLabel(SpeedItemIndex(model_.NetworkSpeed));
+    FillNetworkEdits();
 }
 
 void TfrmNetModel::FormClose()
