@@ -11,6 +11,7 @@
 #include "platform/Surface.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,10 @@
 #include <optional>
 
 namespace {
+
+// Lives to the end of the process: destroying it from an exit handler, after
+// Qt's own statics, would crash.
+QGuiApplication* gApp = nullptr;
 
 void Check(bool condition)
 {
@@ -53,6 +58,21 @@ TRead Read(const QByteArray& bytes, qvx::TDrawingDesktop& desktop, qvx::TLogical
 }
 
 }  // namespace
+
+// A link lays out its length label, which loads fonts; fontconfig keeps its
+// caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    gApp = new QGuiApplication(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

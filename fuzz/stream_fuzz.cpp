@@ -30,6 +30,13 @@ QGuiApplication* gApp = nullptr;
 
 }  // namespace
 
+// A link lays out its length label, which loads fonts; fontconfig keeps its
+// caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
