@@ -12,11 +12,11 @@
 #include "icons/FigureImages.h"
 #include "labwork/DrawingPicture.h"
 #include "labwork/DrawingReport.h"
-#include "labwork/ExportPictureDialog.h"
-#include "labwork/ModelPrint.h"
+#include "labwork/ui/frmExportPicture.h"
+#include "labwork/ui/ModelPrint.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
-#include "platform/SurfaceWidget.h"
+#include "platform/ui/SurfaceWidget.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

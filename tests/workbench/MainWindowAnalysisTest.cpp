@@ -6,18 +6,18 @@
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CableList.h"
-#include "analysis/frmDomainList.h"
-#include "analysis/frmLogError.h"
-#include "analysis/frmUsedCable.h"
+#include "analysis/ui/frmDomainList.h"
+#include "analysis/ui/frmLogError.h"
+#include "analysis/ui/frmUsedCable.h"
 #include "catalogue/CatalogueBuilder.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "platform/Surface.h"
-#include "platform/SurfaceWidget.h"
+#include "platform/ui/SurfaceWidget.h"
 #include "workbench/AnalysisWiring.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
