@@ -34,6 +34,7 @@ struct TGradeRow {
     bool LogicalCorrect = false;   // only with a student tail
     QStringList LogicalFindings;   // the check's lines without its success line
     std::vector<TGradeRoundTrip> RoundTrips;
+    QString DrawingSvg;  // the drawing as an inline SVG element of the page
 
     bool Damaged() const { return !Error.isEmpty(); }
     // Read, both designs there and both checks without findings.

@@ -125,8 +125,9 @@ QString InlineSvg(const QByteArray& svg)
     text.remove(0, start);
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
     QString tag = text.left(tagEnd);
-    static const QRegularExpression size(QStringLiteral("\\s(width|height)=\"[^\"]*\""));
-    tag.remove(size);
+    // The page sets the size; the HTML parser knows the namespace.
+    static const QRegularExpression dropped(QStringLiteral("\\s(width|height|xmlns|xmlns:xlink)=\"[^\"]*\""));
+    tag.remove(dropped);
     tag.insert(4, QStringLiteral(" width=\"100%\" preserveAspectRatio=\"xMinYMin meet\""));
     return tag + text.mid(tagEnd);
 }

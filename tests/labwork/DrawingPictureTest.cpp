@@ -12,8 +12,8 @@
 #include "icons/FigureImages.h"
 #include "labwork/DrawingPicture.h"
 #include "labwork/DrawingReport.h"
-#include "labwork/ui/frmExportPicture.h"
 #include "labwork/ui/ModelPrint.h"
+#include "labwork/ui/frmExportPicture.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/ui/SurfaceWidget.h"
@@ -223,6 +223,25 @@ TEST_F(DrawingPictureTest, shouldWriteSvgWithEveryCaptionAndLabelAsText)
     expected.sort();
     found.sort();
     EXPECT_EQ(found, expected);
+}
+
+TEST_F(DrawingPictureTest, shouldKeepCaptionsTextInTheSvgAndThePage)
+{
+    campus->Computers[0]->SetCaption(QStringLiteral("<script>&\x01"));
+    const QByteArray svg = TDrawingPicture(desktop).Svg(QStringLiteral("<b>"));
+    QXmlStreamReader xml(svg);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texts << xml.readElementText().trimmed();
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("<script>&?")));
+    const QString inlined = InlineSvg(svg);
+    EXPECT_TRUE(inlined.startsWith(QStringLiteral("<svg width=\"100%\"")));
+    EXPECT_FALSE(inlined.contains(QStringLiteral("<script")));
+    EXPECT_FALSE(inlined.contains(QStringLiteral("<b>")));
+    EXPECT_TRUE(inlined.contains(QStringLiteral("viewBox=\"0 0 900 600\"")));
+    EXPECT_TRUE(inlined.trimmed().endsWith(QStringLiteral("</svg>")));
 }
 
 TEST_F(DrawingPictureTest, shouldNeverShowSelectionHandlesOrBands)
