@@ -81,8 +81,9 @@ QByteArray TDrawingPicture::Svg(const QString& title) const
     generator.setSize(Size());
     generator.setViewBox(QRect(QPoint(0, 0), Size()));
     generator.setResolution(96);
-    generator.setTitle(title);
-    generator.setDescription(QCoreApplication::applicationName());
+    // The generator writes both as they are.
+    generator.setTitle(title.toHtmlEscaped());
+    generator.setDescription(QCoreApplication::applicationName().toHtmlEscaped());
     {
         QPainter painter(&generator);
         Paint(painter);

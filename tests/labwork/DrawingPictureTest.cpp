@@ -227,7 +227,11 @@ TEST_F(DrawingPictureTest, shouldWriteSvgWithEveryCaptionAndLabelAsText)
 
 TEST_F(DrawingPictureTest, shouldKeepCaptionsTextInTheSvgAndThePage)
 {
+    // A damaged or crafted file may hold anything in a caption or a font name.
     campus->Computers[0]->SetCaption(QStringLiteral("<script>&\x01"));
+    TFont font = campus->Computers[1]->Font();
+    font.Name = QStringLiteral("F\" onload=\"x()\"><script>");
+    campus->Computers[1]->SetFont(font);
     const QByteArray svg = TDrawingPicture(desktop).Svg(QStringLiteral("<b>"));
     QXmlStreamReader xml(svg);
     QStringList texts;
@@ -240,6 +244,7 @@ TEST_F(DrawingPictureTest, shouldKeepCaptionsTextInTheSvgAndThePage)
     EXPECT_TRUE(inlined.startsWith(QStringLiteral("<svg width=\"100%\"")));
     EXPECT_FALSE(inlined.contains(QStringLiteral("<script")));
     EXPECT_FALSE(inlined.contains(QStringLiteral("<b>")));
+    EXPECT_FALSE(inlined.contains(QStringLiteral("onload=\"")));  // no attribute of its own
     EXPECT_TRUE(inlined.contains(QStringLiteral("viewBox=\"0 0 900 600\"")));
     EXPECT_TRUE(inlined.trimmed().endsWith(QStringLiteral("</svg>")));
 }
