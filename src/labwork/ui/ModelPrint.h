@@ -1,8 +1,7 @@
 #pragma once
 // The main window's commands for the print of the physical model: printer
-// setup, preview, print with a progress window, PDF export, the export of the
-// drawing as PNG or SVG, and help, which shows the preview of the drawing.
-// Dialogs go through the UI services.
+// setup, preview, print with a progress window, PDF export and the export of
+// the drawing as PNG or SVG. Dialogs go through the UI services.
 
 #include "labwork/DrawingPicture.h"
 #include "labwork/DrawingReport.h"
@@ -38,8 +37,6 @@ public:
     // "Экспорт рисунка…": the format (PNG 1×, 2×, 4× or SVG), a file name, then
     // the drawing area in it. False when nothing was written.
     bool miExportPictureClick();
-    // "Справка": the preview of the drawing, the title left as it is.
-    void tbtnHelpClick();
 
 private:
     void Prepare();

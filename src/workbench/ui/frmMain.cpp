@@ -405,8 +405,7 @@ void TfrmMain::WireDesktop()
         ShowItemProperties();
     });
     FModelPrint = std::make_unique<TModelPrint>(*FDesktop, this);
-    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, mnuExportPicture, tbtnNetReport,
-                       tbtnHelp, mnuHelp})
+    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, mnuExportPicture, tbtnNetReport})
         a->setEnabled(true);
     connect(mnuPrinterSetup, &QAction::triggered, this, [this] { FModelPrint->miPrinterSetupClick(); });
     connect(mnuPreview, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
@@ -414,8 +413,6 @@ void TfrmMain::WireDesktop()
     connect(mnuPrint, &QAction::triggered, this, [this] { FModelPrint->miPrintModelClick(); });
     connect(mnuExportPdf, &QAction::triggered, this, [this] { FModelPrint->miExportPdfClick(); });
     connect(mnuExportPicture, &QAction::triggered, this, [this] { FModelPrint->miExportPictureClick(); });
-    connect(tbtnHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
-    connect(mnuHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
     // Enabled once the domains are plugged in (SetDomainMembers).
     connect(tbtnShowTraffic, &QAction::triggered, this, [this] { FController->tbtnShowTrafficClick(); });
     ShowDownTool();
