@@ -8,6 +8,7 @@
 // at the first byte that is no item tag, where the project's own sections begin.
 
 #include "catalogue/AdminSettings.h"
+#include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "drawing/DrawingDesktop.h"
@@ -15,7 +16,6 @@
 #include "labwork/DrawingPicture.h"
 #include "labwork/DrawingReport.h"
 #include "platform/BinaryStream.h"
-#include "platform/FileIo.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/TextEscape.h"
@@ -60,8 +60,7 @@ int ParseScale(const QString& text)
 
 int RunPrint(Args& args, CliIo&)
 {
-    const QString usage = QStringLiteral(
-        "print PROJECT (--pdf OUT.pdf | --png OUT.png | --svg OUT.svg) [--scale N] [--size WxH]");
+    const QString usage = QStringLiteral("print PROJECT (--pdf|--png|--svg) OUT [--scale N] [--size WxH]");
     const QString pdf = args.option(QStringLiteral("pdf"));
     const QString png = args.option(QStringLiteral("png"));
     const QString svg = args.option(QStringLiteral("svg"));
@@ -76,10 +75,9 @@ int RunPrint(Args& args, CliIo&)
     const QSize area = sizeText.isEmpty() ? kDefaultWorkArea : ParseSize(sizeText);
     const QString path = args.positional().first();
 
+    // Bounded as every project the program opens.
     QFile file;
-    QString why;
-    if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why))
-        throw CliError(QStringLiteral("%1: cannot open: %2").arg(path, why));
+    OpenProjectInput(file, path);
     TBinaryReader reader(file);
 
     // The figures carry their pictures, as on the program's sheet.
@@ -99,19 +97,20 @@ int RunPrint(Args& args, CliIo&)
     const TDrawingPicture picture(desktop);
     const QString title = TDrawingReport::PrintTitle();
     QString out;
+    QString why;
     bool written = false;
     if (!pdf.isEmpty()) {
         out = pdf;
         TDrawingReport report;
         report.SetTitle(title);
         report.PreparePicture(desktop);
-        written = report.WritePdf(out, &why);
+        written = report.WritePdf(OutputPath(out), &why);
     } else if (!png.isEmpty()) {
         out = png;
-        written = picture.WritePng(out, scale, &why);
+        written = picture.WritePng(OutputPath(out), scale, &why);
     } else {
         out = svg;
-        written = picture.WriteSvg(out, title, &why);
+        written = picture.WriteSvg(OutputPath(out), title, &why);
     }
     if (!written)
         throw CliError(QStringLiteral("%1: cannot write: %2").arg(out, why));
