@@ -13,7 +13,7 @@
 // `Modified` of the desktop follows the history: it is set exactly when the
 // drawing differs from the state last saved (or opened).
 
-#include "workbench/UndoStack.h"
+#include "platform/UndoStack.h"
 
 #include <QByteArray>
 #include <QString>
@@ -97,6 +97,8 @@ public:
     // (their addresses only, for windows that showed them), the items are new.
     std::function<void(const std::vector<TFlowchart*>& gone)> OnCleared;
     std::function<void()> OnRestored;
+    // A step was recorded, undone or redone.
+    std::function<void()> OnStep;
 
 private:
     class TToken;
