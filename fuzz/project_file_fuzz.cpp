@@ -20,10 +20,6 @@
 
 namespace {
 
-// Lives to the end of the process: destroying it from an exit handler, after
-// Qt's own statics, would crash.
-QGuiApplication* gApp = nullptr;
-
 void Check(bool condition)
 {
     if (!condition)
@@ -57,10 +53,14 @@ TRead Read(const QByteArray& bytes, qvx::TDrawingDesktop& desktop, qvx::TLogical
     return out;
 }
 
+// Reading a link measures its length label, which needs the fonts of a
+// running application. Kept to the end of the process: destroying it from
+// an exit handler, after Qt's own statics, would crash.
+QGuiApplication* gApp = nullptr;
+
 }  // namespace
 
-// A link lays out its length label, which loads fonts; fontconfig keeps its
-// caches to the end of the process.
+// Fontconfig keeps the caches of the fonts loaded to the end of the process.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
