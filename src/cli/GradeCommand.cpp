@@ -13,6 +13,7 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/DomainPaths.h"
+#include "cli/GradeNetworks.h"
 #include "cli/GradeReport.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -86,6 +87,7 @@ void Analyse(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue, T
     row.PhysicalCorrect = !check.Failed;
     if (check.Failed)
         row.PhysicalFindings = check.Texts();
+    AnalyseNetwork(desktop, catalogue, row);
     const std::vector<TDomainWorstPair> pairs = WorstPairs(desktop, catalogue, false);
     row.Domains = int(pairs.size());
     for (const TDomainWorstPair& p : pairs)
@@ -204,6 +206,8 @@ int RunGrade(Args& args, CliIo& io)
         }
     }
 
+    const TNetworkFindings networks = FindNetworks(rows);
+    NoteNetworks(networks, rows);
     QList<std::pair<QString, QByteArray>> outputs;
     if (!csv.isEmpty())
         outputs.append({csv, GradeCsv(rows)});
@@ -213,6 +217,8 @@ int RunGrade(Args& args, CliIo& io)
 
     for (const TGradeRow& row : rows)
         io.out << GradeLine(row) << "\n";
+    for (const QString& line : NetworkLines(networks, rows))
+        io.out << line << "\n";
     const TGradeSummary s = Summarize(rows);
     io.out << "files " << s.Files << ", fully correct " << s.FullyCorrect << ", damaged " << s.Damaged
            << "\n";
