@@ -2,8 +2,8 @@
 // opening screen, menus, toolbars, icons and the desktop), showing it and
 // painting it once. The opening screen's own 4 s wait is not part of it.
 
-#include "labwork/Splash.h"
-#include "workbench/MainWindow.h"
+#include "labwork/ui/frmSplash.h"
+#include "workbench/ui/frmMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The program: its run is the workbench's start-up order.
 
-#include "workbench/Program.h"
+#include "workbench/ui/Program.h"
 
 #include <QApplication>
 
