@@ -13,11 +13,13 @@
 // (WL is not a complete test of isomorphism, but with cable lengths and models
 // in the labels two different networks meeting by chance is far-fetched).
 //
-// For near copies the labels of the first rounds are kept as features: a
-// figure's round-r label describes what lies within r cables of it, so one
-// changed cable changes only the features of the figures near it. Two
-// networks are compared by the weighted Jaccard index of their feature
-// multisets (shared features over all features).
+// For near copies the labels of rounds 0 and 1 are kept as features: a
+// figure's round-1 label is the figure with its cables and their far ends,
+// so one changed or added cable changes the features of its two ends only.
+// Two networks are compared by the weighted Jaccard index of their feature
+// multisets (shared features over all features). Later rounds would make one
+// change reach every figure within a few cables, which in a class-sized
+// network is most of it.
 
 #include <cstdint>
 #include <vector>
@@ -35,7 +37,7 @@ struct TNetFingerprint {
     bool operator==(const TNetFingerprint&) const = default;
 };
 
-constexpr int kFeatureRounds = 2;
+constexpr int kFeatureRounds = 1;
 
 TNetFingerprint FingerprintOf(const TDrawingDesktop& desktop);
 

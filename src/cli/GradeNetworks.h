@@ -6,11 +6,13 @@
 // Same network: equal fingerprints (figures moved, renamed or drawn in
 // another order change nothing). Nearly the same: of two different
 // networks, the weighted Jaccard index of their Weisfeiler-Lehman features
-// (rounds 0 to 2) is at least kSimilarFrom. One added cable or one changed
-// length changes only the features of the figures within two cables of it,
-// so a copy with such a change keeps most of them, while two students' own
-// networks share little more than their bare figure kinds. Files with no
-// live cable are left out: an empty sheet is nobody's copy.
+// (each figure alone, and with its cables and neighbours) is at least
+// kSimilarFrom, that is two networks of one size share at least 6 of 7
+// features. One added cable or one changed length changes the features of
+// its two ends only, so a copy of a class-sized network with such a change
+// stays near 0.9, while two students' own networks share little more than
+// their bare figure kinds (about a third). Files with no live cable are left
+// out: an empty sheet is nobody's copy.
 
 #include "cli/GradeReport.h"
 
