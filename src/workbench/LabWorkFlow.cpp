@@ -67,9 +67,8 @@ void TLabWorkFlow::RebuildLists()
 {
     FController.RebuildDomainList();
     FController.RefreshCableList(false);
-    // A drawing read from a file has no device hints yet.
-    for (TFlowchart* figure : FController.Desktop().Figures())
-        FController.UpdateDeviceHint(figure, nullptr);
+    // Device hints are not renewed here: a drawing read keeps the hints its
+    // file holds, so opening and saving again writes the same bytes.
 }
 
 // ----- the laboratory work -----

@@ -5,7 +5,6 @@
 #include "catalogue/ui/CatalogueLook.h"
 #include "catalogue/ui/frmChangePassword.h"
 #include "catalogue/ui/frmInputPassword.h"
-#include "platform/DataFolders.h"
 #include "platform/UiServices.h"
 #include "platform/ui/dbui/DBGrid.h"
 #include "platform/ui/dbui/DBNavigator.h"
@@ -209,7 +208,7 @@ void TfrmCompBase::SetDataModule(TdmComponents* dm)
     QString folder;
     if (dm) {
         folder = QStringLiteral("Каталог: ") + QDir::toNativeSeparators(dm->BaseFolder());
-        if (!FolderWritable(dm->BaseFolder()))
+        if (dm->ReadOnly())
             folder += QStringLiteral(" (только чтение)");
     }
     lblCatalogueFolder->setText(folder);

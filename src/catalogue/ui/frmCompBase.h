@@ -2,7 +2,8 @@
 // The catalogue editor: editable grids over every catalogue table except the
 // computer templates, the work-area size of the drawing and the change of
 // the administrator password. Records are written when posted; the OK
-// button only closes the window.
+// button only closes the window. Over a read-only catalogue the grids edit
+// nothing and the status bar says so.
 
 #include <QDialog>
 #include <QSize>

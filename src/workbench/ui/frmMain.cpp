@@ -379,15 +379,13 @@ void TfrmMain::WireDesktop()
         ShowItemProperties();
     });
     FModelPrint = std::make_unique<TModelPrint>(*FDesktop, this);
-    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, tbtnNetReport, tbtnHelp, mnuHelp})
+    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, tbtnNetReport})
         a->setEnabled(true);
     connect(mnuPrinterSetup, &QAction::triggered, this, [this] { FModelPrint->miPrinterSetupClick(); });
     connect(mnuPreview, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
     connect(tbtnNetReport, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
     connect(mnuPrint, &QAction::triggered, this, [this] { FModelPrint->miPrintModelClick(); });
     connect(mnuExportPdf, &QAction::triggered, this, [this] { FModelPrint->miExportPdfClick(); });
-    connect(tbtnHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
-    connect(mnuHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
     // Enabled once the domains are plugged in (SetDomainMembers).
     connect(tbtnShowTraffic, &QAction::triggered, this, [this] { FController->tbtnShowTrafficClick(); });
     ShowDownTool();

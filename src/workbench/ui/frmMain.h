@@ -155,6 +155,8 @@ public:
     void tbtnTaskDescriptClick();
     void tbtnCalcDescriptClick();
     void tbtnPhysCalcClick();
+    // "Помощь": the user's guide in the document viewer.
+    void tbtnHelpClick();
     // ----- analysis -----
     // The joined analysis, for the commands that read or replace the drawing:
     // a project read runs `auto a = Analysis()->BeginUserAction();
