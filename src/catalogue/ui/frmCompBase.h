@@ -38,6 +38,9 @@ public:
 
     // "Сменить пароль": the password change flow.
     void BitBtn2Click();
+    // "Сохранить копию каталога...": a writable copy in a folder the teacher picks,
+    // offered as the lab-wide catalogue.
+    void btnCopyCatalogueClick();
 
     QTabWidget* PageControl1;
     TDBGrid* grdCableT;
@@ -57,6 +60,7 @@ public:
     QStatusBar* StatusBar1;
     // Which catalogue is being edited, and whether it can be changed at all.
     QLabel* lblCatalogueFolder;
+    QPushButton* btnCopyCatalogue;
 
     // Closing the window in any way first posts what is being edited; a record
     // that cannot be posted keeps the window open.
