@@ -221,6 +221,7 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
+    void ShowUndoState();
     void ConnectLabWorkCommands();
     void JoinLabWork();
     void JoinAnalysis(const TMainWindows& before);
@@ -271,6 +272,9 @@ private:
     QAction* mnuExportPdf = nullptr;
     QAction* miVariantBase = nullptr;
     QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
     QMenu* mnuNet = nullptr;
     QAction* mnuFirstNetInfo = nullptr;
     QMenu* mnuWindows = nullptr;
