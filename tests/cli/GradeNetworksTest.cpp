@@ -4,102 +4,24 @@
 
 #include "CliRunner.h"
 #include "ProjectFixtures.h"
-
-#include "analysis/NetFingerprint.h"
+#include "TestDrawings.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <algorithm>
 #include <cstdint>
-#include <numeric>
 
 namespace qvx::test {
 namespace {
 
 const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
 
-// A class-sized network: two to four hubs in a chain, 8 to 16 computers dealt
-// to them at random, twisted pair of random lengths (half metres).
-struct TNetworkPlan {
-    struct TFigure {
-        bool Hub = false;
-    };
-    struct TCable {
-        int A = 0;
-        int B = 0;
-        double Length = 0;
-    };
-    std::vector<TFigure> Figures;
-    std::vector<TCable> Cables;
-};
+using testdrawings::TClassNetwork;
 
-class TRandom {
-public:
-    explicit TRandom(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
-    int Below(int n)
-    {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state_ >> 33) % std::uint64_t(n));
-    }
-
-private:
-    std::uint64_t state_;
-};
-
-TNetworkPlan RandomNetwork(std::uint32_t seed)
+// The project of a student working on the network drawn as DrawClassNetwork draws it.
+QByteArray ProjectOf(const TClassNetwork& plan, const QString& family, std::uint32_t redraw = 0)
 {
-    TRandom rng(seed);
-    TNetworkPlan plan;
-    const int hubs = 2 + rng.Below(3);
-    const int computers = 8 + rng.Below(9);
-    for (int h = 0; h < hubs; ++h) {
-        plan.Figures.push_back({true});
-        if (h > 0)
-            plan.Cables.push_back({h - 1, h, 5 + rng.Below(180) * 0.5});
-    }
-    for (int c = 0; c < computers; ++c) {
-        plan.Figures.push_back({false});
-        plan.Cables.push_back({rng.Below(hubs), hubs + c, 5 + rng.Below(180) * 0.5});
-    }
-    return plan;
-}
-
-// The plan drawn: figures created in `order`, placed on a grid from `shift`,
-// captioned with `prefix`, cables created in reverse when `reverse`, ends swapped when `swap`.
-QByteArray ProjectOf(const TNetworkPlan& plan, const QString& family, std::uint32_t redraw = 0)
-{
-    TRandom rng(redraw + 17);
-    std::vector<int> order(plan.Figures.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<int> cables(plan.Cables.size());
-    std::iota(cables.begin(), cables.end(), 0);
-    if (redraw) {
-        for (std::size_t i = order.size(); i > 1; --i)
-            std::swap(order[i - 1], order[std::size_t(rng.Below(int(i)))]);
-        for (std::size_t i = cables.size(); i > 1; --i)
-            std::swap(cables[i - 1], cables[std::size_t(rng.Below(int(i)))]);
-    }
     TDrawingFixture d(1400, 900);
-    std::vector<TFlowchart*> made(plan.Figures.size(), nullptr);
-    int placed = 0;
-    for (int f : order) {
-        const QString caption = (redraw ? QStringLiteral("Узел%1") : QStringLiteral("F%1")).arg(placed);
-        const int x = 20 + (placed % 12) * 100 + int(redraw % 7) * 3;
-        TFlowchart* figure = plan.Figures[std::size_t(f)].Hub
-                                 ? static_cast<TFlowchart*>(d.Add<THub>(caption, x))
-                                 : static_cast<TFlowchart*>(d.Add<TComputer>(caption, x));
-        figure->SetBounds(x, 20 + (placed / 12) * 90 + int(redraw % 5) * 7, 52, 50);
-        made[std::size_t(f)] = figure;
-        ++placed;
-    }
-    for (int c : cables) {
-        const TNetworkPlan::TCable& cable = plan.Cables[std::size_t(c)];
-        TFlowchart* a = made[std::size_t(cable.A)];
-        TFlowchart* b = made[std::size_t(cable.B)];
-        if (redraw && rng.Below(2))
-            std::swap(a, b);
-        d.Link(a, b, cable.Length);
-    }
+    testdrawings::DrawClassNetwork(d.desktop, plan, redraw);
     TLabSession session;
     TLogicalModel model;
     session.StartLabWork();
@@ -125,9 +47,9 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
     auto write = [&dir](int number, const QByteArray& bytes) {
         WriteFixture(dir, QStringLiteral("w%1.npr").arg(number, 2, 10, QLatin1Char('0')), bytes);
     };
-    std::vector<TNetworkPlan> plans;
+    std::vector<TClassNetwork> plans;
     for (int i = 0; i < 35; ++i) {
-        plans.push_back(RandomNetwork(900 + std::uint32_t(i)));
+        plans.push_back(testdrawings::MakeClassNetwork(900 + std::uint32_t(i)));
         write(i, ProjectOf(plans.back(), QStringLiteral("Студент %1").arg(i)));
     }
     // Three copies, moved, renamed and redrawn in another order, under other names.
@@ -135,10 +57,10 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
     write(36, ProjectOf(plans[11], QStringLiteral("Копия 2"), 2));
     write(37, ProjectOf(plans[20], QStringLiteral("Копия 3"), 3));
     // Two near copies: one more cable between two hubs; one length changed.
-    TNetworkPlan added = plans[7];
+    TClassNetwork added = plans[7];
     added.Cables.push_back({0, 1, 12.5});
     write(38, ProjectOf(added, QStringLiteral("Почти 1"), 4));
-    TNetworkPlan lengthened = plans[30];
+    TClassNetwork lengthened = plans[30];
     lengthened.Cables[5].Length += 10;
     write(39, ProjectOf(lengthened, QStringLiteral("Почти 2"), 5));
 
@@ -173,8 +95,8 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
 TEST(GradeNetworks, shouldTellOneStudentWithTwoNetworksAndTwoStudentsWithOne)
 {
     QTemporaryDir dir;
-    const TNetworkPlan first = RandomNetwork(1);
-    const TNetworkPlan second = RandomNetwork(2);
+    const TClassNetwork first = testdrawings::MakeClassNetwork(1);
+    const TClassNetwork second = testdrawings::MakeClassNetwork(2);
     WriteFixture(dir, QStringLiteral("a.npr"), ProjectOf(first, QStringLiteral("Иванов")));
     WriteFixture(dir, QStringLiteral("b.npr"), ProjectOf(second, QStringLiteral(" иванов ")));
     WriteFixture(dir, QStringLiteral("c.npr"), ProjectOf(second, QStringLiteral("Петров"), 9));
