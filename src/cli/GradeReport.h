@@ -46,6 +46,7 @@ struct TGradeRow {
     std::optional<TNetFingerprint> Network;
     QStringList SameNetworkAs;
     QStringList SimilarTo;
+    QString DrawingSvg;  // the drawing as an inline SVG element of the page
 
     bool Damaged() const { return !Error.isEmpty(); }
     bool CatalogueIncomplete() const { return !Damaged() && !MissingRecords.isEmpty(); }

@@ -7,6 +7,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "platform/Surface.h"
+#include "platform/ui/SheetZoom.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/MarginWatch.h"
 #include "workbench/ui/frmMain.h"
@@ -49,9 +50,12 @@ void TfrmMain::CreateMarginLabel()
     label->OnClick = [this] {
         if (!FMarginWatch || !FMarginWatch->SelectPair())
             return;
-        // The pair in view: its source first.
-        if (const TFlowchart* f = FMarginWatch->Info().Source)
-            ScrollBox1->ensureVisible(f->Left() + f->Width() / 2, f->Top() + f->Height() / 2);
+        // The pair in view, its source first, at the sheet's zoom.
+        if (const TFlowchart* f = FMarginWatch->Info().Source) {
+            const double zoom = FZoom->Zoom();
+            ScrollBox1->ensureVisible(int((f->Left() + f->Width() / 2) * zoom),
+                                      int((f->Top() + f->Height() / 2) * zoom));
+        }
     };
     lblMargin = label;
     StatusBar1->addWidget(lblMargin, 1);
