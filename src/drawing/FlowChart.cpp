@@ -4,6 +4,7 @@
 #include "drawing/Flowline.h"
 #include "drawing/OptRectangle.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
@@ -41,8 +42,29 @@ struct TFlowchart::TLook {
     int ImageIndex = -1;
     qint64 ImageKey = 0;
     TMark Mark = TMark::None;
+    QRect Area;  // what the picture covers, in figure coordinates
     QImage Picture;
 };
+
+namespace {
+
+int CaptionFlags(TAlignment alignment)
+{
+    // Not wrapped: in a box 44 pixels wide a wrap broke nearly every caption,
+    // after a hyphen too ("ПК-" over "Бух1"), and the box cut the rest.
+    int flags = Qt::TextExpandTabs | Qt::AlignTop;
+    switch (alignment) {
+        case TAlignment::taLeftJustify:
+            return flags | Qt::AlignLeft;
+        case TAlignment::taRightJustify:
+            return flags | Qt::AlignRight;
+        case TAlignment::taCenter:
+            break;
+    }
+    return flags | Qt::AlignHCenter;
+}
+
+}  // namespace
 
 // ----- life -----
 
@@ -128,6 +150,8 @@ void TFlowchart::SetCaption(const QString& caption)
     if (caption == FCaption)
         return;
     const QString before = FCaption;
+    // A shorter caption may cover less than this one did.
+    Invalidate();
     FCaption = caption;
     FOwner->CaptionChanged(this, before, FCaption);
     Invalidate();
@@ -165,6 +189,7 @@ void TFlowchart::SetAlignment(TAlignment a)
 {
     if (a == FAlignment)
         return;
+    Invalidate();
     FAlignment = a;
     Invalidate();
 }
@@ -435,8 +460,43 @@ bool TFlowchart::PaintsPicture(const QPainter& canvas) const
     // so does a figure too large to keep a picture of (only a damaged file
     // makes one).
     constexpr qint64 kMaxPicturePixels = 1 << 20;
+    const QRect area = QRect(0, 0, Width(), Height()).united(CaptionBox());
     return canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
-           qint64(Width()) * Height() <= kMaxPicturePixels;
+           qint64(area.width()) * area.height() <= kMaxPicturePixels;
+}
+
+QRect TFlowchart::CaptionBox() const
+{
+    const int W = Width();
+    const int H = Height();
+    const QSize size(W, H);
+    const TFont& font = Font();
+    TCaptionLayout& c = FCaptionLayout;
+    if (c.Valid && c.Size == size && c.Caption == FCaption && c.Alignment == FAlignment && c.Font == font)
+        return c.Box;
+    c.Valid = true;
+    c.Size = size;
+    c.Caption = FCaption;
+    c.Alignment = FAlignment;
+    c.Font = font;
+    c.Box = QRect();
+    if (FCaption.isEmpty() || W <= 8 || H <= 38)
+        return c.Box;
+    // A text wider than the box widens it and one taller makes it taller, so
+    // that nothing of the caption is cut.
+    const QRect inner(4, 34, W - 8, H - 38);
+    const QRect need = QFontMetrics(font.ToQFont()).boundingRect(inner, CaptionFlags(FAlignment), FCaption);
+    const int width = std::max(inner.width(), need.width());
+    const int height = std::max(inner.height(), need.height());
+    const int left = width > inner.width() ? (W - width) / 2 : inner.left();
+    c.Box = QRect(left, inner.top(), width, height);
+    return c.Box;
+}
+
+QRect TFlowchart::PaintExtent() const
+{
+    const QRect caption = CaptionBox();
+    return caption.isEmpty() ? Bounds() : Bounds().united(caption.translated(Left(), Top()));
 }
 
 bool TFlowchart::PaintsPlainly(const QPainter& canvas) const
@@ -468,6 +528,7 @@ void TFlowchart::Paint(QPainter& canvas)
         FLook->ImageIndex == FImageIndex && FLook->ImageKey == imageKey && FLook->Mark == mark;
     if (!current) {
         auto now = std::make_unique<TLook>();
+        now->Area = QRect(QPoint(0, 0), size).united(CaptionBox());
         now->Size = size;
         now->Color = color;
         now->Transparent = FTransparent;
@@ -481,15 +542,19 @@ void TFlowchart::Paint(QPainter& canvas)
         now->ImageKey = imageKey;
         now->Mark = mark;
         // An opaque body with a solid outline covers every pixel of the control.
-        const bool opaque = !FTransparent && (FBorder.Style == TPenStyle::psSolid ||
-                                              FBorder.Style == TPenStyle::psInsideFrame);
-        now->Picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        const bool opaque =
+            !FTransparent &&
+            (FBorder.Style == TPenStyle::psSolid || FBorder.Style == TPenStyle::psInsideFrame) &&
+            now->Area.size() == size;
+        now->Picture =
+            QImage(now->Area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         now->Picture.fill(Qt::transparent);
         FLook = std::move(now);
         QPainter p(&FLook->Picture);
+        p.translate(-FLook->Area.topLeft());
         PaintFigure(p);
     }
-    canvas.drawImage(0, 0, FLook->Picture);
+    canvas.drawImage(FLook->Area.topLeft(), FLook->Picture);
 }
 
 void TFlowchart::PaintFigure(QPainter& canvas)
@@ -542,7 +607,7 @@ void TFlowchart::PaintBody(QPainter& canvas)
     if (const TImageList* images = Owner().ImageList())
         images->Draw(canvas, 1, 1, FImageIndex, true);
 
-    if (!FCaption.isEmpty() && W > 8 && H > 38)
+    if (!CaptionBox().isEmpty())
         PaintCaption(canvas);
 
     if (FSelected) {
@@ -555,27 +620,13 @@ void TFlowchart::PaintBody(QPainter& canvas)
 
 void TFlowchart::PaintCaption(QPainter& canvas)
 {
-    // Word-wrapped into the box (4, 34, W - 4, H - 4), tabs expanded, no "&"
-    // prefix handling, aligned by Alignment; clipped to the box.
-    const QRect box(4, 34, Width() - 8, Height() - 38);
+    // Into its box, tabs expanded, no "&" prefix handling, aligned by
+    // Alignment; the box holds the whole text, so nothing is clipped.
     const TFont& font = Font();
-    int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
-    switch (FAlignment) {
-        case TAlignment::taLeftJustify:
-            flags |= Qt::AlignLeft;
-            break;
-        case TAlignment::taRightJustify:
-            flags |= Qt::AlignRight;
-            break;
-        case TAlignment::taCenter:
-            flags |= Qt::AlignHCenter;
-            break;
-    }
     canvas.save();
-    canvas.setClipRect(box, Qt::IntersectClip);
     canvas.setFont(font.ToQFont());
     canvas.setPen(ColorToQColor(font.Color));
-    canvas.drawText(box, flags, FCaption);
+    canvas.drawText(CaptionBox(), CaptionFlags(FAlignment), FCaption);
     canvas.restore();
 }
 
