@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace qvx::test {
 namespace {
 
@@ -151,6 +153,11 @@ TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
     EXPECT_TRUE(page.contains(QStringLiteral("<h2>=1+2\\x1b[2J</h2>")));
     EXPECT_FALSE(page.contains(QStringLiteral("http")));
     EXPECT_FALSE(page.contains(QStringLiteral("src=")));
+    // Each drawing that could be read stands inline in its section, page wide,
+    // its captions as text.
+    EXPECT_EQ(page.count(QStringLiteral("<figure class=\"drawing\">\n<svg width=\"100%\"")), 32);
+    EXPECT_EQ(page.count(QStringLiteral(">H</text>")), 32);
+    EXPECT_FALSE(page.contains(QStringLiteral("<?xml")));
 }
 
 TEST(GradeCommand, shouldWriteNothingWhenItFails)
@@ -179,6 +186,34 @@ TEST(GradeCommand, shouldWriteNothingWhenItFails)
         const QString last = run.err.section(QLatin1Char('\n'), -2, -2);
         EXPECT_TRUE(last.startsWith(QStringLiteral("quorvex-cli: "))) << run.err.toStdString();
         EXPECT_TRUE(QDir(out.path()).isEmpty());
+    }
+}
+
+// A CSV cell that starts like a formula (=, +, -, @, TAB or CR) is kept as
+// text by a leading apostrophe; here the file names are such texts.
+TEST(GradeCommand, shouldNeutraliseCellsASpreadsheetWouldRun)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        const char* cell;
+    } cases[] = {
+        {"\ttab.npr", "'\ttab.npr"}, {"\rcr.npr", "\"'\rcr.npr\""}, {"=eq.npr", "'=eq.npr"},
+        {"@at.npr", "'@at.npr"},     {"plain.npr", "plain.npr"},
+    };
+    for (const auto& c : cases)
+        ASSERT_FALSE(WriteFixture(dir.filePath(QString::fromUtf8(c.name)), ProjectBytes({})).isEmpty());
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("grades.csv"));
+    const CliRun run = RunCli(
+        {QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase, QStringLiteral("--csv"), csv});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList rows = QString::fromUtf8(ReadFixture(csv).mid(3)).split(QStringLiteral("\r\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cell = QString::fromUtf8(c.cell) + QLatin1Char(',');
+        EXPECT_EQ(
+            std::count_if(rows.begin(), rows.end(), [&](const QString& r) { return r.startsWith(cell); }), 1);
     }
 }
 
