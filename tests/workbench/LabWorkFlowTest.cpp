@@ -4,6 +4,7 @@
 
 #include "../logical/LogicalFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestAnalysisHooks.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -19,6 +20,7 @@
 #include "platform/Surface.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -68,12 +70,14 @@ protected:
     test::TShippedCatalogue cat;
     TLogicalModel model;
     std::shared_ptr<TElementPlacingDefaults> placing = std::make_shared<TElementPlacingDefaults>();
+    test::TTestAnalysisHooks hooks;
     std::unique_ptr<TfrmMain> frm;
     std::unique_ptr<TfrmUserName> user;
     TfrmLoadVariant variant{cat.dm->dsTask};
     TfrmTaskDescript viewer;
     TfrmSplash splash;
     std::unique_ptr<TfrmNetModel> net;
+    std::unique_ptr<TWorkbenchJoin> join;
 
     LabWorkFlowTest()
     {
@@ -94,9 +98,13 @@ protected:
         windows.frmTaskDescript = &viewer;
         windows.frmUserName = user.get();
         windows.frmSplash = &splash;
-        frm->JoinWindows(windows);
+        join = std::make_unique<TWorkbenchJoin>(*frm, windows);
     }
-    ~LabWorkFlowTest() override { frm.reset(); }
+    ~LabWorkFlowTest() override
+    {
+        join.reset();
+        frm.reset();
+    }
 
     TLabSession& Session() { return frm->Controller().Session(); }
     TDrawingDesktop& Desktop() { return frm->DrawingDesktop1(); }
@@ -366,12 +374,12 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     // The lists are rebuilt over the drawing as it stands once it is read.
     std::size_t domainsOver = 0;
     std::optional<bool> cableRowsKept;
-    frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
-    frm->Controller().SetRefreshCableList([&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; });
+    frm->Controller().SetAnalysis(&hooks);
+    hooks.Rebuild = [&] { domainsOver = Desktop().Figures().size(); };
+    hooks.Refresh = [&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; };
     // Figures read from a file get their device hints.
     std::vector<QString> hinted;
-    frm->Controller().SetUpdateDeviceHint(
-        [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); });
+    hooks.Hint = [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); };
     // Before any work: the drawing only.
     ui->answerFile(plain);
     Action("mnuOpenProject")->trigger();
@@ -521,7 +529,7 @@ namespace {
 // question first, the same error, a logical model into the logical window.
 TEST_F(LabWorkFlowTest, shouldOpenAFileGivenOnTheCommandLineAsTheOpenCommandWould)
 {
-    TLabWorkFlow& flow = *frm->LabWorkFlow();
+    TLabWorkFlow& flow = *join->LabWorkFlow();
     const QString plain = DrawingFile("given.NPR", {QStringLiteral("PC1"), QStringLiteral("PC2")});
 
     flow.OpenGivenFile(plain);

@@ -7,6 +7,7 @@
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "workbench/ContextCommands.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,15 @@ class SignalWindowsTest : public ::testing::Test {
 protected:
     ScopedScriptedUi ui;
     std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
+    std::unique_ptr<TWorkbenchJoin> join;
     TDrawingDesktop& desktop() { return frm->DrawingDesktop1(); }
+    // The domains join: from now on the signal commands open windows.
+    void plugDomains()
+    {
+        TMainWindows windows;
+        windows.DomainMembers = std::make_shared<TNoDomains>();
+        join = std::make_unique<TWorkbenchJoin>(*frm, std::move(windows));
+    }
     QAction* traffic() { return frm->findChild<QAction*>(QStringLiteral("tbtnShowTraffic")); }
 
     template <class Kind>
@@ -73,14 +82,14 @@ TEST_F(SignalWindowsTest, shouldStayOffUntilTheDomainsArePluggedIn)
     ASSERT_NE(traffic(), nullptr);
     EXPECT_FALSE(traffic()->isEnabled());
     EXPECT_FALSE(frm->ContextCommands().CanShowSignal());
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     EXPECT_TRUE(traffic()->isEnabled());
     EXPECT_TRUE(frm->ContextCommands().CanShowSignal());
 }
 
 TEST_F(SignalWindowsTest, shouldOpenOneWindowPerCommandAndCloseThemWithTheirFigure)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     TComputer* pc = figure<TComputer>(QStringLiteral("PC1"), 100);
     THub* hub = figure<THub>(QStringLiteral("Hub0"), 300);
 
@@ -117,7 +126,7 @@ TEST_F(SignalWindowsTest, shouldOpenOneWindowPerCommandAndCloseThemWithTheirFigu
 
 TEST_F(SignalWindowsTest, shouldFreeClosedWindowsAtTheNextOpening)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     TComputer* pc = figure<TComputer>(QStringLiteral("PC1"), 100);
     selectOnly({pc});
     traffic()->trigger();
@@ -134,7 +143,7 @@ TEST_F(SignalWindowsTest, shouldFreeClosedWindowsAtTheNextOpening)
 
 TEST_F(SignalWindowsTest, shouldWarnUnlessOneComputerOrHubIsSelected)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     TComputer* pc = figure<TComputer>(QStringLiteral("PC1"), 100);
     THub* hub = figure<THub>(QStringLiteral("Hub0"), 300);
     TSwitch* sw = figure<TSwitch>(QStringLiteral("Sw0"), 500);

@@ -1,0 +1,90 @@
+#include "workbench/MainCommands.h"
+
+#include <iterator>
+
+namespace qvx {
+
+namespace {
+
+constexpr TMenuEntry kMenus[] = {
+    {"mnuFile", "Файл"},
+    {"mnuNet", "Сеть", false},
+    {"mnuWindows", "Окна"},
+    {"mnuHelpMenu", "Помощь"},
+};
+
+constexpr TMenuItemEntry kMenuItems[] = {
+    {"mnuFile", "mnuNewProject", "Лабораторная работа"},
+    {"mnuFile", "mnuOpenProject", "Открыть работу"},
+    {"mnuFile", "mnuSaveProject", "Сохранить работу"},
+    {"mnuFile", "mnuSaveProjectAs", "Сохранить копию"},
+    {"mnuFile", "mnuPrinterSetup", "Настройки принтера", cfSeparatorBefore},
+    {"mnuFile", "mnuPreview", "Просмотр"},
+    {"mnuFile", "mnuPrint", "Печать "},
+    {"mnuFile", "mnuExportPdf", "Экспорт в PDF…"},
+    {"mnuFile", "miVariantBase", "Настройки", cfSeparatorBefore},
+    {"mnuFile", "mnuExit", "Выход", cfSeparatorBefore | cfEnabled, "Alt+F4"},
+    {"mnuNet", "mnuFirstNetInfo", "Начальные параметры"},
+    {"mnuWindows", "mnuShowBarNetItems", "Сетевые компоненты", cfEnabled | cfCheckable | cfChecked},
+    {"mnuWindows", "mnuUsedCable", "Используются кабели", cfCheckable},
+    {"mnuWindows", "mnuCalculations", "Вычисления", cfCheckable},
+    {"mnuWindows", "mnuDomainList", "Список доменов", cfCheckable},
+    {"mnuWindows", "mnuShowMainBar", "Меню", cfEnabled | cfCheckable | cfChecked},
+    // The two-node check has no control of its own in the layout; "Сеть" is hidden.
+    {"mnuWindows", "mnuTwoNodeCheck", "Задержка между двумя узлами", cfSeparatorBefore},
+    // The notice label promises F1; the key belongs to help and works when help does.
+    {"mnuHelpMenu", "mnuHelp", "Справка", 0, "F1"},
+    {"mnuHelpMenu", "mnuAbout", "О программе", cfSeparatorBefore},
+};
+
+constexpr TButtonEntry kMainBar[] = {
+    {"tbtnNewProject", "Новый проект", "new-project", cfHidden},
+    {"tbtnLoadProject", "Открыть проект", "load-project", cfHidden},
+    {"tbtnSaveProject", "Сохранить проект", "save-project", cfHidden},
+    {"tbtnControl", "Лабораторная работа", "lab-work"},
+    {"tbtnBackToCalc", "Вернуться к рассчетам", "back-to-calc", cfHidden},
+    {"tbtnNetReport", "Отчет по физической\rмодели|", "net-report"},
+    {"tbtnCalcReport", "Отчет", "calc-report"},
+    {"tbtnTaskDescript", "Описание задания", "task-descript"},
+    {"tbtnCalcDescript", "Логическое проектирование.\rПорядок расчета.|", "calc-descript"},
+    {"tbtnPhysCalc", "Физическое проектирование.\rПорядок расчета.|", "phys-calc"},
+    {"tbtnShowTraffic", "Показать траффик", "show-traffic", cfSeparatorBefore},
+    {"tbtnCalcTwoRepeat", "Расчет двойного оборота", "calc-two-repeat"},
+    {"tbtnFullCheck", "Комплексная\r   проверка|", "full-check"},
+    {"tbtnOptions", "Начальные параметры", "options", cfSeparatorBefore | cfHidden},
+    {"tbtnHelp", "Помощь", "help"},
+    {"tbtnAbout", "О программе", "about"},
+    {"tbtnExit", "Выход", "exit", cfEnabled},
+};
+
+constexpr TPlacingEntry kPlacing[] = {
+    {"tbtnDesign", "Дизайн", "design", TPlacingTool::Design},
+    {"tbtnNewLink", "Добавить кабель", "cable", TPlacingTool::NewLink},
+    {"tbtnNewHub", "Добавить повторитель", "hub", TPlacingTool::NewHub},
+    {"tbtnNewComputer", "Добавить компьютер", "computer", TPlacingTool::NewComputer},
+    {"tbtnNewSwitch", "Добавить коммутатор", "switch", TPlacingTool::NewSwitch},
+};
+
+}  // namespace
+
+std::span<const TMenuEntry> MainMenus()
+{
+    return {std::begin(kMenus), std::end(kMenus)};
+}
+
+std::span<const TMenuItemEntry> MainMenuItems()
+{
+    return {std::begin(kMenuItems), std::end(kMenuItems)};
+}
+
+std::span<const TButtonEntry> MainBarButtons()
+{
+    return {std::begin(kMainBar), std::end(kMainBar)};
+}
+
+std::span<const TPlacingEntry> PlacingButtons()
+{
+    return {std::begin(kPlacing), std::end(kPlacing)};
+}
+
+}  // namespace qvx
