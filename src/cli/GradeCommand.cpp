@@ -181,8 +181,7 @@ int RunGrade(Args& args, CliIo& io)
 
     TGradeContext context;
     context.base = base;
-    QTemporaryDir programFolder;
-    const std::unique_ptr<TdmComponents> dm = OpenCatalogue(base, programFolder);
+    const std::unique_ptr<TdmComponents> dm = OpenCatalogue(base);
     context.catalogue = TDelayCatalogue(*dm);
     context.task = std::make_unique<TLogicalTask>(base);
 

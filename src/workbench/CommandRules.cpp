@@ -27,6 +27,9 @@ constexpr TCommandNeeds kJoinedCommands[] = {
     {"tbtnTaskDescript", jpDocuments},
     {"tbtnCalcDescript", jpDocuments},
     {"tbtnPhysCalc", jpDocuments},
+    // "Помощь": the user's guide in the document viewer.
+    {"tbtnHelp", jpDocuments},
+    {"mnuHelp", jpDocuments},
     {"mnuAbout", jpAboutBox},
     {"tbtnAbout", jpAboutBox},
     {"mnuCalculations", jpCalculator},

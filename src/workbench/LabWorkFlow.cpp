@@ -29,10 +29,12 @@ TLabWorkFlow::TLabWorkFlow(TWorkbenchController& controller, TLogicalModel& mode
     : FController(controller), FModel(model), FWindows(std::move(windows))
 {
     FController.SetSaveProject([this] { return DoProjectSaved(); });
+    FController.SetLogicalModel(&FModel);
 }
 
 TLabWorkFlow::~TLabWorkFlow()
 {
+    FController.SetLogicalModel(nullptr);
     FController.SetSaveProject({});
 }
 
@@ -65,9 +67,8 @@ void TLabWorkFlow::RebuildLists()
 {
     FController.RebuildDomainList();
     FController.RefreshCableList(false);
-    // A drawing read from a file has no device hints yet.
-    for (TFlowchart* figure : FController.Desktop().Figures())
-        FController.UpdateDeviceHint(figure, nullptr);
+    // Device hints are not renewed here: a drawing read keeps the hints its
+    // file holds, so opening and saving again writes the same bytes.
 }
 
 // ----- the laboratory work -----
@@ -94,6 +95,8 @@ void TLabWorkFlow::mnuNewProjectClick()
     Run(FWindows.ShowVariantDialog);
     FModel.LoadTaskVariant(-1);
     FModel.BuildInitialTree(session.StudentFamily());
+    // Like the empty drawing, the seeded tree is nothing of the student's yet.
+    FModel.SetModified(false);
     if (!FWindows.NetModelVisible || !FWindows.NetModelVisible())
         Run(FWindows.ShowNetModel);
     // The project keeps its name: the first save proposes it.
@@ -225,6 +228,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     session.SetProjectSaved(true);
     Run(FWindows.InvalidateCaption);
     desktop.SetModified(false);
+    FModel.SetModified(false);
     RebuildLists();
 }
 

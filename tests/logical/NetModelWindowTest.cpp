@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -247,16 +248,96 @@ TEST_F(NetModelWindowTest, shouldRunCheckAndCommandsThroughOwnerCallbacks)
     other.tbtnTaskDescript->trigger();
     other.tbtnCalcDescript->trigger();
     other.tbtnPhysCalc->trigger();
+    other.tbtnHelp->trigger();
+    other.N4->trigger();
     other.mnuAbout->trigger();
     EXPECT_EQ(docs, (std::vector<std::pair<QString, QString>>{{": текст задания", "task.rtf"},
                                                               {": расчетные данные", "calc.rtf"},
-                                                              {": расчетные данные", "fcalc.rtf"}}));
+                                                              {": расчетные данные", "fcalc.rtf"},
+                                                              {": справка", "guide.rtf"},
+                                                              {": справка", "guide.rtf"}}));
     EXPECT_EQ(about, 1);
     EXPECT_EQ(other.tbtnCalcDescript->toolTip(),
               QStringLiteral("Логическое проектирование.\nПорядок расчета."));
     other.N7->toggle();
     EXPECT_FALSE(other.N7->isChecked());
     EXPECT_TRUE(other.tbRightMenu->isHidden());
+}
+
+TEST_F(NetModelWindowTest, shouldShowTheNetworkValuesTheModelHoldsAndKeepThemWithTheRootSelected)
+{
+    // A model as a file gives it: F5 and F6 in every domain, nothing changed yet.
+    model.AddDomain(root, 0);
+    for (TNetNode* d : model.Domains()) {
+        d->Segment()->F5A = 3.8L;
+        d->Segment()->F6A = 1.9L;
+    }
+    model.SetModified(false);
+    auto expectNetwork = [this](long double f5, long double f6) {
+        for (TNetNode* d : model.Domains()) {
+            EXPECT_EQ(d->Segment()->F5A, f5) << d->Text.toStdString();
+            EXPECT_EQ(d->Segment()->F6A, f6) << d->Text.toStdString();
+        }
+    };
+    // The window opens again with the root selected; the tree gets the focus.
+    frm->FormShow();
+    frm->tvNetEnter();
+    ASSERT_NE(frm->fmeDomain, nullptr);
+    expectNetwork(3.8L, 1.9L);
+    EXPECT_EQ(frm->ceF5A->text(), QStringLiteral("3.80"));
+    EXPECT_EQ(frm->ceF6A->text(), QStringLiteral("1.90"));
+    EXPECT_EQ(frm->lblF5->text(), QStringLiteral("1.90 МБ/c"));
+    EXPECT_EQ(frm->lblF6->text(), QStringLiteral("0.19"));
+    EXPECT_FALSE(model.Modified());
+
+    // The student's own edit still goes into every domain.
+    Type(frm->ceF5A, "5");
+    expectNetwork(5.0L, 1.9L);
+    EXPECT_TRUE(model.Modified());
+
+    // A model opened in the window brings its own values to the edits.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.NNM"));
+    ASSERT_TRUE(SaveModelToFile(model, file).ok);
+    Type(frm->ceF5A, "7");
+    Type(frm->ceF6A, "8");
+    ui->answerFile(file);
+    frm->mnuOpenProject->trigger();
+    Select(model.Root());
+    expectNetwork(5.0L, 1.9L);
+    EXPECT_EQ(frm->ceF5A->text(), QStringLiteral("5.00"));
+}
+
+TEST_F(NetModelWindowTest, shouldCountThePropertyFramesEditsAsChangesOfTheModel)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"network speed",
+         [this] {
+             Select(root);
+             frm->fmeDomain->cbNetworkSpeed->setCurrentIndex(2);
+         }},
+        {"domain speed",
+         [this] {
+             Select(g0);
+             frm->fmeSegment->cbSegmentSpeed->setCurrentIndex(1);
+         }},
+        {"computer traffic",
+         [this] {
+             Select(g0->Item(0));
+             frm->fmeComputer->seComputerSpeed->setValue(0.2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(g0->Item(2));
+        model.SetModified(false);
+        c.act();
+        EXPECT_TRUE(model.Modified());
+    }
 }
 
 TEST_F(NetModelWindowTest, shouldShowModallyMaximizedWithStartSelections)
@@ -287,7 +368,18 @@ TEST_F(NetModelWindowTest, shouldSaveAndOpenModelFilesThroughDialogs)
     model.BuildInitialTree(QStringLiteral("other"));
     ui->answerFile(file);
     frm->mnuOpenProject->trigger();
-    EXPECT_EQ(ui->fileRequests[1].filter, QStringLiteral("Модель сети (*.NNM)"));
+    // The open dialog lists the file just saved: both kinds first, then each alone.
+    const QStringList filters = ui->fileRequests[1].filter.split(QStringLiteral(";;"));
+    ASSERT_EQ(filters.size(), 3);
+    const auto patterns = [](const QString& filter) {
+        return filter.section(u'(', 1).chopped(1).split(u' ');
+    };
+    EXPECT_TRUE(QDir::match(patterns(filters[0]), QStringLiteral("m.NNC")));
+    EXPECT_TRUE(QDir::match(patterns(filters[0]), QStringLiteral("m.NNM")));
+    EXPECT_TRUE(filters[1].startsWith(QStringLiteral("Рассчет сети (*.NNC")));
+    EXPECT_FALSE(QDir::match(patterns(filters[1]), QStringLiteral("m.NNM")));
+    EXPECT_TRUE(filters[2].startsWith(QStringLiteral("Модель сети (*.NNM")));
+    EXPECT_FALSE(QDir::match(patterns(filters[2]), QStringLiteral("m.NNC")));
     EXPECT_EQ(TreeLines(model),
               (QStringList{"Иванов", "  Group 0", "    Comp 0", "    Comp 1", "    Comp 2"}));
     EXPECT_TRUE(frm->tvNet->isEnabled());

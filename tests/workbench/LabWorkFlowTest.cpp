@@ -6,18 +6,22 @@
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
 
+#include "analysis/AnalysisServices.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
 #include "labwork/ProjectFile.h"
 #include "labwork/ui/frmLoadVariant.h"
 #include "labwork/ui/frmSplash.h"
 #include "labwork/ui/frmTaskDescript.h"
 #include "labwork/ui/frmUserName.h"
 #include "logical/LogicalBlock.h"
+#include "logical/ui/CurrencyEdit.h"
 #include "logical/ui/fmePropDomain.h"
 #include "logical/ui/frmNetModel.h"
 #include "platform/CodePage.h"
 #include "platform/Surface.h"
+#include "report/ReportContent.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
 #include "workbench/ui/WorkbenchJoin.h"
@@ -33,6 +37,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace qvx {
@@ -91,15 +96,15 @@ protected:
         TNetModelSetup netSetup;
         netSetup.ProjectFileName = [this] { return Session().ProjectFileName(); };
         net = std::make_unique<TfrmNetModel>(model, std::move(netSetup));
-        TMainWindows windows;
-        windows.LogicalModel = &model;
-        windows.frmNetModel = net.get();
-        windows.frmLoadVariant = &variant;
-        windows.frmTaskDescript = &viewer;
-        windows.frmUserName = user.get();
-        windows.frmSplash = &splash;
-        join = std::make_unique<TWorkbenchJoin>(*frm, windows);
+        joined.LogicalModel = &model;
+        joined.frmNetModel = net.get();
+        joined.frmLoadVariant = &variant;
+        joined.frmTaskDescript = &viewer;
+        joined.frmUserName = user.get();
+        joined.frmSplash = &splash;
+        join = std::make_unique<TWorkbenchJoin>(*frm, joined);
     }
+    TMainWindows joined;
     ~LabWorkFlowTest() override
     {
         join.reset();
@@ -250,6 +255,9 @@ TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
         {"tbtnCalcDescript", QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")},
         {"tbtnPhysCalc", QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")},
         {"tbtnTaskDescript", QStringLiteral(": текст задания"), QStringLiteral("task.rtf")},
+        // Help (and F1) is the user's guide, not the print preview.
+        {"tbtnHelp", QStringLiteral(": справка"), QStringLiteral("guide.rtf")},
+        {"mnuHelp", QStringLiteral(": справка"), QStringLiteral("guide.rtf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -258,6 +266,10 @@ TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
             EXPECT_EQ(w, &viewer);
             EXPECT_EQ(viewer.FileName(), c.file);
             EXPECT_EQ(w->windowTitle(), QApplication::applicationName() + c.suffix);
+            if (c.file == QStringLiteral("guide.rtf")) {
+                EXPECT_TRUE(viewer.reTaskDescript->toPlainText().startsWith(
+                    QStringLiteral("Quorvex. Руководство пользователя")));
+            }
             return int(QDialog::Accepted);
         });
         Action(c.action)->trigger();
@@ -363,7 +375,10 @@ TEST_F(LabWorkFlowTest, shouldShowTheSameTreeOnBackToCalcAndKeepTheSpeedInASecon
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(shown, left);
 
+    // The logical design was changed: the second work asks first.
+    ui->answerMessage(mbNo);
     NewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"));
+    EXPECT_EQ(ui->messageTexts(), QStringList{QStringLiteral("Проект Project1 был изменен. Сохранить его?")});
     EXPECT_EQ(model.NetworkSpeed, TLogicalModel::kSpeed100);
     EXPECT_EQ(model.Root()->Count(), 1);
 }
@@ -377,14 +392,14 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     frm->Controller().SetAnalysis(&hooks);
     hooks.Rebuild = [&] { domainsOver = Desktop().Figures().size(); };
     hooks.Refresh = [&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; };
-    // Figures read from a file get their device hints.
+    // Figures read from a file keep the hints the file holds.
     std::vector<QString> hinted;
     hooks.Hint = [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); };
     // Before any work: the drawing only.
     ui->answerFile(plain);
     Action("mnuOpenProject")->trigger();
     EXPECT_EQ(domainsOver, 2u);
-    EXPECT_EQ(hinted, (std::vector<QString>{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    EXPECT_TRUE(hinted.empty());
     EXPECT_EQ(cableRowsKept, false);
     EXPECT_EQ(ui->modalCount, 0);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
@@ -415,6 +430,53 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     SaveModelToStream(model, block);
     EXPECT_EQ(ReadAll(plain), drawing + "X" + NameField(QStringLiteral(" Петров")) +
                                   NameField(QStringLiteral("G1")) + block.Data());
+}
+
+TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoined)
+{
+    // A hub and a computer whose file holds no device hint (as a writer
+    // without the catalogue leaves it): opening must not renew it.
+    const QString path = Path("hub.npr");
+    {
+        TSurface sheet;
+        TDrawingDesktop d(&sheet);
+        auto* hub = d.CreateFigure<THub>();
+        hub->SetParent(&sheet);
+        hub->SetBounds(10, 10, 52, 50);
+        hub->SetCaption(QStringLiteral("H1"));
+        hub->SetDeviceID(1);
+        auto* pc = d.CreateFigure<TComputer>();
+        pc->SetParent(&sheet);
+        pc->SetBounds(200, 10, 52, 50);
+        pc->SetCaption(QStringLiteral("PC1"));
+        auto* link = new TFlowline(d);
+        link->GateA = hub;
+        link->SideA = 1;
+        link->GateB = pc;
+        link->SideB = 3;
+        link->Length = 30;
+        link->SetCableKind(0);
+        link->SetCableMark(1);
+        TLabSession none;
+        TLogicalModel empty;
+        ASSERT_TRUE(WriteProjectFile(path, d, none, empty).ok);
+    }
+    const QByteArray before = ReadAll(path);
+
+    TAnalysisServices analysis{Desktop(), *cat.dm};
+    TMainWindows withAnalysis = joined;
+    withAnalysis.Analysis = &analysis;
+    join.reset();
+    join = std::make_unique<TWorkbenchJoin>(*frm, withAnalysis);
+    ui->answerFile(path);
+    Action("mnuOpenProject")->trigger();
+    ASSERT_EQ(Desktop().Figures().size(), 2u);
+    EXPECT_EQ(Desktop().Figures()[0]->Hint(), QString());
+    EXPECT_FALSE(Desktop().Modified());
+    Action("mnuSaveProject")->trigger();
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(ui->messages.empty());
+    join.reset();
 }
 
 TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
@@ -458,13 +520,126 @@ TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("PC")});
     EXPECT_EQ(Session().ProjectFileName(), Path("tail.npr"));
 
-    // Only the logical tree changes: opening again asks nothing.
-    model.AddDomain(model.Root(), 0);
+    // Opened as it was saved: opening again asks nothing.
     ui->answerFile(Path("tail.npr"));
     ui->answerModal([](QWidget*) { return 0; });
     Action("mnuOpenProject")->trigger();
     EXPECT_TRUE(ui->messages.empty());
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(LabWorkFlowTest, shouldAskAboutChangesMadeOnlyInTheLogicalDesign)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmNetModel&)> inModel;
+    };
+    const std::vector<Case> cases = {
+        {"a domain renamed",
+         [](TfrmNetModel& w) {
+             TNetTree& tree = w.Model().tvNet;
+             tree.setData(tree.IndexOf(w.Model().Root()->Item(0)), QStringLiteral("Склад"), Qt::EditRole);
+         }},
+        {"a computer moved to a new domain",
+         [](TfrmNetModel& w) {
+             TLogicalModel& m = w.Model();
+             w.tvNet->setCurrentIndex(m.tvNet.IndexOf(m.Root()->Item(0)->Item(0)));
+             m.MoveComputers(nullptr);
+         }},
+        {"a worksheet value",
+         [](TfrmNetModel& w) {
+             w.tvNet->setCurrentIndex(w.Model().tvNet.IndexOf(w.Model().Root()->Item(0)));
+             TypeText(w.ceF3A, QStringLiteral("2.5"));
+         }},
+    };
+    // A work just begun is nothing to save: the commands go ahead without asking.
+    NewWork(QStringLiteral("Петров"), QStringLiteral("G1"));
+    EXPECT_FALSE(frm->Controller().ProjectModified());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWork(QStringLiteral("Петров"), QStringLiteral("G1"), c.inModel);
+        EXPECT_FALSE(Desktop().Modified());
+        const QStringList tree = TreeLines(model);
+        // Each command that drops the project asks; Cancel keeps the work.
+        ui->answerMessage(mbCancel);
+        EXPECT_FALSE(frm->close());
+        ui->answerMessage(mbCancel);
+        Action("tbtnControl")->trigger();
+        ui->answerMessage(mbCancel);
+        Action("mnuOpenProject")->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_EQ(ui->messages.size(), 3u);
+        for (const MessageRequest& q : ui->messages)
+            EXPECT_EQ(q.text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
+        EXPECT_EQ(TreeLines(model), tree);
+        ui->messages.clear();
+        // No drops the changes.
+        ui->answerMessage(mbNo);
+        QueueNewWork(QStringLiteral("Петров"), QStringLiteral("G1"));
+        Action("tbtnControl")->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ui->messages.clear();
+    }
+}
+
+TEST_F(LabWorkFlowTest, shouldBringBackTheLogicalDesignSavedOnClosing)
+{
+    NewWork(QStringLiteral("Иванов"), QStringLiteral("ИВТ-21"), [](TfrmNetModel& w) {
+        TLogicalModel& m = w.Model();
+        TNetNode* domain = m.Root()->Item(0);
+        m.tvNet.setData(m.tvNet.IndexOf(domain), QStringLiteral("Бухгалтерия"), Qt::EditRole);
+        w.tvNet->setCurrentIndex(m.tvNet.IndexOf(domain));
+        TypeText(w.ceF5A, QStringLiteral("3.8"));
+        TypeText(w.ceF6A, QStringLiteral("1.9"));
+    });
+    // Only the logical design changed: closing asks, and Yes saves under a new name.
+    ui->answerMessage(mbYes);
+    ui->answerFile(Path("lab.npr"));
+    EXPECT_TRUE(frm->close());
+    EXPECT_TRUE(ui->allAnswersUsed());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
+    const QByteArray saved = ReadAll(Path("lab.npr"));
+
+    // Another work leaves other values in the worksheet; then the saved one is opened again.
+    NewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"), [](TfrmNetModel& w) {
+        w.tvNet->setCurrentIndex(w.Model().tvNet.IndexOf(w.Model().Root()->Item(0)));
+        TypeText(w.ceF5A, QStringLiteral("0.5"));
+        TypeText(w.ceF6A, QStringLiteral("0.5"));
+    });
+    ASSERT_EQ(model.Domains().size(), 1u);
+    EXPECT_EQ(model.Domains()[0]->Segment()->F5A, 0.5L);
+    ui->answerMessage(mbNo);
+    ui->answerFile(Path("lab.npr"));
+    ui->answerModal([](QWidget*) { return 0; });
+    Action("mnuOpenProject")->trigger();
+    EXPECT_TRUE(ui->allAnswersUsed());
+
+    // The logical window opens on the root and shows what the file holds.
+    QString f5, f6;
+    QStringList tree;
+    ui->answerModal([&](QWidget* w) {
+        auto* d = static_cast<TfrmNetModel*>(w);
+        d->tvNetEnter();
+        f5 = d->ceF5A->text();
+        f6 = d->ceF6A->text();
+        tree = TreeLines(d->Model());
+        return 0;
+    });
+    Action("tbtnBackToCalc")->trigger();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(f5, QStringLiteral("3.80"));
+    EXPECT_EQ(f6, QStringLiteral("1.90"));
+    ASSERT_GE(tree.size(), 2);
+    EXPECT_EQ(tree[1], QStringLiteral("  Бухгалтерия"));
+    const QStringList report = DomainInfoLines(model);
+    EXPECT_TRUE(report.contains(QStringLiteral("Межгрупповой трафик: 1.90 МБ/c")))
+        << report.join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Коэффициент нагрузки ЛВС по межгрупповому обмену: 0.19")));
+    // Nothing was changed: no question, and saving writes the same bytes.
+    EXPECT_FALSE(frm->Controller().ProjectModified());
+    Action("mnuSaveProject")->trigger();
+    EXPECT_EQ(ReadAll(Path("lab.npr")), saved);
 }
 
 TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)

@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, shouldShowTheToolButtonsInOrderWithTheirHints)
         {"tbtnFullCheck", "Комплексная\n   проверка", true, false},
         {"", "", true, true},
         {"tbtnOptions", "Начальные параметры", false, false},
-        {"tbtnHelp", "Помощь", true, true},
+        {"tbtnHelp", "Помощь", true, false},
         {"tbtnAbout", "О программе", true, false},
         {"tbtnExit", "Выход", true, true},
     };
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Меню", true, true},
           {"-"},
           {"Задержка между двумя узлами"}}},
-        {"Помощь", {{"Справка", true}, {"-"}, {"О программе"}}},
+        {"Помощь", {{"Справка"}, {"-"}, {"О программе"}}},
     };
     const QList<QAction*> bar = frm->menuBar()->actions();
     ASSERT_EQ(bar.size(), qsizetype(menus.size()));

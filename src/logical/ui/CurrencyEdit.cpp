@@ -15,6 +15,8 @@ TCurrencyEdit::TCurrencyEdit(int decimals, QWidget* parent) : QLineEdit(parent),
 
 long double TCurrencyEdit::Value() const
 {
+    if (text() == assignedText_)
+        return assigned_;
     bool ok = false;
     const double v = text().toDouble(&ok);
     return ok ? static_cast<long double>(v) : 0.0L;
@@ -23,6 +25,8 @@ long double TCurrencyEdit::Value() const
 void TCurrencyEdit::SetValue(long double value)
 {
     const QString t = QString::number(double(value), 'f', decimals_);
+    assigned_ = value;
+    assignedText_ = t;
     if (t != text())
         setText(t);
 }

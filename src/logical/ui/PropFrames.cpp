@@ -73,6 +73,7 @@ void TfmePropDomain::cbNetworkSpeedChange()
     owner_.Model().NetworkSpeed = index == 0   ? TLogicalModel::kSpeed10
                                   : index == 1 ? TLogicalModel::kSpeed100
                                                : TLogicalModel::kSpeed1000;
+    owner_.Model().Changed();
     owner_.ShowNetworkSpeedLabel(index);
     owner_.ShowNetworkInfo(owner_.Model().Root(), memAboutDomain);
 }
@@ -112,6 +113,7 @@ void TfmePropSegment::cbSegmentSpeedChange()
 {
     const int index = cbSegmentSpeed->currentIndex();
     segment_.SegmentSpeed = SpeedOfItem(index);
+    owner_.Model().Changed();
     owner_.SelectSpeedItems(index);
     owner_.ShowDomainInfo(owner_.Model().tvNet.Selected());
 }
@@ -119,6 +121,7 @@ void TfmePropSegment::cbSegmentSpeedChange()
 void TfmePropSegment::seSegmentLengthChange()
 {
     segment_.SegmentLength = seSegmentLength->value();
+    owner_.Model().Changed();
     owner_.ShowDomainInfo(owner_.Model().tvNet.Selected());
 }
 
@@ -156,12 +159,14 @@ TfmePropComputer::TfmePropComputer(TfrmNetModel& owner, TtvComputer& computer, Q
 void TfmePropComputer::seComputerSpeedChange()
 {
     computer_.Traffic = std::int32_t(RoundHalfEven(seComputerSpeed->value() * TLogicalModel::kTrafficUnit));
+    owner_.Model().Changed();
     owner_.ShowComputerInfo(owner_.Model().tvNet.Selected());
 }
 
 void TfmePropComputer::seComputerLengthChange()
 {
     computer_.FragmentLength = seComputerLength->value();
+    owner_.Model().Changed();
     owner_.ShowComputerInfo(owner_.Model().tvNet.Selected());
 }
 

@@ -135,6 +135,8 @@ public:
     void SelectSpeedItems(int index);
     void ShowNetworkSpeedLabel(int index);
     void FillEditsFromDomain(const TtvSegment& domain);
+    // F5 and F6 show the network-wide values the model holds (on show, after a model is read).
+    void FillNetworkEdits();
     void tbtnCheckModelClick();
 
     void mnuSaveProjectClick();
@@ -159,6 +161,8 @@ private:
     void SyncViewSelection(TNetNode* node);
     void SyncExpanded(TNetNode* node, bool expanded);
     void RefreshTaskGrid();
+    void ShowF5Result();
+    void ShowF6Result();
     QString AppTitle() const;
 
     TLogicalModel& model_;

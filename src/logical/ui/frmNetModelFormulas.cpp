@@ -196,14 +196,43 @@ void TfrmNetModel::ceF4AChange()
 
 void TfrmNetModel::ceF5AChange()
 {
-    lblF5->setText(worksheet::ResultText(worksheet::F5(ceF5A->Value()), worksheet::kRateSuffix));
+    ShowF5Result();
     worksheet::StoreF5(model_, ceF5A->Value());
 }
 
 void TfrmNetModel::cbF6BChange()
 {
-    lblF6->setText(worksheet::ResultText(worksheet::F6(ceF6A->Value(), model_.NetworkSpeed)));
+    ShowF6Result();
     worksheet::StoreF6(model_, ceF6A->Value());
+}
+
+void TfrmNetModel::ShowF5Result()
+{
+    lblF5->setText(worksheet::ResultText(worksheet::F5(ceF5A->Value()), worksheet::kRateSuffix));
+}
+
+void TfrmNetModel::ShowF6Result()
+{
+    lblF6->setText(worksheet::ResultText(worksheet::F6(ceF6A->Value(), model_.NetworkSpeed)));
+}
+
+void TfrmNetModel::FillNetworkEdits()
+{
+    // The F5 and F6 handlers write their edits into every domain on each
+    // recalculation, so the edits must hold the network's values before any
+    // runs: else selecting the root would wipe what the file holds. The last
+    // domain's values are the network's, as the report reads them.
+    const std::vector<TNetNode*> domains = model_.Domains();
+    const TtvSegment none;
+    const TtvSegment& network = domains.empty() ? none : *domains.back()->Segment();
+    {
+        const QSignalBlocker b5(ceF5A);
+        const QSignalBlocker b6(ceF6A);
+        ceF5A->SetValue(network.F5A);
+        ceF6A->SetValue(network.F6A);
+    }
+    ShowF5Result();
+    ShowF6Result();
 }
 
 void TfrmNetModel::RecalcFormulas()

@@ -212,7 +212,9 @@ void TWorkbenchJoin::ConnectCommands()
         Connect(about, [this] { mnuAboutClick(); });
     const std::pair<const char*, TDocument> documents[] = {{"tbtnTaskDescript", TDocument::Task},
                                                            {"tbtnCalcDescript", TDocument::Calc},
-                                                           {"tbtnPhysCalc", TDocument::PhysCalc}};
+                                                           {"tbtnPhysCalc", TDocument::PhysCalc},
+                                                           {"tbtnHelp", TDocument::Guide},
+                                                           {"mnuHelp", TDocument::Guide}};
     for (const auto& [name, document] : documents)
         Connect(name, [this, document = document] {
             if (FWindows.frmTaskDescript)

@@ -145,9 +145,7 @@ void TfrmMain::WireDesktop()
         {"mnuPreview", [this] { FModelPrint->miPreviewPrintClick(); }},
         {"tbtnNetReport", [this] { FModelPrint->miPreviewPrintClick(); }},
         {"mnuPrint", [this] { FModelPrint->miPrintModelClick(); }},
-        {"mnuExportPdf", [this] { FModelPrint->miExportPdfClick(); }},
-        {"tbtnHelp", [this] { FModelPrint->tbtnHelpClick(); }},
-        {"mnuHelp", [this] { FModelPrint->tbtnHelpClick(); }}};
+        {"mnuExportPdf", [this] { FModelPrint->miExportPdfClick(); }}};
     for (const auto& [name, handler] : print) {
         QAction* a = Command(name);
         a->setEnabled(true);
