@@ -210,6 +210,13 @@ public:
     std::function<void(const QRect&)> OnInvalidate;
     std::function<void(int width, int height)> OnResize;
     std::function<QPoint(QPoint)> MapToScreen;
+    // A gesture runs from a press on a control while no gesture runs to the
+    // release after it (a double click is one too); observers, such as the
+    // undo history, take a whole gesture as one user action. `target` is the
+    // control the press went to.
+    std::function<void(TControl* target)> OnGestureBegin;
+    std::function<void()> OnGestureEnd;
+    bool InGesture() const { return FInGesture; }
 
     static int ClampCoord(int v);
 
@@ -221,6 +228,8 @@ private:
     void Lower(TControl* control);
     // The control the gesture goes to, the point made relative to it.
     TControl* Target(int x, int y) const;
+    void BeginGesture(TControl* target);
+    void EndGesture();
     // Removal leaves a hole (none) that the next reader sweeps away: freeing
     // many controls one after the other then costs no shifting of the list.
     void Sweep() const;
@@ -235,6 +244,7 @@ private:
     mutable std::size_t FHoles = 0;
     mutable std::size_t FLastRemoved = 0;
     TControl* FCapture = nullptr;
+    bool FInGesture = false;
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;
     bool FPainting = false;

@@ -71,6 +71,15 @@ void TLabWorkFlow::RebuildLists()
     // file holds, so opening and saving again writes the same bytes.
 }
 
+void TLabWorkFlow::ForgetHistoryAfterFailedRead()
+{
+    // What a failed read left is no file's content, unless nothing is left.
+    if (FController.Desktop().ComponentCount() == 0)
+        FController.History().Reset();
+    else
+        FController.History().ResetUnsaved();
+}
+
 // ----- the laboratory work -----
 
 void TLabWorkFlow::mnuNewProjectClick()
@@ -83,7 +92,7 @@ void TLabWorkFlow::mnuNewProjectClick()
     desktop.SetModified(false);
     desktop.Clear();
     // The empty drawing of a new work is nothing to save yet.
-    desktop.SetModified(false);
+    FController.History().Reset();
     RebuildLists();
 
     // No cancel from here on: a dialog closed by its window button goes on
@@ -118,6 +127,8 @@ bool TLabWorkFlow::WriteProjectFile(const QString& name)
         qvx::WriteProjectFile(name, FController.Desktop(), FController.Session(), FModel);
     if (!result.ok)
         ShowError(result.message);
+    else
+        FController.History().MarkSaved();
     return result.ok;
 }
 
@@ -190,6 +201,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     QFile file;
     if (const TProjectFileResult opened = OpenProjectFile(file, *name); !opened.ok) {
         // The drawing is gone already; the lists follow it.
+        ForgetHistoryAfterFailedRead();
         RebuildLists();
         ShowError(opened.message);
         return;
@@ -220,6 +232,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     file.close();
     if (failed) {
         // What was read stays, but it is no file's content: the project keeps its name.
+        ForgetHistoryAfterFailedRead();
         RebuildLists();
         ShowError(failed->message);
         return;
@@ -227,7 +240,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     session.SetProjectFileName(*name);
     session.SetProjectSaved(true);
     Run(FWindows.InvalidateCaption);
-    desktop.SetModified(false);
+    FController.History().Reset();
     FModel.SetModified(false);
     RebuildLists();
 }

@@ -7,23 +7,25 @@ namespace qvx {
 namespace {
 
 constexpr TMenuEntry kMenus[] = {
-    {"mnuFile", "Файл"},
-    {"mnuNet", "Сеть", false},
-    {"mnuWindows", "Окна"},
-    {"mnuHelpMenu", "Помощь"},
+    {"mnuFile", "Файл"},    {"mnuEdit", "Правка"},     {"mnuNet", "Сеть", false},
+    {"mnuWindows", "Окна"}, {"mnuHelpMenu", "Помощь"},
 };
 
 constexpr TMenuItemEntry kMenuItems[] = {
     {"mnuFile", "mnuNewProject", "Лабораторная работа"},
-    {"mnuFile", "mnuOpenProject", "Открыть работу"},
-    {"mnuFile", "mnuSaveProject", "Сохранить работу"},
-    {"mnuFile", "mnuSaveProjectAs", "Сохранить копию"},
+    {"mnuFile", "mnuOpenProject", "Открыть работу", 0, nullptr, QKeySequence::Open, "Ctrl+O"},
+    {"mnuFile", "mnuSaveProject", "Сохранить работу", 0, nullptr, QKeySequence::Save, "Ctrl+S"},
+    {"mnuFile", "mnuSaveProjectAs", "Сохранить копию", 0, nullptr, QKeySequence::SaveAs, "Ctrl+Shift+S"},
     {"mnuFile", "mnuPrinterSetup", "Настройки принтера", cfSeparatorBefore},
     {"mnuFile", "mnuPreview", "Просмотр"},
-    {"mnuFile", "mnuPrint", "Печать "},
+    {"mnuFile", "mnuPrint", "Печать ", 0, nullptr, QKeySequence::Print, "Ctrl+P"},
     {"mnuFile", "mnuExportPdf", "Экспорт в PDF…"},
     {"mnuFile", "miVariantBase", "Настройки", cfSeparatorBefore},
-    {"mnuFile", "mnuExit", "Выход", cfSeparatorBefore | cfEnabled, "Alt+F4"},
+    // The classic key first, as the menu shows it.
+    {"mnuFile", "mnuExit", "Выход", cfSeparatorBefore | cfEnabled, "Alt+F4", QKeySequence::Quit, "Ctrl+Q"},
+    // Enabled as the drawing's history has steps to undo and redo.
+    {"mnuEdit", "mnuUndo", "Отменить", 0, nullptr, QKeySequence::Undo, "Ctrl+Z"},
+    {"mnuEdit", "mnuRedo", "Повторить", 0, "Ctrl+Shift+Z; Ctrl+Y"},
     {"mnuNet", "mnuFirstNetInfo", "Начальные параметры"},
     {"mnuWindows", "mnuShowBarNetItems", "Сетевые компоненты", cfEnabled | cfCheckable | cfChecked},
     {"mnuWindows", "mnuUsedCable", "Используются кабели", cfCheckable},

@@ -5,6 +5,7 @@
 
 #include "workbench/WorkbenchController.h"
 
+#include <QKeySequence>
 #include <cstdint>
 #include <span>
 
@@ -23,7 +24,11 @@ struct TMenuItemEntry {
     const char* Name;
     const char* Caption;  // UTF-8
     std::uint8_t Flags = 0;
-    const char* Shortcut = nullptr;  // in QKeySequence's portable text
+    // Keys in QKeySequence's portable text, "; " between two; then the
+    // platform's keys for Standard, or Fallback where it has none.
+    const char* Keys = nullptr;
+    QKeySequence::StandardKey Standard = QKeySequence::UnknownKey;
+    const char* Fallback = nullptr;
 };
 
 struct TMenuEntry {

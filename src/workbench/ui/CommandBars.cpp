@@ -32,6 +32,20 @@ protected:
     void nextCheckState() override {}
 };
 
+QList<QKeySequence> KeysOf(const TMenuItemEntry& item)
+{
+    QList<QKeySequence> keys;
+    if (item.Keys)
+        keys = QKeySequence::listFromString(QLatin1String(item.Keys));
+    if (item.Standard != QKeySequence::UnknownKey) {
+        QList<QKeySequence> standard = QKeySequence::keyBindings(item.Standard);
+        if (standard.isEmpty() && item.Fallback)
+            standard = {QKeySequence(QLatin1String(item.Fallback))};
+        keys += standard;
+    }
+    return keys;
+}
+
 void BuildMenus(QMainWindow& window)
 {
     QMenuBar* menuBar = window.menuBar();
@@ -53,8 +67,7 @@ void BuildMenus(QMainWindow& window)
         a->setEnabled(item.Flags & cfEnabled);
         a->setCheckable(item.Flags & cfCheckable);
         a->setChecked(item.Flags & cfChecked);
-        if (item.Shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(item.Shortcut)));
+        a->setShortcuts(KeysOf(item));
     }
 }
 

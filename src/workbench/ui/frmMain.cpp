@@ -151,6 +151,11 @@ void TfrmMain::WireDesktop()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, handler);
     }
+    // The edit menu follows the drawing's history.
+    connect(Command("mnuUndo"), &QAction::triggered, this, [this] { FController->mnuUndoClick(); });
+    connect(Command("mnuRedo"), &QAction::triggered, this, [this] { FController->mnuRedoClick(); });
+    FController->History().OnChanged = [this] { ShowUndoState(); };
+    ShowUndoState();
     // Enabled once the domains are joined.
     connect(Command("tbtnShowTraffic"), &QAction::triggered, this,
             [this] { FController->tbtnShowTrafficClick(); });
@@ -219,6 +224,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    FController->History().Forget();
     emit Closed();
 }
 
@@ -227,6 +233,19 @@ QMenu* TfrmMain::createPopupMenu()
     // The toolbars are shown and hidden from the "Окна" menu only, so its
     // check marks stay true.
     return nullptr;
+}
+
+void TfrmMain::ShowUndoState()
+{
+    const TDrawingHistory& history = FController->History();
+    const QString undo = history.UndoName();
+    const QString redo = history.RedoName();
+    QAction* mnuUndo = Command("mnuUndo");
+    mnuUndo->setEnabled(!undo.isEmpty());
+    mnuUndo->setText(undo.isEmpty() ? QStringLiteral("Отменить") : QStringLiteral("Отменить: ") + undo);
+    QAction* mnuRedo = Command("mnuRedo");
+    mnuRedo->setEnabled(!redo.isEmpty());
+    mnuRedo->setText(redo.isEmpty() ? QStringLiteral("Повторить") : QStringLiteral("Повторить: ") + redo);
 }
 
 // ----- tool buttons and placing -----

@@ -121,6 +121,7 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
+    void ShowUndoState();
 
     // ----- controls (the commands are found by name, see Command) -----
     QToolBar* tbMain = nullptr;
