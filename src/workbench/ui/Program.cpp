@@ -4,6 +4,7 @@
 #include "platform/TextEscape.h"
 #include "platform/ui/QtUiServices.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/Recovery.h"
 #include "workbench/ui/Workbench.h"
 #include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
@@ -108,9 +109,15 @@ int RunProgram(QApplication& app, std::function<void(TfrmMain&)> whenShown)
     // opens once the window is up, as the open command would open it.
     if (whenShown)
         QTimer::singleShot(0, &frmMain, [&frmMain, &whenShown] { whenShown(frmMain); });
-    else if (const QString given = GivenFile(QCoreApplication::arguments()); !given.isEmpty())
-        QTimer::singleShot(0, &frmMain, [&workbench, given] {
-            if (TLabWorkFlow* flow = workbench.Join().LabWorkFlow())
+    else
+        QTimer::singleShot(0, &frmMain, [&workbench, given = GivenFile(QCoreApplication::arguments())] {
+            TLabWorkFlow* flow = workbench.Join().LabWorkFlow();
+            if (!flow)
+                return;
+            // Work a crash left unsaved is offered first; from now on this
+            // run's unsaved work is kept recoverable too.
+            flow->StartRecovery(TRecoveryWriter::DefaultFolder());
+            if (!given.isEmpty())
                 flow->OpenGivenFile(given);
         });
     return app.exec();
