@@ -469,6 +469,16 @@ TEST_F(ItemPropertyTest, shouldRestoreTheCableAdmissionRefusesAndKeepNameAndLeng
         EXPECT_EQ(ctl->LinkDefaults().CableMark(), link->CableMark());
         EXPECT_TRUE(desktop->Modified());
     }
+
+    // A new length alone is a change of the drawing as well.
+    desktop->Clear();
+    THub* hub = place<THub>(300, 100, 0);
+    TFlowline* link = join(place<TComputer>(100, 100), hub, 0, 1);
+    link->Length = 30;
+    desktop->SetModified(false);
+    EXPECT_TRUE(run(link, [](TfrmItemProperty& d) { d.CableFrame()->seCableLength->setValue(42); }));
+    EXPECT_DOUBLE_EQ(link->Length, 42);
+    EXPECT_TRUE(desktop->Modified());
 }
 
 TEST_F(ItemPropertyTest, shouldRepaintALinkAtOnceWhenOKChangesWhatItShows)

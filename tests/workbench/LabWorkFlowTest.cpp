@@ -223,6 +223,17 @@ TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
     EXPECT_NE(model.DefComputerTraffic, TCreationPlacingDefaults::kDefComputerTraffic);
     Desktop().Clear();
 
+    // A first save that cannot write its file keeps the project's name and
+    // asks again next time.
+    ui->answerFile(Path("no/such/folder/work.npr"));
+    ui->answerMessage(mbOK);
+    Action("mnuSaveProject")->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Session().ProjectFileName(), QStringLiteral("Project1"));
+    EXPECT_FALSE(Session().ProjectSaved());
+    ui->fileRequests.clear();
+
     // The first save asks for a name, proposing the project's.
     ui->answerFile(Path("work.npr"));
     Action("mnuSaveProject")->trigger();
