@@ -334,9 +334,11 @@ void TSurface::RemoveOverlays(const void* owner)
     }
 }
 
-void TSurface::Paint(QPainter& painter, const QRect& area)
+void TSurface::Paint(QPainter& painter, const QRect& area, TPaintPurpose purpose)
 {
+    FPurpose = purpose;
     PaintArea(painter, area.intersected(QRect(0, 0, FWidth, FHeight)), nullptr);
+    FPurpose = TPaintPurpose::Screen;
 }
 
 void TSurface::Paint(QPainter& painter, const QRegion& area)
@@ -374,7 +376,7 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     // misbehaving control from invalidating the loop.
     const std::vector<TControl*> controls = Controls();
     for (TControl* c : controls) {
-        if (!c->Visible())
+        if (!c->Visible() || (FPurpose == TPaintPurpose::Output && c->IsMark()))
             continue;
         const QRect bounds = c->Bounds().intersected(dirty);
         if (bounds.isEmpty())
@@ -395,7 +397,7 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
         c->Paint(painter);
         painter.restore();
     }
-    if (!FOverlays.empty()) {
+    if (!FOverlays.empty() && FPurpose == TPaintPurpose::Screen) {
         painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
         painter.setBrush(Qt::NoBrush);
         for (const TOverlayShape& s : FOverlays) {

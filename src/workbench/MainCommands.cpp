@@ -20,6 +20,7 @@ constexpr TMenuItemEntry kMenuItems[] = {
     {"mnuFile", "mnuPreview", "Просмотр"},
     {"mnuFile", "mnuPrint", "Печать ", 0, nullptr, QKeySequence::Print, "Ctrl+P"},
     {"mnuFile", "mnuExportPdf", "Экспорт в PDF…"},
+    {"mnuFile", "mnuExportPicture", "Экспорт рисунка…"},
     {"mnuFile", "miVariantBase", "Настройки", cfSeparatorBefore},
     // The classic key first, as the menu shows it.
     {"mnuFile", "mnuExit", "Выход", cfSeparatorBefore | cfEnabled, "Alt+F4", QKeySequence::Quit, "Ctrl+Q"},
@@ -32,6 +33,12 @@ constexpr TMenuItemEntry kMenuItems[] = {
     {"mnuWindows", "mnuCalculations", "Вычисления", cfCheckable},
     {"mnuWindows", "mnuDomainList", "Список доменов", cfCheckable},
     {"mnuWindows", "mnuShowMainBar", "Меню", cfEnabled | cfCheckable | cfChecked},
+    // The zoom of the sheet (also Ctrl and the wheel).
+    {"mnuWindows", "mnuZoom", "Масштаб", cfSubmenu},
+    {"mnuZoom", "mnuZoomIn", "Увеличить", cfEnabled, "Ctrl++; Ctrl+="},
+    {"mnuZoom", "mnuZoomOut", "Уменьшить", cfEnabled, "Ctrl+-"},
+    {"mnuZoom", "mnuZoomReset", "100 %", cfEnabled, "Ctrl+0"},
+    {"mnuZoom", "mnuZoomFit", "по размеру рисунка", cfEnabled},
     // The two-node check has no control of its own in the layout; "Сеть" is hidden.
     {"mnuWindows", "mnuTwoNodeCheck", "Задержка между двумя узлами", cfSeparatorBefore},
     // The notice label promises F1; the key belongs to help and works when help does.

@@ -16,7 +16,8 @@ enum TCommandFlag : std::uint8_t {
     cfEnabled = 1u << 1,  // works from the start; the others wait for what they need to join
     cfCheckable = 1u << 2,
     cfChecked = 1u << 3,
-    cfHidden = 1u << 4,  // kept for whoever shows it (the hidden controls)
+    cfHidden = 1u << 4,   // kept for whoever shows it (the hidden controls)
+    cfSubmenu = 1u << 5,  // a menu inside its menu; its items name it as theirs
 };
 
 struct TMenuItemEntry {

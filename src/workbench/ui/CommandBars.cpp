@@ -61,6 +61,12 @@ void BuildMenus(QMainWindow& window)
         QMenu* m = menus.at(item.Menu);
         if (item.Flags & cfSeparatorBefore)
             m->addSeparator();
+        if (item.Flags & cfSubmenu) {
+            QMenu* sub = m->addMenu(QString::fromUtf8(item.Caption));
+            sub->setObjectName(QLatin1String(item.Name));
+            menus[item.Name] = sub;
+            continue;
+        }
         QAction* a = m->addAction(QString::fromUtf8(item.Caption));
         a->setObjectName(QLatin1String(item.Name));
         // Commands whose modules join later stay visible and disabled.

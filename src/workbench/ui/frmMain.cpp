@@ -2,12 +2,14 @@
 
 #include "catalogue/AdminSettings.h"
 #include "drawing/DrawingDesktop.h"
+#include "drawing/DrawingExtent.h"
 #include "icons/FigureImages.h"
 #include "labwork/ui/ModelPrint.h"
 #include "labwork/ui/frmSplash.h"
 #include "platform/Colors.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
+#include "platform/ui/SheetZoom.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/ContextCommands.h"
 #include "workbench/ElementPlacingDefaults.h"
@@ -56,6 +58,15 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     CreateSheet();
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    lblZoom = new QLabel(TSheetZoom::ZoomText(FZoom->Zoom()), StatusBar1);
+    lblZoom->setObjectName(QStringLiteral("lblZoom"));
+    StatusBar1->addPermanentWidget(lblZoom);
+    connect(FZoom, &TSheetZoom::ZoomChanged, lblZoom,
+            [this](double zoom) { lblZoom->setText(TSheetZoom::ZoomText(zoom)); });
+    connect(Command("mnuZoomIn"), &QAction::triggered, FZoom, &TSheetZoom::ZoomIn);
+    connect(Command("mnuZoomOut"), &QAction::triggered, FZoom, &TSheetZoom::ZoomOut);
+    connect(Command("mnuZoomReset"), &QAction::triggered, FZoom, &TSheetZoom::ZoomReset);
+    connect(Command("mnuZoomFit"), &QAction::triggered, this, &TfrmMain::mnuZoomFitClick);
     WireDesktop();
     FormCreate();
 }
@@ -110,9 +121,15 @@ void TfrmMain::CreateSheet()
     Panel2 = new TSurfaceWidget(*FSheet);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     ScrollBox1->setWidget(Panel2);
+    FZoom = new TSheetZoom(*ScrollBox1, *Panel2);
 
     lblYellowNotify = MakeStartNotice(Panel2);
     setCentralWidget(Panel1.get());
+}
+
+void TfrmMain::mnuZoomFitClick()
+{
+    FZoom->FitTo(DrawingExtent(*FDesktop));
 }
 
 void TfrmMain::WireDesktop()
@@ -145,7 +162,8 @@ void TfrmMain::WireDesktop()
         {"mnuPreview", [this] { FModelPrint->miPreviewPrintClick(); }},
         {"tbtnNetReport", [this] { FModelPrint->miPreviewPrintClick(); }},
         {"mnuPrint", [this] { FModelPrint->miPrintModelClick(); }},
-        {"mnuExportPdf", [this] { FModelPrint->miExportPdfClick(); }}};
+        {"mnuExportPdf", [this] { FModelPrint->miExportPdfClick(); }},
+        {"mnuExportPicture", [this] { FModelPrint->miExportPictureClick(); }}};
     for (const auto& [name, handler] : print) {
         QAction* a = Command(name);
         a->setEnabled(true);

@@ -34,6 +34,7 @@ class TDrawingDesktop;
 class TFlowchart;
 class TImageList;
 class TModelPrint;
+class TSheetZoom;
 class TSurface;
 class TSurfaceWidget;
 class TWorkbenchJoin;
@@ -93,8 +94,12 @@ public:
     const TSignalWindowList& SignalWindows() const { return FSignalWindows; }
     void FreeHiddenSignalWindows() { FSignalWindows.FreeHidden(); }
 
-    // Printer setup, preview, print, PDF export and help of the physical model.
+    // Printer setup, preview, print, PDF and picture export of the physical model.
     TModelPrint& ModelPrint() const { return *FModelPrint; }
+    // The zoom of the sheet ("Окна", "Масштаб"; Ctrl+wheel).
+    TSheetZoom& SheetZoom() const { return *FZoom; }
+    // "по размеру рисунка": the whole drawing in the view.
+    void mnuZoomFitClick();
     // The context menus of the drawing and the commands behind them.
     TContextMenus& ContextMenus() const { return *FContextMenus; }
     TContextCommands& ContextCommands() const { return *FContextCommands; }
@@ -132,6 +137,8 @@ private:
     TSurfaceWidget* Panel2 = nullptr;
     QLabel* lblYellowNotify = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QLabel* lblZoom = nullptr;
+    TSheetZoom* FZoom = nullptr;  // owned by ScrollBox1
 
     // Destroyed bottom to top: the signal windows, the print, the menus and
     // the controller go before the desktop they use; the desktop frees its
