@@ -48,8 +48,10 @@ private:
             const TSignature before = seen_;
             const TBookmark masterBefore = masterAt_;
             Remember();
-            if (seen_ != before && (!master_ || masterAt_ == masterBefore))
+            if (seen_ != before && (!master_ || masterAt_ == masterBefore)) {
                 owner_.catalogue_.reset();
+                owner_.Changed();
+            }
         }
 
     private:
@@ -71,6 +73,7 @@ private:
         void Changed()
         {
             owner_.catalogue_.reset();
+            owner_.Changed();
             Remember();
         }
         TAnalysisServices& owner_;
@@ -135,6 +138,7 @@ TAnalysisServices::TUserAction::~TUserAction()
 
 void TAnalysisServices::DomainListChanged()
 {
+    Changed();
     stale_ = true;
     if (actionDepth_ == 0)
         RebuildNow();
@@ -156,6 +160,7 @@ const TDomainTree& TAnalysisServices::Domains()
 
 void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
 {
+    Changed();
     if (cableHold_ > 0 && !except) {
         // Within an admission: once at its end, without keeping rows when any call asked so.
         cablePending_ = true;
@@ -191,6 +196,7 @@ void TAnalysisServices::OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, 
 
 void TAnalysisServices::OnChangeFigureProp(TDrawingItem sender)
 {
+    Changed();
     if (!sender.Link)
         return;
     RefreshCableList(false);

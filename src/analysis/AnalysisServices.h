@@ -31,6 +31,7 @@
 #include "platform/UiServices.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -105,6 +106,11 @@ public:
     int CatalogueReads() const { return catalogueReads_; }
     void RefreshCableList(bool keepRows, const TFlowline* except = nullptr);
 
+    // Called whenever something the analysis reads may have changed (the
+    // drawing, a hint, the catalogue), for views that follow the drawing as
+    // it is drawn; such a view computes once the user action is over.
+    std::function<void()> OnChanged;
+
     TFullCheckResult FullCheck();
     // The box after a check without findings.
     static MessageRequest FullCheckMessage();
@@ -114,6 +120,11 @@ public:
 private:
     class TCatalogueWatch;
     void RebuildNow();
+    void Changed()
+    {
+        if (OnChanged)
+            OnChanged();
+    }
 
     TDrawingDesktop& desktop_;
     TdmComponents& dm_;

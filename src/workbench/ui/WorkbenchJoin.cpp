@@ -1,6 +1,7 @@
 #include "workbench/ui/WorkbenchJoin.h"
 
 #include "analysis/AnalysisServices.h"
+#include "analysis/CatalogueNotes.h"
 #include "analysis/ui/frmDomainList.h"
 #include "analysis/ui/frmLogCalc.h"
 #include "analysis/ui/frmLogError.h"
@@ -16,16 +17,20 @@
 #include "labwork/ui/frmTaskDescript.h"
 #include "labwork/ui/frmUserName.h"
 #include "logical/ui/frmNetModel.h"
+#include "platform/Surface.h"
 #include "platform/UiServices.h"
+#include "platform/ui/SurfaceWidget.h"
 #include "report/ui/frmCalcReport.h"
 #include "workbench/AnalysisWiring.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/MarginWatch.h"
 #include "workbench/ReportSources.h"
 #include "workbench/ui/frmItemProperty.h"
 #include "workbench/ui/frmMain.h"
 
 #include <QAction>
+#include <QEvent>
 
 namespace qvx {
 
@@ -52,6 +57,26 @@ TJoinedParts PartsOf(const TMainWindows& w, bool settings)
     add(bool(w.DomainMembers), jpDomainMembers);
     return parts;
 }
+
+// Calls back at a mouse release or key release on the watched widget.
+class TReleaseWatch final : public QObject {
+public:
+    TReleaseWatch(QObject* watched, std::function<void()> onRelease) : FOnRelease(std::move(onRelease))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
+            FOnRelease();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnRelease;
+};
 
 void EnableCommands(const TfrmMain& main, TJoinedParts parts)
 {
@@ -91,6 +116,13 @@ void TWorkbenchJoin::Leave()
     TfrmMain& main = *FMain;
     FConnections.reset();
     FLabWorkFlow.reset();
+    FSheetWatch.reset();
+    if (FMarginWatch) {
+        if (TSurface* sheet = main.DrawingDesktop1().Parent())
+            sheet->OnHintAt = nullptr;
+        FMarginWatch.reset();
+        main.ShowMarginText({}, false);
+    }
     TWorkbenchController& controller = main.Controller();
     controller.SetShowSignal({});
     controller.SetAnalysis(nullptr);
@@ -148,11 +180,32 @@ void TWorkbenchJoin::JoinAnalysis()
     };
     follow("mnuUsedCable", FWindows.frmUsedCable);
     follow("mnuDomainList", FWindows.frmDomainList);
+    JoinMargin();
     if (FWindows.Analysis) {
         // The lists show the drawing as it is now.
         FWindows.Analysis->RefreshCableList(false);
         FWindows.Analysis->DomainListChanged();
     }
+}
+
+void TWorkbenchJoin::JoinMargin()
+{
+    TAnalysisServices* analysis = FWindows.Analysis;
+    if (!analysis)
+        return;
+    TfrmMain* main = FMain;
+    TDrawingDesktop& desktop = main->DrawingDesktop1();
+    FMarginWatch = std::make_unique<TMarginWatch>(desktop, *analysis);
+    FMarginWatch->OnChanged = [this, main] {
+        main->ShowMarginText(FMarginWatch->Text(), FMarginWatch->Over());
+    };
+    // The sheet's hints say what the catalogue lacks.
+    if (TSurface* sheet = desktop.Parent())
+        sheet->OnHintAt = [&desktop, analysis](const TControl* control, int x, int y, const QString& hint) {
+            return HintWithCatalogueNotes(desktop, analysis->Catalogue(), control, x, y, hint);
+        };
+    if (auto* panel = main->findChild<TSurfaceWidget*>(QStringLiteral("Panel2")))
+        FSheetWatch = std::make_unique<TReleaseWatch>(panel, [this] { FMarginWatch->Invalidate(); });
 }
 
 void TWorkbenchJoin::JoinLabWork()
@@ -293,8 +346,12 @@ void TWorkbenchJoin::tbtnOptionsClick()
 
 bool TWorkbenchJoin::ShowItemProperties()
 {
-    return FWindows.frmItemProperty &&
-           qvx::ShowItemProperties(*FWindows.frmItemProperty, FMain->Controller());
+    const bool done =
+        FWindows.frmItemProperty && qvx::ShowItemProperties(*FWindows.frmItemProperty, FMain->Controller());
+    // A hub's new model reaches the analysis through its hint only.
+    if (done && FMarginWatch)
+        FMarginWatch->Invalidate();
+    return done;
 }
 
 void TWorkbenchJoin::mnuShowLogCalcClick()

@@ -22,6 +22,7 @@ class TElementPlacingDefaults;
 class TFlowchart;
 class TLabWorkFlow;
 class TLogicalModel;
+class TMarginWatch;
 class TdmComponents;
 class TfrmCalcReport;
 class TfrmChangePassword;
@@ -86,6 +87,8 @@ public:
     TLabWorkFlow* LabWorkFlow() const { return FLabWorkFlow.get(); }
     // The joined analysis, for the commands that read or replace the drawing.
     TAnalysisServices* Analysis() const { return FWindows.Analysis; }
+    // The margin the status bar shows; null without the analysis.
+    TMarginWatch* MarginWatch() const { return FMarginWatch.get(); }
 
     // ----- the joined windows' commands -----
     // The complex check: the check-result window with its lines, or "Модель корректна.".
@@ -112,6 +115,7 @@ public:
 
 private:
     void JoinAnalysis();
+    void JoinMargin();
     void JoinCatalogue();
     void JoinLabWork();
     void JoinCalculator();
@@ -123,6 +127,9 @@ private:
     TJoinedParts FParts = 0;
     std::unique_ptr<TAnalysisHooks> FHooks;
     std::unique_ptr<TLabWorkFlow> FLabWorkFlow;
+    std::unique_ptr<TMarginWatch> FMarginWatch;
+    // Watches the sheet's widget: a click, a drag or a key may have changed the selection.
+    std::unique_ptr<QObject> FSheetWatch;
     // The connections to the main window's commands go with it.
     std::unique_ptr<QObject> FConnections;
 };

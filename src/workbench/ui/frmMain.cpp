@@ -13,8 +13,10 @@
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/ContextCommands.h"
 #include "workbench/ElementPlacingDefaults.h"
+#include "workbench/MarginWatch.h"
 #include "workbench/ui/CommandBars.h"
 #include "workbench/ui/ContextMenus.h"
+#include "workbench/ui/MarginLabel.h"
 #include "workbench/ui/StartNotice.h"
 #include "workbench/ui/WorkbenchJoin.h"
 
@@ -58,6 +60,8 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     CreateSheet();
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    lblMargin = MakeMarginLabel([this] { ShowMarginPair(); });
+    StatusBar1->addWidget(lblMargin, 1);
     lblZoom = new QLabel(TSheetZoom::ZoomText(FZoom->Zoom()), StatusBar1);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     StatusBar1->addPermanentWidget(lblZoom);
@@ -307,6 +311,29 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
 bool TfrmMain::ShowItemProperties()
 {
     return FJoined && FJoined->ShowItemProperties();
+}
+
+TMarginWatch* TfrmMain::MarginWatch() const
+{
+    return FJoined ? FJoined->MarginWatch() : nullptr;
+}
+
+void TfrmMain::ShowMarginText(const QString& text, bool over)
+{
+    ShowMargin(*lblMargin, text, over);
+}
+
+void TfrmMain::ShowMarginPair()
+{
+    TMarginWatch* watch = MarginWatch();
+    if (!watch || !watch->SelectPair())
+        return;
+    // The pair in view, its source first, at the sheet's zoom.
+    if (const TFlowchart* f = watch->Info().Source) {
+        const double zoom = FZoom->Zoom();
+        ScrollBox1->ensureVisible(int((f->Left() + f->Width() / 2) * zoom),
+                                  int((f->Top() + f->Height() / 2) * zoom));
+    }
 }
 
 // ----- signal windows -----

@@ -33,6 +33,7 @@ class TContextMenus;
 class TDrawingDesktop;
 class TFlowchart;
 class TImageList;
+class TMarginWatch;
 class TModelPrint;
 class TSheetZoom;
 class TSurface;
@@ -94,6 +95,10 @@ public:
     const TSignalWindowList& SignalWindows() const { return FSignalWindows; }
     void FreeHiddenSignalWindows() { FSignalWindows.FreeHidden(); }
 
+    // The margin to the limits the status bar shows (lblMargin); null until the analysis joined.
+    TMarginWatch* MarginWatch() const;
+    void ShowMarginText(const QString& text, bool over);
+
     // Printer setup, preview, print, PDF and picture export of the physical model.
     TModelPrint& ModelPrint() const { return *FModelPrint; }
     // The zoom of the sheet ("Окна", "Масштаб"; Ctrl+wheel).
@@ -127,6 +132,7 @@ private:
     void WireDesktop();
     void ShowDownTool();
     void ShowUndoState();
+    void ShowMarginPair();
 
     // ----- controls (the commands are found by name, see Command) -----
     QToolBar* tbMain = nullptr;
@@ -137,6 +143,7 @@ private:
     TSurfaceWidget* Panel2 = nullptr;
     QLabel* lblYellowNotify = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QLabel* lblMargin = nullptr;
     QLabel* lblZoom = nullptr;
     TSheetZoom* FZoom = nullptr;  // owned by ScrollBox1
 
