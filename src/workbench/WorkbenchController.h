@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace qvx {
 
@@ -115,6 +117,12 @@ public:
     void SetShowContextMenu(TShowMenu f) { FShowContextMenu = std::move(f); }
     // A figure or link was freed: windows that show it go.
     void SetItemDeleted(std::function<void(TDrawingItem)> f) { FItemDeleted = std::move(f); }
+    // Undo or redo replaced every figure: each former figure (an address to
+    // compare only) with the new one at its place in component order, of its
+    // kind and caption, or none (then it went). Unset: as freed items.
+    using TFiguresReplaced =
+        std::function<void(const std::unordered_map<const TFlowchart*, TFlowchart*>& map)>;
+    void SetFiguresReplaced(TFiguresReplaced f) { FFiguresReplaced = std::move(f); }
 
     // ----- the analysis -----
     // From now on the rules ask `hooks` (not owned); null unplugs the analysis.
@@ -149,6 +157,7 @@ public:
 private:
     void Attach();
     void WatchGestures(bool on);
+    void FollowReplacedFigures();
     QString GestureStepName(const TControl* target) const;
     void RenewHint(TFlowchart* figure, const TFlowline* except);
 
@@ -167,6 +176,8 @@ private:
     TShowMenu FShowContextMenu;
     std::function<void(TDrawingItem)> FItemDeleted;
     IAnalysisHooks* FAnalysis = nullptr;
+    TFiguresReplaced FFiguresReplaced;
+    std::vector<TDrawingHistory::TFormerFigure> FFormerFigures;
     TShowProperties FShowProperties;
     TShowSignal FShowSignal;
     std::function<bool()> FSaveProject;

@@ -1,5 +1,6 @@
 #include "workbench/ui/frmMain.h"
 
+#include "analysis/ui/frmShowSignal.h"
 #include "catalogue/AdminSettings.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/DrawingExtent.h"
@@ -156,6 +157,18 @@ void TfrmMain::WireDesktop()
         FContextMenus->Popup(ContextMenuFor(*FDesktop, item, isMulti), QPoint(x, y));
     });
     FController->SetItemDeleted([this](TDrawingItem item) { FSignalWindows.FreeShowing(item.Figure); });
+    FController->SetFiguresReplaced([this](const std::unordered_map<const TFlowchart*, TFlowchart*>& map) {
+        FSignalWindows.Repoint(map, [](QWidget* window, const TFlowchart* figure) {
+            if (auto* signal = qobject_cast<TfrmShowSignal*>(window))
+                signal->SetFigure(figure);
+        });
+    });
+    FController->SetFiguresReplaced([this](const std::unordered_map<const TFlowchart*, TFlowchart*>& map) {
+        FSignalWindows.Repoint(map, [](QWidget* window, const TFlowchart* figure) {
+            if (auto* signal = qobject_cast<TfrmShowSignal*>(window))
+                signal->SetFigure(figure);
+        });
+    });
     FController->SetShowProperties([this](TDrawingItem item) {
         FController->SetContextItem(item);
         ShowItemProperties();
