@@ -53,7 +53,7 @@ void TControl::SetVisible(bool on)
         return;
     FVisible = on;
     if (FParent)
-        FParent->Invalidate(Bounds());
+        FParent->Invalidate(PaintExtent());
 }
 
 TColor TControl::Color() const
@@ -88,6 +88,9 @@ const TFont& TControl::Font() const
 void TControl::SetFont(const TFont& font)
 {
     const bool changed = !(Font() == font);
+    // The extent may depend on the font: what it covered before goes too.
+    if (changed)
+        Invalidate();
     FFont = font;
     FParentFont = false;
     if (changed)
@@ -98,6 +101,7 @@ void TControl::SetParentFont(bool on)
 {
     if (on == FParentFont)
         return;
+    Invalidate();
     if (!on)
         FFont = Font();
     FParentFont = on;
@@ -105,6 +109,11 @@ void TControl::SetParentFont(bool on)
 }
 
 void TControl::Paint(QPainter&) {}
+
+QRect TControl::PaintExtent() const
+{
+    return Bounds();
+}
 
 bool TControl::PaintsPlainly(const QPainter&) const
 {
@@ -125,7 +134,7 @@ void TControl::ParentResized() {}
 void TControl::Invalidate()
 {
     if (FParent && FVisible)
-        FParent->Invalidate(Bounds());
+        FParent->Invalidate(PaintExtent());
 }
 
 void TControl::BringToFront()
@@ -379,11 +388,11 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     for (TControl* c : controls) {
         if (!c->Visible() || (FPurpose == TPaintPurpose::Output && c->IsMark()))
             continue;
-        const QRect bounds = c->Bounds().intersected(dirty);
+        const QRect bounds = c->PaintExtent().intersected(dirty);
         if (bounds.isEmpty())
             continue;
         if (c->PaintsPlainly(painter)) {
-            // The clip to the dirty area stays; the control keeps inside its bounds.
+            // The clip to the dirty area stays; the control keeps inside its extent.
             const QTransform transform = painter.transform();
             const bool transformed = painter.worldMatrixEnabled();
             painter.translate(c->Left(), c->Top());
@@ -465,7 +474,7 @@ void TSurface::Raise(TControl* control)
         return;
     FControls.erase(it);
     FControls.push_back(control);
-    Invalidate(control->Bounds());
+    Invalidate(control->PaintExtent());
 }
 
 void TSurface::Lower(TControl* control)
@@ -476,7 +485,7 @@ void TSurface::Lower(TControl* control)
         return;
     FControls.erase(it);
     FControls.insert(FControls.begin(), control);
-    Invalidate(control->Bounds());
+    Invalidate(control->PaintExtent());
 }
 
 }  // namespace qvx
