@@ -317,14 +317,18 @@ void TWorkbenchJoin::tbtnCheckClick()
 void TWorkbenchJoin::mnuShowUsedCableClick()
 {
     // The item has toggled its own mark by now.
-    if (FWindows.frmUsedCable)
+    if (FWindows.frmUsedCable) {
+        FMain->PlaceToolWindow(*FWindows.frmUsedCable, 0);
         FWindows.frmUsedCable->setVisible(FMain->Command("mnuUsedCable")->isChecked());
+    }
 }
 
 void TWorkbenchJoin::mnuShowDomainListClick()
 {
-    if (FWindows.frmDomainList)
+    if (FWindows.frmDomainList) {
+        FMain->PlaceToolWindow(*FWindows.frmDomainList, 1);
         FWindows.frmDomainList->setVisible(FMain->Command("mnuDomainList")->isChecked());
+    }
 }
 
 void TWorkbenchJoin::miVariantBaseClick()
@@ -361,6 +365,8 @@ void TWorkbenchJoin::mnuShowLogCalcClick()
         return;
     const bool show = !calc->isVisible();
     FMain->Command("mnuCalculations")->setChecked(show);
+    if (calc->isFloating())
+        FMain->PlaceToolWindow(*calc, 2);
     calc->setVisible(show);
     if (show)
         calc->raise();
@@ -402,6 +408,13 @@ void TWorkbenchJoin::miShowSignalClick(TFlowchart& figure)
     window->OnCleanup = [main] { main->FreeHiddenSignalWindows(); };
     TfrmShowSignal* shown = window.get();
     main->AddSignalWindow(std::move(window), &figure);
+    if (FSignalPlace) {
+        shown->move(*FSignalPlace);
+        shown->setProperty("qvxPlaced", true);
+    } else {
+        main->PlaceToolWindow(*shown, 1);
+    }
+    shown->OnMoved = [this](QPoint at) { FSignalPlace = at; };
     shown->show();
 }
 

@@ -8,9 +8,11 @@
 #include "workbench/CommandRules.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<TAnalysisHooks> FHooks;
     std::unique_ptr<TLabWorkFlow> FLabWorkFlow;
     std::unique_ptr<TMarginWatch> FMarginWatch;
+    // Signal windows come and go: the next opens where the last was left.
+    std::optional<QPoint> FSignalPlace;
     // Watches the sheet's widget: a click, a drag or a key may have changed the selection.
     std::unique_ptr<QObject> FSheetWatch;
     // The connections to the main window's commands go with it.

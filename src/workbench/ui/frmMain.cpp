@@ -349,6 +349,23 @@ void TfrmMain::ShowMarginPair()
     }
 }
 
+void TfrmMain::PlaceToolWindow(QWidget& window, int slot)
+{
+    // Once placed, Qt keeps the window where the user moves it, hidden or not.
+    static const char* const kPlaced = "qvxPlaced";
+    if (window.property(kPlaced).toBool())
+        return;
+    window.setProperty(kPlaced, true);
+    const QRect sheet(ScrollBox1->viewport()->mapToGlobal(QPoint(0, 0)), ScrollBox1->viewport()->size());
+    constexpr int kMargin = 12;
+    const QSize size = window.frameGeometry().size().expandedTo(window.size());
+    int top = sheet.top() + kMargin;
+    for (int i = 0; i < slot; ++i)
+        top += 200 + kMargin;
+    window.move(std::max(sheet.left(), sheet.right() - size.width() - kMargin),
+                std::min(top, sheet.bottom()));
+}
+
 // ----- signal windows -----
 
 void TfrmMain::AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure)

@@ -98,6 +98,10 @@ public:
     // The margin to the limits the status bar shows (lblMargin); null until the analysis joined.
     TMarginWatch* MarginWatch() const;
     void ShowMarginText(const QString& text, bool over);
+    // Tool windows show where the user last left them; the first time in a
+    // column at the sheet's right edge, below the menu and the toolbars (slot
+    // 0 at the top).
+    void PlaceToolWindow(QWidget& window, int slot);
 
     // Printer setup, preview, print, PDF and picture export of the physical model.
     TModelPrint& ModelPrint() const { return *FModelPrint; }
