@@ -154,8 +154,10 @@ protected:
     // virtual and the created notice must carry the finished figure).
     explicit TFlowchart(TDrawingDesktop& owner);
     friend class TDrawingDesktop;
-    // Side areas, kind defaults, then the created notice (127).
+    // Side areas and kind defaults, once the whole object exists.
     void AfterConstruction();
+    // The created notice (127), once the maker has placed the figure.
+    void AnnounceCreated();
 
     // Body, picture, caption and selection dot, then the connector mark.
     void PaintFigure(QPainter& canvas);

@@ -19,6 +19,7 @@
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/AnalysisWiring.h"
 #include "workbench/MarginWatch.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ protected:
     TfrmLogError logError{frm.get()};
     TfrmUsedCable usedCable{analysis.CableList(), frm.get()};
     TfrmDomainList domainList{analysis.DomainTreeModel(), frm.get()};
+    std::unique_ptr<TWorkbenchJoin> join;
 
     MainWindowAnalysisTest()
     {
@@ -69,9 +71,8 @@ protected:
         windows.frmLogError = &logError;
         windows.frmUsedCable = &usedCable;
         windows.frmDomainList = &domainList;
-        frm->JoinWindows(windows);
+        join = std::make_unique<TWorkbenchJoin>(*frm, windows);
     }
-    ~MainWindowAnalysisTest() override { frm->JoinWindows({}); }
 
     TDrawingDesktop& desktop() { return frm->DrawingDesktop1(); }
     TSurface& sheet() { return frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"))->Surface(); }
@@ -171,7 +172,7 @@ TEST_F(MainWindowAnalysisTest, shouldShowTheComplexCheckLinesOrTheCorrectModelBo
         shown = logError.Lines();
         return 1;
     });
-    frm->LogicalCheckLines()({QStringLiteral("a"), QStringLiteral("b")});
+    ShowLogicalCheckLines(logError, {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
