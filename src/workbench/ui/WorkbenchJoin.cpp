@@ -408,13 +408,15 @@ void TWorkbenchJoin::miShowSignalClick(TFlowchart& figure)
     window->OnCleanup = [main] { main->FreeHiddenSignalWindows(); };
     TfrmShowSignal* shown = window.get();
     main->AddSignalWindow(std::move(window), &figure);
-    if (FSignalPlace) {
-        shown->move(*FSignalPlace);
+    if (*FSignalPlace) {
+        shown->move(**FSignalPlace);
         shown->setProperty("qvxPlaced", true);
     } else {
         main->PlaceToolWindow(*shown, 1);
     }
-    shown->OnMoved = [this](QPoint at) { FSignalPlace = at; };
+    // The place outlives the join: a window moved after the join has gone
+    // (at the end of the run) must not write into it.
+    shown->OnMoved = [place = FSignalPlace](QPoint at) { *place = at; };
     shown->show();
 }
 

@@ -131,7 +131,7 @@ private:
     std::unique_ptr<TLabWorkFlow> FLabWorkFlow;
     std::unique_ptr<TMarginWatch> FMarginWatch;
     // Signal windows come and go: the next opens where the last was left.
-    std::optional<QPoint> FSignalPlace;
+    std::shared_ptr<std::optional<QPoint>> FSignalPlace = std::make_shared<std::optional<QPoint>>();
     // Watches the sheet's widget: a click, a drag or a key may have changed the selection.
     std::unique_ptr<QObject> FSheetWatch;
     // The connections to the main window's commands go with it.
