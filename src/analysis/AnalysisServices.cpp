@@ -116,11 +116,11 @@ int TAnalysisServices::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart*
         --cableHold_;
         throw;
     }
-    if (--cableHold_ == 0 && cablePending_) {
+    if (--cableHold_ == 0 && cablePending_ && actionDepth_ == 0) {
         cablePending_ = false;
         const bool keepRows = cableKeepRows_;
         cableKeepRows_ = true;
-        RefreshCableList(keepRows);
+        RefreshCableListNow(keepRows, nullptr);
     }
     return errorNo;
 }
@@ -129,8 +129,37 @@ TAnalysisServices::TUserAction::~TUserAction()
 {
     if (!s_)
         return;
-    if (--s_->actionDepth_ == 0 && s_->stale_)
-        s_->RebuildNow();
+    if (--s_->actionDepth_ == 0)
+        s_->ActionEnded();
+}
+
+void TAnalysisServices::ActionEnded()
+{
+    if (cablePending_ && cableHold_ == 0) {
+        cablePending_ = false;
+        const bool keepRows = cableKeepRows_;
+        cableKeepRows_ = true;
+        RefreshCableListNow(keepRows, nullptr);
+    }
+    std::vector<std::pair<TFlowchart*, std::weak_ptr<void>>> hints;
+    hints.swap(hintsPending_);
+    hintsAsked_.clear();
+    for (const auto& [figure, alive] : hints)
+        if (!alive.expired())
+            admission_.UpdateDeviceHint(figure, nullptr);
+    if (stale_)
+        RebuildNow();
+}
+
+void TAnalysisServices::UpdateDeviceHint(TFlowchart& figure, const TFlowline* except)
+{
+    if (actionDepth_ == 0) {
+        admission_.UpdateDeviceHint(&figure, except);
+        return;
+    }
+    // When the action ends the link left out is gone.
+    if (hintsAsked_.insert(&figure).second)
+        hintsPending_.emplace_back(&figure, figure.AliveToken());
 }
 
 void TAnalysisServices::DomainListChanged()
@@ -156,12 +185,19 @@ const TDomainTree& TAnalysisServices::Domains()
 
 void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
 {
-    if (cableHold_ > 0 && !except) {
-        // Within an admission: once at its end, without keeping rows when any call asked so.
+    // Within an admission or a user action: once at its end, without keeping
+    // rows when any call asked so. A link left out is deleted by then.
+    if ((cableHold_ > 0 && !except) || actionDepth_ > 0) {
         cablePending_ = true;
         cableKeepRows_ = cableKeepRows_ && keepRows;
         return;
     }
+    RefreshCableListNow(keepRows, except);
+}
+
+void TAnalysisServices::RefreshCableListNow(bool keepRows, const TFlowline* except)
+{
+    ++cableRefreshes_;
     bool anyLink = false;
     for (const TDrawingItem& item : desktop_.Components())
         if (item.Link && item.Link->Live && item.Link != except) {
@@ -195,8 +231,8 @@ void TAnalysisServices::OnChangeFigureProp(TDrawingItem sender)
         return;
     RefreshCableList(false);
     if (sender.Link->GateA && sender.Link->GateB) {
-        admission_.UpdateDeviceHint(sender.Link->GateA, nullptr);
-        admission_.UpdateDeviceHint(sender.Link->GateB, nullptr);
+        UpdateDeviceHint(*sender.Link->GateA, nullptr);
+        UpdateDeviceHint(*sender.Link->GateB, nullptr);
     }
 }
 
@@ -204,8 +240,10 @@ void TAnalysisServices::OnBeforeDeleteLink(TFlowline& sender, TFlowchart* gateA,
 {
     // The link is still live while this event runs; it no longer counts.
     RefreshCableList(false, &sender);
-    admission_.UpdateDeviceHint(gateA, &sender);
-    admission_.UpdateDeviceHint(gateB, &sender);
+    if (gateA)
+        UpdateDeviceHint(*gateA, &sender);
+    if (gateB)
+        UpdateDeviceHint(*gateB, &sender);
 }
 
 MessageRequest TAnalysisServices::DesignErrorMessage(int code, const QString& descript)
@@ -222,7 +260,7 @@ MessageRequest TAnalysisServices::DesignErrorMessage(int code, const QString& de
 void TAnalysisServices::ProjectLoaded()
 {
     for (TFlowchart* f : desktop_.Figures())
-        admission_.UpdateDeviceHint(f, nullptr);
+        UpdateDeviceHint(*f, nullptr);
     RefreshCableList(false);
     DomainListChanged();
 }

@@ -25,7 +25,7 @@ void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services)
     controller.SetRefreshCableList(
         [&s](bool keepRows, const TFlowline* except) { s.RefreshCableList(keepRows, except); });
     controller.SetUpdateDeviceHint([&s](TFlowchart& figure, const TFlowline* except) {
-        s.Admission().UpdateDeviceHint(&figure, except);
+        s.UpdateDeviceHint(figure, except);
     });
     controller.SetBeginUserAction(
         [&s] { return std::make_shared<TAnalysisServices::TUserAction>(s.BeginUserAction()); });

@@ -78,10 +78,14 @@ void TLabWorkFlow::mnuNewProjectClick()
     TDrawingDesktop& desktop = FController.Desktop();
     session.SetProjectSaved(false);
     desktop.SetModified(false);
-    desktop.Clear();
-    // The empty drawing of a new work is nothing to save yet.
-    desktop.SetModified(false);
-    RebuildLists();
+    {
+        // Every deleted item fires its events: the lists follow once, at the end.
+        const auto action = FController.BeginUserAction();
+        desktop.Clear();
+        // The empty drawing of a new work is nothing to save yet.
+        desktop.SetModified(false);
+        RebuildLists();
+    }
 
     // No cancel from here on: a dialog closed by its window button goes on
     // with the texts and the record as they are.
