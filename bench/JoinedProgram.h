@@ -6,28 +6,28 @@
 // order. The opening screen's wait goes to the clock given.
 
 #include "analysis/AnalysisServices.h"
-#include "analysis/frmDomainList.h"
-#include "analysis/frmLogCalc.h"
-#include "analysis/frmLogError.h"
-#include "analysis/frmUsedCable.h"
-#include "analysis/report/frmCalcReport.h"
+#include "analysis/ui/frmDomainList.h"
+#include "analysis/ui/frmLogCalc.h"
+#include "analysis/ui/frmLogError.h"
+#include "analysis/ui/frmUsedCable.h"
 #include "catalogue/AdminSettings.h"
-#include "catalogue/ChangePasswordForm.h"
-#include "catalogue/CompBaseForm.h"
 #include "catalogue/DmComponents.h"
 #include "catalogue/ElementOptions.h"
-#include "catalogue/InputPasswordForm.h"
-#include "catalogue/OptionsForm.h"
-#include "labwork/LoadVariant.h"
-#include "labwork/Splash.h"
-#include "labwork/TaskDescript.h"
-#include "labwork/UserName.h"
+#include "catalogue/ui/frmChangePassword.h"
+#include "catalogue/ui/frmCompBase.h"
+#include "catalogue/ui/frmInputPassword.h"
+#include "catalogue/ui/frmOptions.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmSplash.h"
+#include "labwork/ui/frmTaskDescript.h"
+#include "labwork/ui/frmUserName.h"
 #include "logical/LogicalModel.h"
-#include "logical/NetModelWindow.h"
+#include "logical/ui/frmNetModel.h"
+#include "report/ui/frmCalcReport.h"
 #include "workbench/AnalysisWiring.h"
 #include "workbench/ElementPlacingDefaults.h"
-#include "workbench/ItemProperty.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmItemProperty.h"
+#include "workbench/ui/frmMain.h"
 
 #include <memory>
 
@@ -65,7 +65,7 @@ struct TJoinedProgram {
         frmMain = std::make_unique<TfrmMain>(std::move(setup));
         frmItemProperty = std::make_unique<TfrmItemProperty>(frmMain.get());
         frmCompBase = std::make_unique<TfrmCompBase>(frmMain.get());
-        dmComponents = std::make_unique<TdmComponents>(programFolder);
+        dmComponents = std::make_unique<TdmComponents>(programFolder, programFolder + QStringLiteral("/BASE"));
         frmItemProperty->SetDataModule(dmComponents.get());
         frmCompBase->SetDataModule(dmComponents.get());
         analysis = std::make_unique<TAnalysisServices>(frmMain->DrawingDesktop1(), *dmComponents);

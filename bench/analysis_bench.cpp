@@ -14,7 +14,7 @@
 #include "analysis/DelayCatalogue.h"
 #include "analysis/DomainTree.h"
 #include "analysis/ModelCheck.h"
-#include "analysis/frmDomainList.h"
+#include "analysis/ui/frmDomainList.h"
 #include "catalogue/CatalogueBuilder.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"

@@ -9,7 +9,7 @@
 #include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
 #include "platform/BinaryStream.h"
-#include "platform/SurfaceWidget.h"
+#include "platform/ui/SurfaceWidget.h"
 
 #include <benchmark/benchmark.h>
 

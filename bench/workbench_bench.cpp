@@ -26,7 +26,7 @@
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalModel.h"
 #include "platform/Surface.h"
-#include "platform/SurfaceWidget.h"
+#include "platform/ui/SurfaceWidget.h"
 #include "platform/UiServices.h"
 
 #include <QAction>

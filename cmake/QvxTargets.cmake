@@ -8,13 +8,13 @@ set(QVX_USES_qvx_platform "")
 set(QVX_USES_qvx_drawing qvx_platform)
 set(QVX_USES_qvx_catalogue qvx_platform)
 set(QVX_USES_qvx_analysis qvx_drawing qvx_catalogue)
-set(QVX_USES_qvx_logical qvx_catalogue)
+set(QVX_USES_qvx_logical qvx_platform)
 set(QVX_USES_qvx_labwork qvx_drawing qvx_logical qvx_analysis)
-set(QVX_USES_qvx_report qvx_analysis qvx_logical qvx_labwork)
+set(QVX_USES_qvx_report qvx_analysis qvx_logical)
 # Libraries from outside the project, per target.
 set(QVX_EXTERNAL_qvx_catalogue PkgConfig::SODIUM)
 # Window libraries in their order: each may use the ones before it.
-set(QVX_UI_ORDER qvx_platform_ui qvx_drawing_ui qvx_catalogue_ui qvx_analysis_ui qvx_logical_ui
+set(QVX_UI_ORDER qvx_platform_ui qvx_catalogue_ui qvx_analysis_ui qvx_logical_ui
                  qvx_labwork_ui qvx_report_ui)
 # Qt modules: model targets never see QtWidgets.
 set(QVX_MODEL_QT Core Gui Svg)
@@ -124,14 +124,29 @@ function(qvx_library name)
   endif()
 endfunction()
 
+# qvx_program(NAME SOURCES ... DEPS ... [DEFINES ...]) — one of the two programs.
+function(qvx_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;DEFINES" ${ARGN})
+  qvx_check_deps(${name} ${A_DEPS})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  if(A_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${A_DEFINES})
+  endif()
+  if(QVX_SANITIZE)
+    # The sanitizers' runtime options, built into the sanitized programs.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+  endif()
+  qvx_checked_target(${name} program)
+endfunction()
+
 # qvx_test(NAME SOURCES ... DEPS ...) — one GoogleTest executable, run by ctest.
 function(qvx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} qvx_testmain GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE QVX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-                                             QVX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  target_compile_definitions(${name} PRIVATE QVX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QVX_BIN_DIR="${QVX_BIN_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
@@ -200,13 +215,10 @@ endfunction()
 # qvx_library (a later target_link_libraries), and writes the include rules
 # that tools/check-includes applies to the sources:
 #   allow <target> <targets whose headers it may include>
+#   widgetless <target>   (a model target, the CLI: no QtWidgets, no QtPrintSupport)
 #   source <target> <absolute path>
+#   window-headers <folder of a Qt window module's headers>
 function(qvx_finish_targets)
-  foreach(exe quorvex quorvex-cli)
-    if(TARGET ${exe})
-      qvx_checked_target(${exe} program)
-    endif()
-  endforeach()
   get_property(targets GLOBAL PROPERTY QVX_CHECKED_TARGETS)
   set(rules "")
   foreach(t IN LISTS targets)
@@ -229,6 +241,10 @@ function(qvx_finish_targets)
     get_target_property(dir ${t} SOURCE_DIR)
     list(JOIN visible " " visible_text)
     string(APPEND rules "allow ${t} ${visible_text}\n")
+    qvx_allowed_deps(${t} unused_deps allowed_qt known)
+    if(known AND NOT "Widgets" IN_LIST allowed_qt)
+      string(APPEND rules "widgetless ${t}\n")
+    endif()
     get_target_property(sources ${t} SOURCES)
     foreach(s IN LISTS sources)
       if(NOT IS_ABSOLUTE ${s})
@@ -239,6 +255,17 @@ function(qvx_finish_targets)
         string(APPEND rules "source ${t} ${s}\n")
       endif()
     endforeach()
+  endforeach()
+  # The headers of Qt's window modules, which no widgetless target may include.
+  foreach(module Widgets PrintSupport)
+    if(TARGET Qt6::${module})
+      get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+      foreach(d IN LISTS dirs)
+        if(d MATCHES "/Qt${module}$")
+          string(APPEND rules "window-headers ${d}\n")
+        endif()
+      endforeach()
+    endif()
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/include-rules.txt "${rules}")
 endfunction()

@@ -26,7 +26,7 @@ const QString& ProgramPath()
     return ProgramPathStore();
 }
 
-TdmComponents::TdmComponents(const QString& programFolder)
+TdmComponents::TdmComponents(const QString& programFolder, const QString& baseFolder)
     : dsCableT(&tblCableT),
       dsCableM(&tblCableM),
       dsComputer(&tblComputer),
@@ -38,6 +38,10 @@ TdmComponents::TdmComponents(const QString& programFolder)
     programFolder_ = QDir::fromNativeSeparators(programFolder_);
     if (!programFolder_.endsWith(u'/'))
         programFolder_ += u'/';
+    baseFolder_ = baseFolder.isEmpty() ? programFolder_ + QStringLiteral("BASE")
+                                       : QDir::fromNativeSeparators(baseFolder);
+    while (baseFolder_.size() > 1 && baseFolder_.endsWith(u'/'))
+        baseFolder_.chop(1);
 
     for (int i = 0; i < kCatalogueTableCount; ++i) {
         const auto t = static_cast<TCatalogueTable>(i);

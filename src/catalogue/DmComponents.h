@@ -17,8 +17,10 @@ namespace qvx {
 class TdmComponents {
 public:
     // programFolder: the folder holding "BASE" (a trailing separator is added when
-    // missing); empty means the folder of the running program. Runs DataModuleCreate.
-    explicit TdmComponents(const QString& programFolder = {});
+    // missing); empty means the folder of the running program. baseFolder: the
+    // catalogue folder when it lies elsewhere (installed, lab-wide); empty means
+    // "BASE" of the program folder. Runs DataModuleCreate.
+    explicit TdmComponents(const QString& programFolder = {}, const QString& baseFolder = {});
     // Runs DataModuleDestroy.
     ~TdmComponents();
     TdmComponents(const TdmComponents&) = delete;
@@ -29,7 +31,7 @@ public:
 
     // The program folder with its trailing "/", and the catalogue folder inside it.
     const QString& ProgramFolder() const { return programFolder_; }
-    QString BaseFolder() const { return programFolder_ + QStringLiteral("BASE"); }
+    const QString& BaseFolder() const { return baseFolder_; }
 
     TFoxDSet tblCableT;
     TFoxDSet tblCableM;
@@ -65,6 +67,7 @@ private:
     bool CreateMissingTable(const TTableSchema& schema);
 
     QString programFolder_;
+    QString baseFolder_;
     bool catalogueFolderOk_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "platform/DataFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,9 +36,10 @@ void Args::expectCount(qsizetype n, const QString& usage) const
 
 QString BaseFolder(Args& args)
 {
-    QString base = args.option(QStringLiteral("base"));
-    if (base.isEmpty())
-        base = QCoreApplication::applicationDirPath() + QStringLiteral("/BASE");
+    // --base, then QUORVEX_BASE, the lab-wide setting, BASE beside the program, the installed one.
+    TDataFolderSearch search;
+    search.explicitFolder = args.option(QStringLiteral("base"));
+    const QString base = FindDataFolder(TDataKind::Catalogue, search).path;
     const QFileInfo info(base);
     if (!info.isDir())
         throw CliError(QStringLiteral("catalogue folder not found: ") + base);

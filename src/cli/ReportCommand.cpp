@@ -7,13 +7,13 @@
 // project without a tail has no work under way, and the program refuses the
 // report then; the CLI ends with that refusal.
 
-#include "analysis/report/ReportJob.h"
 #include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "labwork/LabSession.h"
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalModel.h"
+#include "report/ReportJob.h"
 
 #include <QDateTime>
 

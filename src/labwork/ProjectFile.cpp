@@ -40,7 +40,7 @@ QByteArray ProjectFileBytes(TDrawingDesktop& desktop, const TLabSession& session
 }
 
 TProjectFileResult WriteProjectFile(const QString& name, TDrawingDesktop& desktop, TLabSession& session,
-                                    const TLogicalModel& model)
+                                    TLogicalModel& model)
 {
     const QByteArray bytes = ProjectFileBytes(desktop, session, model);
     QString why;
@@ -48,6 +48,8 @@ TProjectFileResult WriteProjectFile(const QString& name, TDrawingDesktop& deskto
         return {false, CreateError(name, why)};
     session.SetProjectSaved(true);
     desktop.SetModified(false);
+    if (session.LabWorkActive())
+        model.SetModified(false);
     return {};
 }
 

@@ -47,9 +47,10 @@ struct TProjectFileResult {
 QByteArray ProjectFileBytes(TDrawingDesktop& desktop, const TLabSession& session, const TLogicalModel& model);
 
 // Replaces the file as a whole (the previous one survives a failed save);
-// on success the project has its file and the drawing counts as saved.
+// on success the project has its file and the drawing (and the logical model
+// it carries during a work) counts as saved.
 TProjectFileResult WriteProjectFile(const QString& name, TDrawingDesktop& desktop, TLabSession& session,
-                                    const TLogicalModel& model);
+                                    TLogicalModel& model);
 
 // Reads a project file part by part, so the caller can act between the parts
 // (the open command shows the names before the logical model is loaded).

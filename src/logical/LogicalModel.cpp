@@ -66,7 +66,18 @@ QString FormatGroupedDecimals(long double value, int decimals)
     return InsertDigitGroups(QString::number(rounded, 'f', decimals), UserGroupSeparator());
 }
 
-TLogicalModel::TLogicalModel() = default;
+TLogicalModel::TLogicalModel()
+{
+    // A rename typed in the view reaches the tree, not the model's operations.
+    QObject::connect(&tvNet, &TNetTree::textEdited, &tvNet, [this] { Changed(); });
+}
+
+void TLogicalModel::Changed()
+{
+    FModified = true;
+    if (OnChanged)
+        OnChanged();
+}
 
 void TLogicalModel::LoadTaskVariant(std::int32_t variant)
 {
@@ -113,6 +124,7 @@ void TLogicalModel::EndTreeReplace()
 {
     tvNet.EndUpdate();
     tvNet.SetEnabled(true);
+    Changed();
 }
 
 void TLogicalModel::BuildInitialTree(const QString& studentFamily)
@@ -122,7 +134,7 @@ void TLogicalModel::BuildInitialTree(const QString& studentFamily)
     if (GroupCount > 0) {
         const std::int64_t count = std::int64_t(GroupCount) * CompCount;
         // A damaged variant must not make millions of nodes.
-        AddDomain(root, std::int32_t(std::clamp<std::int64_t>(count, 0, 10000)));
+        AddDomainNode(root, std::int32_t(std::clamp<std::int64_t>(count, 0, 10000)));
     }
     tvNet.SetSelected(root);
     tvNet.Expand(root, true);
@@ -131,6 +143,14 @@ void TLogicalModel::BuildInitialTree(const QString& studentFamily)
 
 TNetNode* TLogicalModel::AddDomain(TNetNode* parent, std::int32_t n)
 {
+    TNetNode* domain = AddDomainNode(parent, n);
+    if (domain)
+        Changed();
+    return domain;
+}
+
+TNetNode* TLogicalModel::AddDomainNode(TNetNode* parent, std::int32_t n)
+{
     if (!parent || parent->HasPayload())
         return nullptr;
     auto segment = std::make_unique<TtvSegment>();
@@ -138,13 +158,21 @@ TNetNode* TLogicalModel::AddDomain(TNetNode* parent, std::int32_t n)
     TNetNode* domain = tvNet.AddSegment(parent, FreeName(kDomainPrefix), std::move(segment));
     tvNet.Expand(parent, false);
     for (std::int32_t i = 0; i < n; ++i)
-        AddComputer(domain);
+        AddComputerNode(domain);
     if (AfterAddDomain)
         AfterAddDomain();
     return domain;
 }
 
 TNetNode* TLogicalModel::AddComputer(TNetNode* domain)
+{
+    TNetNode* node = AddComputerNode(domain);
+    if (node)
+        Changed();
+    return node;
+}
+
+TNetNode* TLogicalModel::AddComputerNode(TNetNode* domain)
 {
     if (!domain || !domain->Segment())
         return nullptr;
@@ -225,14 +253,18 @@ void TLogicalModel::ToggleMark(TNetNode* node)
 
 void TLogicalModel::MoveComputers(TNetNode* target)
 {
+    bool changed = false;
     if (!target) {
-        target = AddDomain(Root(), 0);
+        // The new domain and the moves are one change of the student's.
+        target = AddDomainNode(Root(), 0);
         if (!target)
             return;
+        changed = true;
     }
     if (!target->Segment())
         return;
     auto move = [&](TNetNode* node) {
+        changed = true;
         tvNet.MoveTo(node, target);
         node->Computer()->Marked = false;
         tvNet.SetImage(node, 2);
@@ -248,18 +280,24 @@ void TLogicalModel::MoveComputers(TNetNode* target)
             n = tvNet.NextNode(n);
         }
     }
+    if (changed)
+        Changed();
 }
 
 void TLogicalModel::DeleteDomain(TNetNode* node)
 {
-    if (node && node->Segment())
+    if (node && node->Segment()) {
         tvNet.Delete(node);
+        Changed();
+    }
 }
 
 void TLogicalModel::DeleteComputer(TNetNode* node)
 {
-    if (node && node->Computer())
+    if (node && node->Computer()) {
         tvNet.Delete(node);
+        Changed();
+    }
 }
 
 std::vector<TNetNode*> TLogicalModel::Domains() const

@@ -101,9 +101,27 @@ public:
     std::function<void()> BeforeTreeReplace;
 
     // The frame of a rebuild: lock painting, disable the tree, drop the
-    // selection and clear; then unlock and enable again.
+    // selection and clear; then unlock and enable again (a change of the model).
     void StartTreeReplace();
     void EndTreeReplace();
+
+    // ----- the logical design as part of the project -----
+    // Every operation that changes what a project file holds of the model (the
+    // tree, a node's text, a payload value, the worksheet, a read model) ends in
+    // Changed(), once per operation: it sets Modified and tells OnChanged (the
+    // hook of whatever keeps the history of the design). Marks and selection
+    // are no change; the project clears Modified when it is saved or opened.
+    void Changed();
+    bool Modified() const { return FModified; }
+    void SetModified(bool on) { FModified = on; }
+    std::function<void()> OnChanged;
+
+private:
+    // The operations without their change notice, for operations made of several.
+    TNetNode* AddDomainNode(TNetNode* parent, std::int32_t n);
+    TNetNode* AddComputerNode(TNetNode* domain);
+
+    bool FModified = false;
 };
 
 // Texts of numbers as the logical window shows them: rounded to 7 significant

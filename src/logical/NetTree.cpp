@@ -313,7 +313,10 @@ bool TNetTree::setData(const QModelIndex& index, const QVariant& value, int role
     // A character without a byte in the file's code page would be lost on saving.
     if (!IsStorableText(text))
         return false;
+    if (text == n->Text)
+        return true;
     SetText(n, text);
+    emit textEdited(n);
     return true;
 }
 

@@ -112,6 +112,8 @@ signals:
     void expandedChanged(qvx::TNetNode* node, bool expanded);
     void enabledChanged(bool enabled);
     void updateEnded();
+    // A text typed in a view (setData) was stored.
+    void textEdited(qvx::TNetNode* node);
 
 private:
     friend class TNetNode;

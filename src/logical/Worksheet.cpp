@@ -88,47 +88,63 @@ TtvSegment* Target(TLogicalModel& model, bool filling)
     return d ? d->Segment() : nullptr;
 }
 
+// The handlers store on every recalculation: only a value that differs is a change of the model.
+template <class T>
+bool Set(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+void Report(TLogicalModel& model, bool changed)
+{
+    if (changed)
+        model.Changed();
+}
+
 }  // namespace
 
 void Store(TLogicalModel& model, const TRowF1& row, bool filling)
 {
     if (TtvSegment* s = Target(model, filling))
-        s->F1A = row.k;
+        Report(model, Set(s->F1A, row.k));
 }
 
 void Store(TLogicalModel& model, const TRowF2& row, bool filling)
 {
-    if (TtvSegment* s = Target(model, filling)) {
-        s->F2A = IntegerPart(row.n);
-        s->F2B = IntegerPart(row.m);
-        s->F2C = row.ci;
-    }
+    if (TtvSegment* s = Target(model, filling))
+        Report(model,
+               Set(s->F2A, IntegerPart(row.n)) | Set(s->F2B, IntegerPart(row.m)) | Set(s->F2C, row.ci));
 }
 
 void Store(TLogicalModel& model, const TRowF3& row, bool filling)
 {
     if (TtvSegment* s = Target(model, filling))
-        s->F3A = row.load;
+        Report(model, Set(s->F3A, row.load));
 }
 
 void Store(TLogicalModel& model, const TRowF4& row, bool filling)
 {
-    if (TtvSegment* s = Target(model, filling)) {
-        s->F4A = IntegerPart(row.workstations);
-        s->F4B = row.ci;
-    }
+    if (TtvSegment* s = Target(model, filling))
+        Report(model, Set(s->F4A, IntegerPart(row.workstations)) | Set(s->F4B, row.ci));
 }
 
 void StoreF5(TLogicalModel& model, long double value)
 {
+    bool changed = false;
     for (TNetNode* d : model.Domains())
-        d->Segment()->F5A = value;
+        changed |= Set(d->Segment()->F5A, value);
+    Report(model, changed);
 }
 
 void StoreF6(TLogicalModel& model, long double value)
 {
+    bool changed = false;
     for (TNetNode* d : model.Domains())
-        d->Segment()->F6A = value;
+        changed |= Set(d->Segment()->F6A, value);
+    Report(model, changed);
 }
 
 }  // namespace qvx::worksheet

@@ -2,11 +2,13 @@
 
 #include "drawing/DrawingDesktop.h"
 #include "labwork/ProjectFile.h"
+#include "logical/LogicalBlock.h"
 #include "logical/LogicalModel.h"
 #include "workbench/WorkbenchController.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qvx {
 
@@ -27,10 +29,12 @@ TLabWorkFlow::TLabWorkFlow(TWorkbenchController& controller, TLogicalModel& mode
     : FController(controller), FModel(model), FWindows(std::move(windows))
 {
     FController.SetSaveProject([this] { return DoProjectSaved(); });
+    FController.SetLogicalModel(&FModel);
 }
 
 TLabWorkFlow::~TLabWorkFlow()
 {
+    FController.SetLogicalModel(nullptr);
     FController.SetSaveProject({});
 }
 
@@ -96,6 +100,8 @@ void TLabWorkFlow::mnuNewProjectClick()
     Run(FWindows.ShowVariantDialog);
     FModel.LoadTaskVariant(-1);
     FModel.BuildInitialTree(session.StudentFamily());
+    // Like the empty drawing, the seeded tree is nothing of the student's yet.
+    FModel.SetModified(false);
     if (!FWindows.NetModelVisible || !FWindows.NetModelVisible())
         Run(FWindows.ShowNetModel);
     // The project keeps its name: the first save proposes it.
@@ -150,10 +156,36 @@ void TLabWorkFlow::tbtnLoadProjectClick()
 {
     if (!FController.CheckOldProject())
         return;
-    TLabSession& session = FController.Session();
-    const std::optional<QString> name = UiServices().openFileName(OpenDialog1(session.ProjectFileName()));
-    if (!name)
+    const std::optional<QString> name =
+        UiServices().openFileName(OpenDialog1(FController.Session().ProjectFileName()));
+    if (name)
+        LoadProject(*name);
+}
+
+void TLabWorkFlow::OpenGivenFile(const QString& name)
+{
+    // A logical model goes to the logical design window, anything else is a project.
+    const QString suffix = QFileInfo(name).suffix().toUpper();
+    if (suffix == QLatin1String("NNC") || suffix == QLatin1String("NNM")) {
+        const TModelFileResult loaded =
+            LoadModelFromFile(FModel, name, FController.Session().ProjectFileName());
+        if (!loaded.ok) {
+            ShowError(loaded.message);
+            return;
+        }
+        if (!FWindows.NetModelVisible || !FWindows.NetModelVisible())
+            Run(FWindows.ShowNetModel);
         return;
+    }
+    if (!FController.CheckOldProject())
+        return;
+    LoadProject(name);
+}
+
+void TLabWorkFlow::LoadProject(const QString& fileName)
+{
+    TLabSession& session = FController.Session();
+    const std::optional<QString> name = fileName;
     Run(FWindows.HideStartNotice);
     // Clearing and reading fire an event per item: the lists are rebuilt once, at the end.
     const auto action = FController.BeginUserAction();
@@ -201,6 +233,7 @@ void TLabWorkFlow::tbtnLoadProjectClick()
     session.SetProjectSaved(true);
     Run(FWindows.InvalidateCaption);
     desktop.SetModified(false);
+    FModel.SetModified(false);
     RebuildLists();
 }
 

@@ -52,6 +52,10 @@ public:
     void tbtnBackToCalcClick();
     // "Открыть работу".
     void tbtnLoadProjectClick();
+    // A file named on the command line: a project as "Открыть работу" opens it
+    // after its dialog (the same question first, the same errors), a logical
+    // model file (.NNC, .NNM) into the logical design window.
+    void OpenGivenFile(const QString& name);
     // "Сохранить работу": to the project's file, or to one the student picks;
     // false when cancelled or when the file could not be written.
     bool DoProjectSaved();
@@ -63,6 +67,8 @@ public:
     static FileDialogRequest OpenDialog1(const QString& fileName);
 
 private:
+    // Steps 3 on of "Открыть работу": the drawing cleared, the file read.
+    void LoadProject(const QString& fileName);
     // Writes name; reports a failure. True when written.
     bool WriteProjectFile(const QString& name);
     void ShowError(const QString& text) const;

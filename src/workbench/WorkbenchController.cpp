@@ -3,6 +3,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "logical/LogicalModel.h"
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
@@ -238,9 +239,14 @@ void TWorkbenchController::DeleteSelected()
     FDesktop.DeleteSelected();
 }
 
+bool TWorkbenchController::ProjectModified() const
+{
+    return FDesktop.Modified() || (FLogicalModel && FLogicalModel->Modified());
+}
+
 bool TWorkbenchController::CheckOldProject()
 {
-    if (!FDesktop.Modified())
+    if (!ProjectModified())
         return true;
     const MsgButton answer = ShowMessage(QCoreApplication::applicationName(),
                                          QStringLiteral("Проект ") + FSession.ProjectFileName() +

@@ -24,6 +24,7 @@ namespace qvx {
 class TDrawingDesktop;
 class TFlowchart;
 class TFlowline;
+class TLogicalModel;
 
 // The five buttons of the component toolbar, top to bottom.
 enum class TPlacingTool { Design, NewLink, NewHub, NewComputer, NewSwitch };
@@ -76,6 +77,9 @@ public:
     // True when the current project may be dropped: unchanged, or the
     // student answered No, or Yes and it was saved.
     bool CheckOldProject();
+    // The project is the drawing and the logical design: a change of either counts.
+    bool ProjectModified() const;
+    void SetLogicalModel(const TLogicalModel* model) { FLogicalModel = model; }
     void FormCloseQuery(bool& CanClose);
 
     // ----- extension points of the window -----
@@ -151,6 +155,7 @@ private:
     TShowProperties FShowProperties;
     TShowSignal FShowSignal;
     std::function<bool()> FSaveProject;
+    const TLogicalModel* FLogicalModel = nullptr;
 };
 
 }  // namespace qvx

@@ -4,7 +4,7 @@
 #include "AnalysisFixture.h"
 #include "ScriptedUiServices.h"
 #include "analysis/CalcLog.h"
-#include "analysis/frmLogCalc.h"
+#include "analysis/ui/frmLogCalc.h"
 #include "platform/NumberFormat.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The signal view: the scope's picture (grid, base line, trace) on its image,
 // the level computation with a fixed random source, and the signal window.
-#include "analysis/Scope.h"
 #include "analysis/ScopePicture.h"
-#include "analysis/ShowSignalForm.h"
 #include "analysis/SignalLevel.h"
+#include "analysis/ui/Scope.h"
+#include "analysis/ui/frmShowSignal.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "platform/Colors.h"

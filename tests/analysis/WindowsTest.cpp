@@ -5,9 +5,9 @@
 #include "analysis/CableList.h"
 #include "analysis/DomainTree.h"
 #include "analysis/ModelCheck.h"
-#include "analysis/frmDomainList.h"
-#include "analysis/frmLogError.h"
-#include "analysis/frmUsedCable.h"
+#include "analysis/ui/frmDomainList.h"
+#include "analysis/ui/frmLogError.h"
+#include "analysis/ui/frmUsedCable.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

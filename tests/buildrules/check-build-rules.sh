@@ -61,8 +61,8 @@ expect "a link added past qvx_library is refused" 1 "qvx_platform may not use qv
 out=$(configure ui '
 qvx_library(qvx_platform SOURCES src/platform/b.cpp)
 qvx_library(qvx_platform_ui SOURCES src/platform/b.cpp DEPS qvx_platform)
-qvx_library(qvx_drawing_ui SOURCES src/drawing/a.cpp DEPS qvx_platform_ui qvx_platform)
-qvx_library(qvx_analysis_ui SOURCES src/drawing/a.cpp DEPS qvx_drawing_ui)
+qvx_library(qvx_catalogue_ui SOURCES src/drawing/a.cpp DEPS qvx_platform_ui qvx_platform)
+qvx_library(qvx_analysis_ui SOURCES src/drawing/a.cpp DEPS qvx_catalogue_ui)
 qvx_library(qvx_report_ui SOURCES src/drawing/a.cpp DEPS qvx_analysis_ui)
 qvx_finish_targets()')
 expect "window libraries use the ones listed before them" 0 "Generating done" "$out" $?
@@ -92,5 +92,21 @@ echo '#include "drawing/a.h"' >"$dir/src/platform/b.cpp"
 touch "$dir/src/drawing/a.h"
 out=$(QVX_SOURCE_ROOT=$dir "$src/tools/check-includes" "$dir/build" 2>&1)
 expect "a forbidden include is refused" 1 'b.cpp:1: includes "drawing/a.h" of qvx_drawing' "$out" $?
+
+# A widget include compiles in a model target and fails only at the CLI's link:
+# the check refuses it there and lets a window target have it.
+echo '#include <QtWidgets/QWidget>' >"$dir/src/platform/b.cpp"
+out=$(QVX_SOURCE_ROOT=$dir "$src/tools/check-includes" "$dir/build" 2>&1)
+expect "a widget include in a model target is refused" 1 \
+  "b.cpp:1: includes <QtWidgets/QWidget> of Qt's window modules" "$out" $?
+dir=$work/ui-widgets
+mkdir -p "$dir/src/platform/ui"
+echo '#include <QtWidgets/QWidget>' >"$dir/src/platform/ui/c.cpp"
+out=$(configure ui-widgets '
+qvx_library(qvx_platform SOURCES src/platform/b.cpp)
+qvx_library(qvx_platform_ui SOURCES src/platform/ui/c.cpp DEPS qvx_platform)
+qvx_finish_targets()')
+QVX_SOURCE_ROOT=$dir "$src/tools/check-includes" "$dir/build" 2>&1
+expect "a window target may include widgets" 0 "" "" $?
 
 exit $fail

@@ -1,10 +1,10 @@
 #include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
 #include "catalogue/AdminSettings.h"
-#include "catalogue/ChangePasswordForm.h"
-#include "catalogue/CompBaseForm.h"
-#include "catalogue/InputPasswordForm.h"
-#include "platform/dbui/DBGrid.h"
+#include "catalogue/ui/frmChangePassword.h"
+#include "catalogue/ui/frmCompBase.h"
+#include "catalogue/ui/frmInputPassword.h"
+#include "platform/ui/dbui/DBGrid.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
 #include "catalogue/ElementOptions.h"
-#include "catalogue/OptionsForm.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/RxLookupEdit.h"
+#include "catalogue/ui/frmOptions.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 #include <gtest/gtest.h>
 #include <QDoubleSpinBox>

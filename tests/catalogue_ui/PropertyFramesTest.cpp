@@ -1,13 +1,13 @@
 #include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
-#include "catalogue/CablePropertyFrame.h"
-#include "catalogue/CompGroupPropertyFrame.h"
-#include "catalogue/HubPropertyFrame.h"
-#include "catalogue/SwitchPropertyFrame.h"
-#include "platform/dbui/DBEdit.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/DBNavigator.h"
-#include "platform/dbui/RxLookupEdit.h"
+#include "catalogue/ui/fmeCableProperty.h"
+#include "catalogue/ui/fmeCompGroupProperty.h"
+#include "catalogue/ui/fmeHubProperty.h"
+#include "catalogue/ui/fmeSwitchProperty.h"
+#include "platform/ui/dbui/DBEdit.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBNavigator.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 #include <gtest/gtest.h>
 #include <QDoubleSpinBox>

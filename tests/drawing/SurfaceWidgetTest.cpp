@@ -4,7 +4,7 @@
 
 #include "DrawingFixture.h"
 
-#include "platform/SurfaceWidget.h"
+#include "platform/ui/SurfaceWidget.h"
 
 #include <QTest>
 

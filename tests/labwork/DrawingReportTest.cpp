@@ -4,7 +4,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "labwork/DrawingReport.h"
-#include "labwork/ModelPrint.h"
+#include "labwork/ui/ModelPrint.h"
 #include "platform/Surface.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "ScriptedUiServices.h"
 
 #include "labwork/LabSession.h"
-#include "labwork/LoadVariant.h"
-#include "labwork/UserName.h"
-#include "platform/dbui/DBGrid.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmUserName.h"
+#include "platform/ui/dbui/DBGrid.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

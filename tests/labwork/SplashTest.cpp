@@ -1,4 +1,4 @@
-#include "labwork/Splash.h"
+#include "labwork/ui/frmSplash.h"
 
 #include "ScriptedUiServices.h"
 

@@ -1,4 +1,4 @@
-#include "labwork/TaskDescript.h"
+#include "labwork/ui/frmTaskDescript.h"
 
 #include "ScriptedUiServices.h"
 

@@ -1,5 +1,7 @@
 #include "LogicalFixture.h"
+#include "logical/LogicalBlock.h"
 #include "logical/LogicalModel.h"
+#include "logical/Worksheet.h"
 #include "platform/dataset/Field.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,86 @@ TEST_F(LogicalModelTest, shouldLoadVariantsOfShippedTable)
     EXPECT_EQ(model.GroupCount, 2);
     model.LoadTaskVariant(-1);
     EXPECT_EQ(model.sgTask.Cell(0, 1), QStringLiteral("15"));
+}
+
+TEST_F(LogicalModelTest, shouldCountEveryStoredChangeOnceAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TLogicalModel&)> act;
+        int changes;  // notices of the one operation
+    };
+    auto first = [](TLogicalModel& m) { return m.Root()->Item(0); };
+    auto comp = [first](TLogicalModel& m) { return first(m)->Item(0); };
+    const std::vector<Case> cases = {
+        {"a domain of computers", [](TLogicalModel& m) { m.AddDomain(m.Root(), 3); }, 1},
+        {"a computer", [first](TLogicalModel& m) { m.AddComputer(first(m)); }, 1},
+        {"a domain deleted", [first](TLogicalModel& m) { m.DeleteDomain(first(m)); }, 1},
+        {"a computer deleted", [comp](TLogicalModel& m) { m.DeleteComputer(comp(m)); }, 1},
+        {"a computer given to delete a domain", [comp](TLogicalModel& m) { m.DeleteDomain(comp(m)); }, 0},
+        {"marked computers moved to a new domain",
+         [comp](TLogicalModel& m) {
+             m.ToggleMark(comp(m));
+             m.MoveComputers(nullptr);
+         },
+         1},
+        {"a mark alone", [comp](TLogicalModel& m) { m.ToggleMark(comp(m)); }, 0},
+        {"a selection alone", [comp](TLogicalModel& m) { m.tvNet.SetSelected(comp(m)); }, 0},
+        {"a domain renamed in a view",
+         [first](TLogicalModel& m) {
+             m.tvNet.setData(m.tvNet.IndexOf(first(m)), QStringLiteral("Бухгалтерия"), Qt::EditRole);
+         },
+         1},
+        {"the same name typed again",
+         [first](TLogicalModel& m) {
+             m.tvNet.setData(m.tvNet.IndexOf(first(m)), first(m)->Text, Qt::EditRole);
+         },
+         0},
+        {"a worksheet value of the domain",
+         [first](TLogicalModel& m) {
+             m.tvNet.SetSelected(first(m));
+             worksheet::Store(m, worksheet::TRowF2{3, 4, 0.5L}, false);
+         },
+         1},
+        {"the worksheet stored unchanged",
+         [first](TLogicalModel& m) {
+             m.tvNet.SetSelected(first(m));
+             worksheet::Store(m, worksheet::TRowF4{0, 0}, false);
+             worksheet::StoreF5(m, 0);
+             worksheet::StoreF6(m, 0);
+         },
+         0},
+        {"filling the edits stores nothing",
+         [first](TLogicalModel& m) {
+             m.tvNet.SetSelected(first(m));
+             worksheet::Store(m, worksheet::TRowF1{0.7L}, true);
+         },
+         0},
+        {"a network-wide value", [](TLogicalModel& m) { worksheet::StoreF5(m, 3.8L); }, 1},
+        {"a model read",
+         [](TLogicalModel& m) {
+             TLogicalModel other;
+             other.BuildInitialTree(QStringLiteral("B"));
+             TBinaryWriter w;
+             SaveModelToStream(other, w);
+             TBinaryReader r(w.Data());
+             LoadModelFromStream(m, r, QStringLiteral("P"));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLogicalModel m;
+        m.GroupCount = 1;
+        m.CompCount = 2;
+        m.BuildInitialTree(QStringLiteral("A"));
+        m.SetModified(false);
+        int changes = 0;
+        m.OnChanged = [&] { ++changes; };
+        c.act(m);
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(m.Modified(), c.changes > 0);
+    }
 }
 
 TEST_F(LogicalModelTest, shouldKeepNetworkSpeedAcrossLaboratoryWorks)

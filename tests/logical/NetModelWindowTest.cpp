@@ -1,11 +1,11 @@
 #include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
-#include "logical/CurrencyEdit.h"
 #include "logical/LogicalBlock.h"
-#include "logical/NetModelWindow.h"
-#include "logical/PropComputer.h"
-#include "logical/PropDomain.h"
-#include "logical/PropSegment.h"
+#include "logical/ui/CurrencyEdit.h"
+#include "logical/ui/fmePropComputer.h"
+#include "logical/ui/fmePropDomain.h"
+#include "logical/ui/fmePropSegment.h"
+#include "logical/ui/frmNetModel.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -257,6 +257,82 @@ TEST_F(NetModelWindowTest, shouldRunCheckAndCommandsThroughOwnerCallbacks)
     other.N7->toggle();
     EXPECT_FALSE(other.N7->isChecked());
     EXPECT_TRUE(other.tbRightMenu->isHidden());
+}
+
+TEST_F(NetModelWindowTest, shouldShowTheNetworkValuesTheModelHoldsAndKeepThemWithTheRootSelected)
+{
+    // A model as a file gives it: F5 and F6 in every domain, nothing changed yet.
+    model.AddDomain(root, 0);
+    for (TNetNode* d : model.Domains()) {
+        d->Segment()->F5A = 3.8L;
+        d->Segment()->F6A = 1.9L;
+    }
+    model.SetModified(false);
+    auto expectNetwork = [this](long double f5, long double f6) {
+        for (TNetNode* d : model.Domains()) {
+            EXPECT_EQ(d->Segment()->F5A, f5) << d->Text.toStdString();
+            EXPECT_EQ(d->Segment()->F6A, f6) << d->Text.toStdString();
+        }
+    };
+    // The window opens again with the root selected; the tree gets the focus.
+    frm->FormShow();
+    frm->tvNetEnter();
+    ASSERT_NE(frm->fmeDomain, nullptr);
+    expectNetwork(3.8L, 1.9L);
+    EXPECT_EQ(frm->ceF5A->text(), QStringLiteral("3.80"));
+    EXPECT_EQ(frm->ceF6A->text(), QStringLiteral("1.90"));
+    EXPECT_EQ(frm->lblF5->text(), QStringLiteral("1.90 МБ/c"));
+    EXPECT_EQ(frm->lblF6->text(), QStringLiteral("0.19"));
+    EXPECT_FALSE(model.Modified());
+
+    // The student's own edit still goes into every domain.
+    Type(frm->ceF5A, "5");
+    expectNetwork(5.0L, 1.9L);
+    EXPECT_TRUE(model.Modified());
+
+    // A model opened in the window brings its own values to the edits.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.NNM"));
+    ASSERT_TRUE(SaveModelToFile(model, file).ok);
+    Type(frm->ceF5A, "7");
+    Type(frm->ceF6A, "8");
+    ui->answerFile(file);
+    frm->mnuOpenProject->trigger();
+    Select(model.Root());
+    expectNetwork(5.0L, 1.9L);
+    EXPECT_EQ(frm->ceF5A->text(), QStringLiteral("5.00"));
+}
+
+TEST_F(NetModelWindowTest, shouldCountThePropertyFramesEditsAsChangesOfTheModel)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"network speed",
+         [this] {
+             Select(root);
+             frm->fmeDomain->cbNetworkSpeed->setCurrentIndex(2);
+         }},
+        {"domain speed",
+         [this] {
+             Select(g0);
+             frm->fmeSegment->cbSegmentSpeed->setCurrentIndex(1);
+         }},
+        {"computer traffic",
+         [this] {
+             Select(g0->Item(0));
+             frm->fmeComputer->seComputerSpeed->setValue(0.2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(g0->Item(2));
+        model.SetModified(false);
+        c.act();
+        EXPECT_TRUE(model.Modified());
+    }
 }
 
 TEST_F(NetModelWindowTest, shouldShowModallyMaximizedWithStartSelections)

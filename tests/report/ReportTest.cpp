@@ -5,13 +5,13 @@
 #include "AnalysisFixture.h"
 #include "ScriptedUiServices.h"
 #include "analysis/CableList.h"
-#include "analysis/report/CalcReportLayout.h"
-#include "analysis/report/ReportContent.h"
-#include "analysis/report/ReportJob.h"
-#include "analysis/report/frmCalcReport.h"
 #include "catalogue/DmComponents.h"
 #include "logical/LogicalModel.h"
 #include "platform/NumberFormat.h"
+#include "report/CalcReportLayout.h"
+#include "report/ReportContent.h"
+#include "report/ReportJob.h"
+#include "report/ui/frmCalcReport.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
-#include "platform/SurfaceWidget.h"
-#include "workbench/ContextMenus.h"
-#include "workbench/MainWindow.h"
+#include "platform/ui/SurfaceWidget.h"
+#include "workbench/ui/ContextMenus.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -7,19 +7,21 @@
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
-#include "labwork/LoadVariant.h"
 #include "labwork/ProjectFile.h"
-#include "labwork/Splash.h"
-#include "labwork/TaskDescript.h"
-#include "labwork/UserName.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmSplash.h"
+#include "labwork/ui/frmTaskDescript.h"
+#include "labwork/ui/frmUserName.h"
 #include "logical/LogicalBlock.h"
-#include "logical/NetModelWindow.h"
-#include "logical/PropDomain.h"
+#include "logical/ui/CurrencyEdit.h"
+#include "logical/ui/fmePropDomain.h"
+#include "logical/ui/frmNetModel.h"
 #include "platform/CodePage.h"
 #include "platform/Surface.h"
+#include "report/ReportContent.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -355,7 +357,10 @@ TEST_F(LabWorkFlowTest, shouldShowTheSameTreeOnBackToCalcAndKeepTheSpeedInASecon
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(shown, left);
 
+    // The logical design was changed: the second work asks first.
+    ui->answerMessage(mbNo);
     NewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"));
+    EXPECT_EQ(ui->messageTexts(), QStringList{QStringLiteral("Проект Project1 был изменен. Сохранить его?")});
     EXPECT_EQ(model.NetworkSpeed, TLogicalModel::kSpeed100);
     EXPECT_EQ(model.Root()->Count(), 1);
 }
@@ -450,13 +455,126 @@ TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("PC")});
     EXPECT_EQ(Session().ProjectFileName(), Path("tail.npr"));
 
-    // Only the logical tree changes: opening again asks nothing.
-    model.AddDomain(model.Root(), 0);
+    // Opened as it was saved: opening again asks nothing.
     ui->answerFile(Path("tail.npr"));
     ui->answerModal([](QWidget*) { return 0; });
     Action("mnuOpenProject")->trigger();
     EXPECT_TRUE(ui->messages.empty());
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(LabWorkFlowTest, shouldAskAboutChangesMadeOnlyInTheLogicalDesign)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmNetModel&)> inModel;
+    };
+    const std::vector<Case> cases = {
+        {"a domain renamed",
+         [](TfrmNetModel& w) {
+             TNetTree& tree = w.Model().tvNet;
+             tree.setData(tree.IndexOf(w.Model().Root()->Item(0)), QStringLiteral("Склад"), Qt::EditRole);
+         }},
+        {"a computer moved to a new domain",
+         [](TfrmNetModel& w) {
+             TLogicalModel& m = w.Model();
+             w.tvNet->setCurrentIndex(m.tvNet.IndexOf(m.Root()->Item(0)->Item(0)));
+             m.MoveComputers(nullptr);
+         }},
+        {"a worksheet value",
+         [](TfrmNetModel& w) {
+             w.tvNet->setCurrentIndex(w.Model().tvNet.IndexOf(w.Model().Root()->Item(0)));
+             TypeText(w.ceF3A, QStringLiteral("2.5"));
+         }},
+    };
+    // A work just begun is nothing to save: the commands go ahead without asking.
+    NewWork(QStringLiteral("Петров"), QStringLiteral("G1"));
+    EXPECT_FALSE(frm->Controller().ProjectModified());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWork(QStringLiteral("Петров"), QStringLiteral("G1"), c.inModel);
+        EXPECT_FALSE(Desktop().Modified());
+        const QStringList tree = TreeLines(model);
+        // Each command that drops the project asks; Cancel keeps the work.
+        ui->answerMessage(mbCancel);
+        EXPECT_FALSE(frm->close());
+        ui->answerMessage(mbCancel);
+        Action("tbtnControl")->trigger();
+        ui->answerMessage(mbCancel);
+        Action("mnuOpenProject")->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_EQ(ui->messages.size(), 3u);
+        for (const MessageRequest& q : ui->messages)
+            EXPECT_EQ(q.text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
+        EXPECT_EQ(TreeLines(model), tree);
+        ui->messages.clear();
+        // No drops the changes.
+        ui->answerMessage(mbNo);
+        QueueNewWork(QStringLiteral("Петров"), QStringLiteral("G1"));
+        Action("tbtnControl")->trigger();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ui->messages.clear();
+    }
+}
+
+TEST_F(LabWorkFlowTest, shouldBringBackTheLogicalDesignSavedOnClosing)
+{
+    NewWork(QStringLiteral("Иванов"), QStringLiteral("ИВТ-21"), [](TfrmNetModel& w) {
+        TLogicalModel& m = w.Model();
+        TNetNode* domain = m.Root()->Item(0);
+        m.tvNet.setData(m.tvNet.IndexOf(domain), QStringLiteral("Бухгалтерия"), Qt::EditRole);
+        w.tvNet->setCurrentIndex(m.tvNet.IndexOf(domain));
+        TypeText(w.ceF5A, QStringLiteral("3.8"));
+        TypeText(w.ceF6A, QStringLiteral("1.9"));
+    });
+    // Only the logical design changed: closing asks, and Yes saves under a new name.
+    ui->answerMessage(mbYes);
+    ui->answerFile(Path("lab.npr"));
+    EXPECT_TRUE(frm->close());
+    EXPECT_TRUE(ui->allAnswersUsed());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
+    const QByteArray saved = ReadAll(Path("lab.npr"));
+
+    // Another work leaves other values in the worksheet; then the saved one is opened again.
+    NewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"), [](TfrmNetModel& w) {
+        w.tvNet->setCurrentIndex(w.Model().tvNet.IndexOf(w.Model().Root()->Item(0)));
+        TypeText(w.ceF5A, QStringLiteral("0.5"));
+        TypeText(w.ceF6A, QStringLiteral("0.5"));
+    });
+    ASSERT_EQ(model.Domains().size(), 1u);
+    EXPECT_EQ(model.Domains()[0]->Segment()->F5A, 0.5L);
+    ui->answerMessage(mbNo);
+    ui->answerFile(Path("lab.npr"));
+    ui->answerModal([](QWidget*) { return 0; });
+    Action("mnuOpenProject")->trigger();
+    EXPECT_TRUE(ui->allAnswersUsed());
+
+    // The logical window opens on the root and shows what the file holds.
+    QString f5, f6;
+    QStringList tree;
+    ui->answerModal([&](QWidget* w) {
+        auto* d = static_cast<TfrmNetModel*>(w);
+        d->tvNetEnter();
+        f5 = d->ceF5A->text();
+        f6 = d->ceF6A->text();
+        tree = TreeLines(d->Model());
+        return 0;
+    });
+    Action("tbtnBackToCalc")->trigger();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(f5, QStringLiteral("3.80"));
+    EXPECT_EQ(f6, QStringLiteral("1.90"));
+    ASSERT_GE(tree.size(), 2);
+    EXPECT_EQ(tree[1], QStringLiteral("  Бухгалтерия"));
+    const QStringList report = DomainInfoLines(model);
+    EXPECT_TRUE(report.contains(QStringLiteral("Межгрупповой трафик: 1.90 МБ/c")))
+        << report.join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Коэффициент нагрузки ЛВС по межгрупповому обмену: 0.19")));
+    // Nothing was changed: no question, and saving writes the same bytes.
+    EXPECT_FALSE(frm->Controller().ProjectModified());
+    Action("mnuSaveProject")->trigger();
+    EXPECT_EQ(ReadAll(Path("lab.npr")), saved);
 }
 
 TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
@@ -509,6 +627,60 @@ TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
         EXPECT_EQ(Session().ProjectFileName(), TLabSession::InitialProjectFileName());
         Desktop().SetModified(false);
     }
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+// A file named on the command line goes the open command's way: the same
+// question first, the same error, a logical model into the logical window.
+TEST_F(LabWorkFlowTest, shouldOpenAFileGivenOnTheCommandLineAsTheOpenCommandWould)
+{
+    TLabWorkFlow& flow = *frm->LabWorkFlow();
+    const QString plain = DrawingFile("given.NPR", {QStringLiteral("PC1"), QStringLiteral("PC2")});
+
+    flow.OpenGivenFile(plain);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    EXPECT_EQ(Session().ProjectFileName(), plain);
+    EXPECT_TRUE(Session().ProjectSaved());
+    EXPECT_TRUE(ui->messages.empty());
+
+    // A changed drawing: the close question comes first, and Cancel keeps it.
+    Desktop().SetModified(true);
+    ui->answerMessage(mbCancel);
+    flow.OpenGivenFile(DrawingFile("other.npr", {QStringLiteral("X")}));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    ui->messages.clear();
+
+    // A file that is not there: the open command's error, the drawing gone as there.
+    Desktop().SetModified(false);
+    ui->answerMessage(mbOK);
+    flow.OpenGivenFile(Path("missing.npr"));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(Captions().isEmpty());
+    ui->messages.clear();
+
+    // A logical model file, any letter case: loaded and shown in its window.
+    TLogicalModel theirs;
+    theirs.BuildInitialTree(QStringLiteral("Сидоров"));
+    theirs.AddDomain(theirs.Root(), 0);
+    ASSERT_TRUE(SaveModelToFile(theirs, Path("model.nnm")).ok);
+    bool shown = false;
+    ui->answerModal([&shown](QWidget* w) {
+        shown = qobject_cast<TfrmNetModel*>(w) != nullptr;
+        return 0;
+    });
+    flow.OpenGivenFile(Path("model.nnm"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(TreeLines(model), TreeLines(theirs));
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include "ScriptedUiServices.h"
 
-#include "analysis/frmLogCalc.h"
-#include "analysis/report/frmCalcReport.h"
+#include "analysis/ui/frmLogCalc.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
-#include "workbench/MainWindow.h"
+#include "report/ui/frmCalcReport.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

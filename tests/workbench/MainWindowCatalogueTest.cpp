@@ -6,17 +6,17 @@
 #include "ScriptedUiServices.h"
 
 #include "catalogue/AdminSettings.h"
-#include "catalogue/ChangePasswordForm.h"
-#include "catalogue/CompBaseForm.h"
 #include "catalogue/ElementOptions.h"
-#include "catalogue/InputPasswordForm.h"
-#include "catalogue/OptionsForm.h"
+#include "catalogue/ui/frmChangePassword.h"
+#include "catalogue/ui/frmCompBase.h"
+#include "catalogue/ui/frmInputPassword.h"
+#include "catalogue/ui/frmOptions.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "platform/Surface.h"
-#include "platform/SurfaceWidget.h"
-#include "workbench/ItemProperty.h"
-#include "workbench/MainWindow.h"
+#include "platform/ui/SurfaceWidget.h"
+#include "workbench/ui/frmItemProperty.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -7,12 +7,12 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
-#include "labwork/Splash.h"
+#include "labwork/ui/frmSplash.h"
 #include "platform/Colors.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
-#include "platform/SurfaceWidget.h"
-#include "workbench/MainWindow.h"
+#include "platform/ui/SurfaceWidget.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -3,8 +3,8 @@
 
 #include "drawing/DrawingDesktop.h"
 #include "platform/QtTranslations.h"
-#include "platform/QtUiServices.h"
 #include "platform/Surface.h"
+#include "platform/ui/QtUiServices.h"
 #include "workbench/StartupClock.h"
 #include "workbench/WorkbenchController.h"
 

@@ -1,13 +1,13 @@
 // The main window's signal commands: "Показать траффик" and "Сигнал" open
 // signal windows on the watched figure; deleting the figure closes them.
 #include "ScriptedUiServices.h"
-#include "analysis/Scope.h"
-#include "analysis/ShowSignalForm.h"
+#include "analysis/ui/Scope.h"
+#include "analysis/ui/frmShowSignal.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "workbench/ContextCommands.h"
-#include "workbench/MainWindow.h"
+#include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

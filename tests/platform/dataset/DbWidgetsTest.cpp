@@ -1,10 +1,10 @@
 #include "DataSetFixture.h"
 
 #include "ScriptedUiServices.h"
-#include "platform/dbui/DBEdit.h"
-#include "platform/dbui/DBGrid.h"
-#include "platform/dbui/DBNavigator.h"
-#include "platform/dbui/RxLookupEdit.h"
+#include "platform/ui/dbui/DBEdit.h"
+#include "platform/ui/dbui/DBGrid.h"
+#include "platform/ui/dbui/DBNavigator.h"
+#include "platform/ui/dbui/RxLookupEdit.h"
 
 #include <gtest/gtest.h>
 #include <QHeaderView>

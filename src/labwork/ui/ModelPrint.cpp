@@ -1,0 +1,96 @@
+#include "labwork/ui/ModelPrint.h"
+
+#include "platform/UiServices.h"
+#include "platform/ui/PdfExport.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+
+namespace qvx {
+
+TModelPrint::TModelPrint(const TDrawingDesktop& desktop, QWidget* window)
+    : FDesktop(desktop), FWindow(window), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    FPrinter->setPageLayout(FReport.PageLayout());
+}
+
+TModelPrint::~TModelPrint() = default;
+
+void TModelPrint::Prepare()
+{
+    FReport.PreparePicture(FDesktop);
+    // The page follows the drawing's shape; paper and printer stay as set up.
+    FPrinter->setPageOrientation(FReport.Orientation());
+    FPrinter->setPageMargins(QMarginsF(TDrawingReport::kMarginMm, TDrawingReport::kMarginMm,
+                                       TDrawingReport::kMarginMm, TDrawingReport::kMarginMm),
+                             QPageLayout::Millimeter);
+    FPrinter->setDocName(FReport.Title());
+}
+
+void TModelPrint::Preview()
+{
+    QPrintPreviewDialog dialog(FPrinter.get(), FWindow);
+    dialog.setObjectName(QStringLiteral("frmPreview"));
+    dialog.setWindowTitle(FReport.Title());
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [this](QPrinter* printer) { FReport.RenderOn(*printer); });
+    UiServices().showModal(&dialog);
+}
+
+void TModelPrint::miPrinterSetupClick()
+{
+    QPageSetupDialog dialog(FPrinter.get(), FWindow);
+    dialog.setObjectName(QStringLiteral("dlgPrinterSetup"));
+    UiServices().showModal(&dialog);
+}
+
+void TModelPrint::miPreviewPrintClick()
+{
+    FReport.SetTitle(TDrawingReport::PrintTitle());
+    Prepare();
+    Preview();
+}
+
+bool TModelPrint::miPrintModelClick()
+{
+    FReport.SetTitle(TDrawingReport::PrintTitle());
+    Prepare();
+    QProgressDialog progress(QStringLiteral("Печать: %1").arg(FReport.Title()), QString(), 0, 1, FWindow);
+    progress.setObjectName(QStringLiteral("dlgPrintProgress"));
+    progress.setWindowTitle(QApplication::applicationName());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    const bool printed = FReport.RenderOn(*FPrinter);
+    progress.setValue(1);
+    if (!printed)
+        ShowMessage(QApplication::applicationName(),
+                    QStringLiteral("Не удалось напечатать физическую модель."), MsgIcon::Error);
+    return printed;
+}
+
+bool TModelPrint::miExportPdfClick()
+{
+    const std::optional<QString> path = AskPdfFileName(QStringLiteral("Физическая модель.pdf"));
+    if (!path || path->isEmpty())
+        return false;
+    FReport.SetTitle(TDrawingReport::PrintTitle());
+    FReport.PreparePicture(FDesktop);
+    QString why;
+    if (!FReport.WritePdf(*path, &why)) {
+        ShowPdfWriteError(*path, why);
+        return false;
+    }
+    return true;
+}
+
+void TModelPrint::tbtnHelpClick()
+{
+    Prepare();
+    Preview();
+}
+
+}  // namespace qvx

@@ -1,0 +1,172 @@
+#include "platform/ui/dbui/DBGrid.h"
+
+#include "platform/UiServices.h"
+#include "platform/ui/dbui/DBNavigator.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace qvx {
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new TDataSetTableModel(this))
+{
+    setModel(model_);
+    connect(model_, &TDataSetTableModel::CurrentRowChanged, this, &TDBGrid::FollowDataSet);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        ApplyWidths();
+        FollowDataSet(model_->CurrentRow());
+    });
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    ApplyOptions();
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::SetDataSource(TDataSource* source)
+{
+    model_->SetDataSource(source);
+    ApplyWidths();
+}
+
+void TDBGrid::SetColumns(std::vector<TColumn> columns)
+{
+    model_->SetColumns(std::move(columns));
+    ApplyWidths();
+}
+
+void TDBGrid::SetOptions(TDBGridOptions options)
+{
+    options_ = options;
+    ApplyOptions();
+}
+
+void TDBGrid::SetReadOnly(bool readOnly)
+{
+    model_->SetReadOnly(readOnly);
+    ApplyOptions();
+}
+
+void TDBGrid::ApplyOptions()
+{
+    const bool editing = (options_ & dgEditing) && !model_->ReadOnly();
+    setEditTriggers(editing ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed)
+                            : QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior((options_ & dgRowSelect) ? QAbstractItemView::SelectRows
+                                                  : QAbstractItemView::SelectItems);
+    horizontalHeader()->setVisible(options_ & dgTitles);
+    verticalHeader()->setVisible(options_ & dgIndicator);
+    horizontalHeader()->setSectionResizeMode((options_ & dgColumnResize) ? QHeaderView::Interactive
+                                                                         : QHeaderView::Fixed);
+    QPalette p = palette();
+    if (options_ & dgAlwaysShowSelection) {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Active, QPalette::HighlightedText));
+    } else {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Window));
+    }
+    setPalette(p);
+}
+
+int TDBGrid::DefaultColumnWidth(int column) const
+{
+    const auto& columns = model_->Columns();
+    if (column < 0 || column >= static_cast<int>(columns.size()))
+        return 0;
+    if (columns[static_cast<std::size_t>(column)].Width >= 0)
+        return columns[static_cast<std::size_t>(column)].Width;
+    const TField* field = model_->ColumnField(column);
+    const int chars = field ? field->DisplayWidth() : 10;
+    const int byText = fontMetrics().averageCharWidth() * chars + 8;
+    const int byTitle = fontMetrics().horizontalAdvance(model_->ColumnTitle(column)) + 12;
+    return std::max(byText, byTitle);
+}
+
+void TDBGrid::ApplyWidths()
+{
+    for (int c = 0; c < model_->columnCount(); ++c)
+        setColumnWidth(c, DefaultColumnWidth(c));
+}
+
+void TDBGrid::FollowDataSet(int row)
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        const int column = std::max(0, currentIndex().column());
+        const QModelIndex target =
+            model_->index(row, std::min(column, std::max(0, model_->columnCount() - 1)));
+        if (target.isValid()) {
+            selectionModel()->setCurrentIndex(
+                target,
+                QItemSelectionModel::ClearAndSelect |
+                    ((options_ & dgRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+            scrollTo(target);
+        }
+    }
+    syncing_ = false;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid() || current.row() == model_->CurrentRow())
+        return;
+    Guarded([&] { model_->GotoRow(current.row()); });
+    // A refused move (a post that failed) puts the view back on the dataset's row.
+    if (model_->CurrentRow() != current.row())
+        FollowDataSet(model_->CurrentRow());
+}
+
+void TDBGrid::Guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EAbort&) {
+    } catch (const EDatabaseError& error) {
+        ShowMessage(QCoreApplication::applicationName(), error.Message(), MsgIcon::Error);
+    }
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event)
+{
+    TDataSet* ds = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
+    const bool canEdit =
+        ds && ds->Active() && (options_ & dgEditing) && !model_->ReadOnly() && ds->CanModify();
+    if (ds && ds->Active() && state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && canEdit) {
+            Guarded([&] {
+                if (!ds->IsEmpty() && (!(options_ & dgConfirmDelete) || ConfirmRecordDelete()))
+                    ds->Delete();
+            });
+            return;
+        }
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && canEdit) {
+            Guarded([&] { ds->Insert(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Escape &&
+            (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert)) {
+            Guarded([&] { ds->Cancel(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && canEdit &&
+            model_->AllRowsKnown() && model_->CurrentRow() == model_->rowCount() - 1 &&
+            ds->State() != TDataSetState::dsInsert) {
+            // Down from the last row starts a new record there.
+            Guarded([&] { ds->Append(); });
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace qvx
