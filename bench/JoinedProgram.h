@@ -65,7 +65,8 @@ struct TJoinedProgram {
         frmMain = std::make_unique<TfrmMain>(std::move(setup));
         frmItemProperty = std::make_unique<TfrmItemProperty>(frmMain.get());
         frmCompBase = std::make_unique<TfrmCompBase>(frmMain.get());
-        dmComponents = std::make_unique<TdmComponents>(programFolder, programFolder + QStringLiteral("/BASE"));
+        dmComponents =
+            std::make_unique<TdmComponents>(programFolder, programFolder + QStringLiteral("/BASE"));
         frmItemProperty->SetDataModule(dmComponents.get());
         frmCompBase->SetDataModule(dmComponents.get());
         analysis = std::make_unique<TAnalysisServices>(frmMain->DrawingDesktop1(), *dmComponents);

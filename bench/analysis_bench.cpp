@@ -42,7 +42,8 @@ double Ms(const std::function<void()>& run, int repeat = 1)
     for (int i = 0; i < repeat; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -111,13 +112,17 @@ int main(int argc, char** argv)
     std::vector<TCase> cases;
     cases.push_back({QStringLiteral("campus 200"), Campus(200, 40, 10), true});
     for (int hubs : {4, 6, 8})
-        cases.push_back({QStringLiteral("ring %1 with twin cables").arg(hubs), Loops(testdrawings::TLoopOptions::Ring, hubs), true});
+        cases.push_back({QStringLiteral("ring %1 with twin cables").arg(hubs),
+                         Loops(testdrawings::TLoopOptions::Ring, hubs), true});
     for (int hubs : {6, 10, 14})
-        cases.push_back({QStringLiteral("ladder %1").arg(hubs), Loops(testdrawings::TLoopOptions::Ladder, hubs), true});
+        cases.push_back(
+            {QStringLiteral("ladder %1").arg(hubs), Loops(testdrawings::TLoopOptions::Ladder, hubs), true});
     for (int hubs : {16, 32})
-        cases.push_back({QStringLiteral("ring %1 with twin cables").arg(hubs), Loops(testdrawings::TLoopOptions::Ring, hubs), false});
+        cases.push_back({QStringLiteral("ring %1 with twin cables").arg(hubs),
+                         Loops(testdrawings::TLoopOptions::Ring, hubs), false});
     for (int hubs : {24, 48})
-        cases.push_back({QStringLiteral("ladder %1").arg(hubs), Loops(testdrawings::TLoopOptions::Ladder, hubs), false});
+        cases.push_back(
+            {QStringLiteral("ladder %1").arg(hubs), Loops(testdrawings::TLoopOptions::Ladder, hubs), false});
     for (const TCase& c : cases) {
         TDrawingDesktop& desktop = *c.Drawing->Desktop;
         const TDelayCatalogue cat(dm);
@@ -132,8 +137,8 @@ int main(int argc, char** argv)
             }
             if (c.Name == QStringLiteral("campus 200"))
                 ratio = slowMs / fastMs;
-            printf("%s: complex check fast %.3f ms, reference %.3f ms, %d lines, the same\n", qPrintable(c.Name),
-                   fastMs, slowMs, int(fast.Lines.size()));
+            printf("%s: complex check fast %.3f ms, reference %.3f ms, %d lines, the same\n",
+                   qPrintable(c.Name), fastMs, slowMs, int(fast.Lines.size()));
         } else {
             printf("%s: complex check fast %.3f ms, %d lines\n", qPrintable(c.Name), fastMs,
                    int(fast.Lines.size()));

@@ -61,8 +61,8 @@ int main(int argc, char** argv)
         runs.push_back(StartToFirstPaint(folder.path()));
     std::sort(runs.begin(), runs.end());
     const double median = runs[runs.size() / 2];
-    printf("start-up to the first paint: first run %.1f ms, then median %.1f ms (best %.1f, worst %.1f)\n", cold,
-           median, runs.front(), runs.back());
+    printf("start-up to the first paint: first run %.1f ms, then median %.1f ms (best %.1f, worst %.1f)\n",
+           cold, median, runs.front(), runs.back());
     printf("budget: startup_e2e %.1f ms\n", median);
     return 0;
 }

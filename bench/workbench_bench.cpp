@@ -26,8 +26,8 @@
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalModel.h"
 #include "platform/Surface.h"
-#include "platform/ui/SurfaceWidget.h"
 #include "platform/UiServices.h"
+#include "platform/ui/SurfaceWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,13 +275,13 @@ int main(int argc, char** argv)
             if (int(b.Desktop().Figures().size()) != c->FigureCount())
                 qFatal("open over open: the drawing did not come back whole");
         }
-        printf("open %d figures over the same: %.2f ms (median of %d)\n", c->FigureCount(), Median(open), runs);
+        printf("open %d figures over the same: %.2f ms (median of %d)\n", c->FigureCount(), Median(open),
+               runs);
         budgets.emplace_back("open_over_open_2500", Median(open));
     }
 
-    for (const auto& [name, campus] :
-         {std::pair{"check_ring16", Loops(TLoopOptions::Ring, 16)},
-          std::pair{"check_ladder24", Loops(TLoopOptions::Ladder, 24)}}) {
+    for (const auto& [name, campus] : {std::pair{"check_ring16", Loops(TLoopOptions::Ring, 16)},
+                                       std::pair{"check_ladder24", Loops(TLoopOptions::Ladder, 24)}}) {
         const QString path = b.Write("loops.npr", *campus);
         int shown = 0;
         const double ms = CheckMs(b, path, SheetOf(*campus), runs, &shown);

@@ -44,6 +44,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FTop = top;
     FWidth = width;
     FHeight = height;
+    if (FParent)
+        FParent->Moved(this);
     Invalidate();
 }
 
@@ -343,15 +345,17 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     else
         painter.setClipRect(dirty);
     painter.fillRect(dirty, ColorToQColor(FColor));
-    // Painting must not change the list, but a copy costs little and keeps a
-    // misbehaving control from invalidating the loop.
-    const std::vector<TControl*> controls = Controls();
+    // Only the controls that meet the area, bottom to top. Painting must not
+    // change the list; the answers are a copy, so a misbehaving control
+    // cannot invalidate the loop.
+    std::vector<TControl*> controls;
+    FIndex.Query(dirty, controls);
+    std::erase_if(controls,
+                  [&](const TControl* c) { return !c->Visible() || !c->Bounds().intersects(dirty); });
+    std::sort(controls.begin(), controls.end(),
+              [](const TControl* a, const TControl* b) { return a->FZ < b->FZ; });
     for (TControl* c : controls) {
-        if (!c->Visible())
-            continue;
         const QRect bounds = c->Bounds().intersected(dirty);
-        if (bounds.isEmpty())
-            continue;
         if (c->PaintsPlainly(painter)) {
             // The clip to the dirty area stays; the control keeps inside its bounds.
             const QTransform transform = painter.transform();
@@ -406,6 +410,8 @@ void TSurface::Insert(TControl* control)
 {
     Sweep();
     FControls.push_back(control);
+    control->FZ = ++FTopZ;
+    FIndex.Insert(control, control->Bounds());
 }
 
 void TSurface::Remove(TControl* control)
@@ -424,6 +430,7 @@ void TSurface::Remove(TControl* control)
     }
     if (FCapture == control)
         FCapture = nullptr;
+    FIndex.Remove(control);
     RemoveOverlays(control);
 }
 
@@ -435,6 +442,7 @@ void TSurface::Raise(TControl* control)
         return;
     FControls.erase(it);
     FControls.push_back(control);
+    control->FZ = ++FTopZ;
     Invalidate(control->Bounds());
 }
 
@@ -446,6 +454,7 @@ void TSurface::Lower(TControl* control)
         return;
     FControls.erase(it);
     FControls.insert(FControls.begin(), control);
+    control->FZ = --FBottomZ;
     Invalidate(control->Bounds());
 }
 

@@ -12,6 +12,7 @@
 // notices can carry.
 
 #include "platform/Graphics.h"
+#include "platform/GridIndex.h"
 
 #include <QBrush>
 #include <QImage>
@@ -116,6 +117,8 @@ public:
 private:
     friend class TSurface;
     TSurface* FParent = nullptr;
+    // Place in the z-order: controls paint in increasing order of it.
+    std::int64_t FZ = 0;
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 0;
@@ -226,6 +229,8 @@ private:
     void Sweep() const;
     // Paint within `dirty`, clipped to it or, if given, to `clip` inside it.
     void PaintArea(QPainter& painter, const QRect& dirty, const QRegion* clip);
+    // A control's bounds changed.
+    void Moved(TControl* control) { FIndex.Move(control, control->Bounds()); }
 
     int FWidth = 0;
     int FHeight = 0;
@@ -235,6 +240,11 @@ private:
     mutable std::size_t FHoles = 0;
     mutable std::size_t FLastRemoved = 0;
     TControl* FCapture = nullptr;
+    // Where each control lies: a repaint paints only the controls that meet
+    // the exposed area, whatever the sheet holds.
+    TGridIndex<TControl> FIndex;
+    std::int64_t FTopZ = 0;
+    std::int64_t FBottomZ = 0;
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;
     bool FPainting = false;

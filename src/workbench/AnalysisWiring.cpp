@@ -24,9 +24,8 @@ void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services)
     controller.SetRebuildDomainList([&s] { s.DomainListChanged(); });
     controller.SetRefreshCableList(
         [&s](bool keepRows, const TFlowline* except) { s.RefreshCableList(keepRows, except); });
-    controller.SetUpdateDeviceHint([&s](TFlowchart& figure, const TFlowline* except) {
-        s.UpdateDeviceHint(figure, except);
-    });
+    controller.SetUpdateDeviceHint(
+        [&s](TFlowchart& figure, const TFlowline* except) { s.UpdateDeviceHint(figure, except); });
     controller.SetBeginUserAction(
         [&s] { return std::make_shared<TAnalysisServices::TUserAction>(s.BeginUserAction()); });
 }

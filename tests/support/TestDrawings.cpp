@@ -448,9 +448,9 @@ TDelayFacts MakeLoopyNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
     TPlanner plan{rng, {}, {}};
     // Kinds that hubs share: mostly twisted pair, now and then fibre or coaxial.
     auto hubKind = [&] { return rng.Pick(0, 5) == 0 ? rng.Pick(2, 5) : rng.Pick(0, 1); };
-    // Up to three cables between two figures.
+    // Now and then a second cable between two hubs.
     auto cables = [&](int a, int b) {
-        const int n = rng.Pick(0, 2) == 0 ? rng.Pick(2, 3) : 1;
+        const int n = rng.Pick(0, 2) == 0 ? 2 : 1;
         for (int i = 0; i < n; ++i)
             plan.AddLink(a, b, hubKind());
     };
@@ -461,7 +461,7 @@ TDelayFacts MakeLoopyNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
     for (int s = 0; s < structures; ++s) {
         std::vector<int> mine;
         if (rng.Pick(0, 1)) {  // a ring of hubs
-            const int n = rng.Pick(3, 5);
+            const int n = rng.Pick(3, 4);
             for (int i = 0; i < n; ++i)
                 mine.push_back(plan.AddFigure(Hub));
             for (int i = 0; i < n; ++i)

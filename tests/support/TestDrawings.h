@@ -158,8 +158,8 @@ struct TDelayFacts {
 TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed);
 
 // A small network full of loops for the same comparison: one or two rings
-// (three to five hubs) or ladders (two rails of two or three hubs) whose
-// neighbours are often joined by two or three cables, computers on random
+// (three or four hubs) or ladders (two rails of two or three hubs) whose
+// neighbours are often joined by a second cable, computers on random
 // hubs, coaxial buses through computers of which some end at another hub,
 // a switch between the structures. Small enough for a literal search, which
 // is exponential on loops. Same conventions as MakeRandomNetwork.

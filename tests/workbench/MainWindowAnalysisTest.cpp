@@ -15,8 +15,8 @@
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "labwork/LabSession.h"
-#include "labwork/ui/frmLoadVariant.h"
 #include "labwork/ProjectFile.h"
+#include "labwork/ui/frmLoadVariant.h"
 #include "labwork/ui/frmUserName.h"
 #include "logical/LogicalModel.h"
 #include "logical/ui/frmNetModel.h"
@@ -304,8 +304,8 @@ TEST_F(MainWindowLabWorkAnalysisTest, shouldBringTheListsUpToDateOncePerCommandT
     };
     auto now = [&] {
         const QString hint = desktop().Figures().empty() ? QString() : figure(0)->Hint();
-        return TCounts{analysis.DomainRebuildCount(), analysis.CableListRefreshCount(),
-                       desktop().Figures().size(), analysis.DomainTreeModel().Domains().size(),
+        return TCounts{analysis.DomainRebuildCount(),      analysis.CableListRefreshCount(),
+                       desktop().Figures().size(),         analysis.DomainTreeModel().Domains().size(),
                        analysis.CableList().Rows().size(), hint};
     };
     const QString freeHint = figure(0)->Hint();
