@@ -249,15 +249,29 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // --quick: one run each (for a first look at slow code).
-    const bool quick = argc > 1 && QByteArray(argv[1]) == "--quick";
-    const int runs = quick ? 1 : 7;
+    // --quick: one run each (for a first look at slow code); --only=NAME:
+    // the budgets whose names start with NAME; --runs=N: N runs each.
+    bool quick = false;
+    QByteArray only;
+    int runs = 7;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--quick")
+            quick = true;
+        else if (a.startsWith("--only="))
+            only = a.mid(7);
+        else if (a.startsWith("--runs="))
+            runs = std::max(1, a.mid(7).toInt());
+    }
+    if (quick)
+        runs = 1;
+    auto wanted = [&](const char* name) { return only.isEmpty() || QByteArray(name).startsWith(only); };
     TBench b;
     b.ShowMaximized();
 
     std::vector<std::pair<const char*, double>> budgets;
 
-    {
+    if (wanted("new_work") || wanted("open_over_open")) {
         auto c = ShippedCampus(TCampusOptions::OfSize(2500));
         const QString path = b.Write("c2500.npr", *c);
         std::vector<double> newWork;
@@ -282,6 +296,8 @@ int main(int argc, char** argv)
 
     for (const auto& [name, campus] : {std::pair{"check_ring16", Loops(TLoopOptions::Ring, 16)},
                                        std::pair{"check_ladder24", Loops(TLoopOptions::Ladder, 24)}}) {
+        if (!wanted(name))
+            continue;
         const QString path = b.Write("loops.npr", *campus);
         int shown = 0;
         const double ms = CheckMs(b, path, SheetOf(*campus), runs, &shown);
@@ -290,7 +306,7 @@ int main(int argc, char** argv)
         budgets.emplace_back(name, ms);
     }
 
-    {
+    if (wanted("place_computer")) {
         testdrawings::TCampusOptions o;
         o.Computers = 2000;
         o.Hubs = 400;
@@ -343,7 +359,7 @@ int main(int argc, char** argv)
         budgets.emplace_back("place_computer_e2e", Median(place));
     }
 
-    {
+    if (wanted("repaint_view")) {
         auto c = ShippedCampus(TCampusOptions::OfSize(40000));
         b.Open(b.Write("c40000.npr", *c), SheetOf(*c));
         QScrollArea* area = b.Main().findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
