@@ -5,7 +5,10 @@ TEST := build/test
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 10
 
-.PHONY: run test deps check-format check-includes build-release build-test fuzz fuzz-build bench clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test deps check-format check-includes build-release build-test fuzz fuzz-build bench clean install deb
 
 run: deps build-release
 	tools/start-program $(RELEASE)/bin/quorvex
@@ -48,6 +51,21 @@ bench: deps
 	set -e; for b in build/bench/bench/*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
 	done
+
+# make install [PREFIX=/usr] [DESTDIR=...]: the release build into PREFIX.
+install: deps
+	cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF -DQVX_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build/install -j$(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build/install
+
+# make deb: a Debian package of the release build (build/deb/quorvex_*.deb).
+deb: deps
+	cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF -DQVX_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build/deb -j$(JOBS)
+	cd build/deb && cpack --config CPackConfig.cmake
+	@ls build/deb/*.deb
 
 clean:
 	rm -rf build

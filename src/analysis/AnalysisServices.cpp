@@ -259,8 +259,8 @@ MessageRequest TAnalysisServices::DesignErrorMessage(int code, const QString& de
 
 void TAnalysisServices::ProjectLoaded()
 {
-    for (TFlowchart* f : desktop_.Figures())
-        UpdateDeviceHint(*f, nullptr);
+    // The hints stay as the file holds them; the next placing, properties
+    // dialog, admission or deletion renews them.
     RefreshCableList(false);
     DomainListChanged();
 }

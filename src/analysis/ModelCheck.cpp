@@ -33,8 +33,9 @@ QString CaptionOf(const TFlowchart* f)
 
 class TFullCheck {
 public:
-    TFullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue)
-        : desktop_(desktop), catalogue_(catalogue), graph_(desktop)
+    TFullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue,
+               std::function<void(const TLogLine&)> sink)
+        : desktop_(desktop), catalogue_(catalogue), graph_(desktop), sink_(std::move(sink))
     {
         coaxSeen_.assign(std::size_t(graph_.LinkCount()), 0);
         stepSeen_.assign(std::size_t(graph_.LinkCount()) * 2, 0);
@@ -56,8 +57,8 @@ public:
 private:
     void Add(const QString& text, const void* object = nullptr)
     {
-        result_.Lines.push_back(TLogLine{text, object});
         result_.Failed = true;
+        sink_(TLogLine{text, object});
     }
 
     void CheckFigure(int f)
@@ -169,6 +170,7 @@ private:
     std::uint32_t walk_ = 0;
     std::unordered_set<const TFlowchart*> reported_;  // sources with a round-trip line
     std::unordered_set<const void*> carried_;         // objects of the lines so far
+    std::function<void(const TLogLine&)> sink_;
     TFullCheckResult result_;
 };
 
@@ -176,7 +178,16 @@ private:
 
 TFullCheckResult FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue)
 {
-    return TFullCheck(desktop, catalogue).Run();
+    TFullCheckResult result;
+    result.Failed =
+        FullCheck(desktop, catalogue, [&result](const TLogLine& line) { result.Lines.push_back(line); });
+    return result;
+}
+
+bool FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue,
+               const std::function<void(const TLogLine&)>& sink)
+{
+    return TFullCheck(desktop, catalogue, sink).Run().Failed;
 }
 
 TTwoNodeResult TwoNodeCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue)

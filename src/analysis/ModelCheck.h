@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace qvx {
@@ -41,6 +42,10 @@ extern const QString kModelCorrectText;  // "Модель корректна."
 // computer holds more than two links) ends at the figure where it would
 // repeat a step, and is judged by what it measured up to there.
 TFullCheckResult FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue);
+// The same lines handed to `sink` as they are found, none kept: a large drawing
+// can have millions. True when the check failed.
+bool FullCheck(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue,
+               const std::function<void(const TLogLine&)>& sink);
 
 // The outcome of the two-node delay check: the message box to show.
 struct TTwoNodeResult {

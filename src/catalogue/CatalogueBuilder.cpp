@@ -6,11 +6,15 @@
 #include "platform/CodePage.h"
 #include "platform/FileIo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
 
 namespace qvx {
 
@@ -133,6 +137,15 @@ std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString
 
 namespace {
 
+// A cell as a message quotes it: a long one cut, with its length, so one line stays one line.
+QString Shown(const QString& value)
+{
+    constexpr qsizetype kShownLength = 60;
+    if (value.size() <= kShownLength)
+        return value;
+    return value.left(kShownLength) + QStringLiteral("… (%1 characters)").arg(value.size());
+}
+
 // Encodes one source cell into the record image; an error text when it cannot be stored.
 QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QString& cell,
                    std::span<char> image)
@@ -144,16 +157,16 @@ QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QSt
             bool ok = true;
             const int v = value.isEmpty() ? 0 : value.toInt(&ok);
             if (!ok || !field.SetInteger(image, v))
-                return QStringLiteral("%1: \"%2\" is not an integer").arg(name, value);
+                return QStringLiteral("%1: \"%2\" is not an integer").arg(name, Shown(value));
             return {};
         }
         case TDbfDataType::ftFloat: {
             bool ok = true;
             const double v = value.isEmpty() ? 0.0 : value.toDouble(&ok);
             if (!ok)
-                return QStringLiteral("%1: \"%2\" is not a number").arg(name, value);
+                return QStringLiteral("%1: \"%2\" is not a number").arg(name, Shown(value));
             if (!field.SetFloat(image, v))
-                return QStringLiteral("%1: %2 does not fit the field").arg(name, value);
+                return QStringLiteral("%1: %2 does not fit the field").arg(name, Shown(value));
             return {};
         }
         case TDbfDataType::ftString: {
@@ -165,7 +178,7 @@ QString EncodeCell(const TDbfField& field, const TSchemaField& schema, const QSt
             const QByteArray oem = EncodeCodePage(TCodePage::Cp866, value);
             if (oem.size() > field.width)
                 return QStringLiteral("%1: \"%2\" is longer than %3 characters")
-                    .arg(name, value)
+                    .arg(name, Shown(value))
                     .arg(field.width);
             field.SetText(image, oem);
             return {};
@@ -220,7 +233,16 @@ bool BuildTable(const TTableSchema& schema, const QString& srcDir, const QString
         std::span<char> span(image.data(), size_t(image.size()));
         for (size_t i = 0; i < schema.fields.size(); ++i) {
             const TDbfField* field = table.FindField(schema.fields[i].def.name);
-            const QString problem = EncodeCell(*field, schema.fields[i], row.cells[columnOf[i]], span);
+            const QString& cell = row.cells[columnOf[i]];
+            // The table would end the text at the NUL byte without a word.
+            if (cell.contains(QChar(0))) {
+                *error = At(path, row.line,
+                            QStringLiteral("column %1 (%2): a NUL character cannot be stored")
+                                .arg(columnOf[i] + 1)
+                                .arg(schema.fields[i].def.name));
+                return false;
+            }
+            const QString problem = EncodeCell(*field, schema.fields[i], cell, span);
             if (!problem.isEmpty()) {
                 *error = At(path, row.line, problem);
                 return false;
@@ -248,8 +270,10 @@ bool IsTableName(const QString& name)
 
 // Puts the folder built at `built` in the place of `target`. Entries of an old
 // catalogue folder that are no tables (a user's own files) move with it. On
-// failure the old folder is back as it was.
-bool SwapFolder(const QString& built, const QString& target, QString* error)
+// failure the old folder is back as it was, with its files; should even that
+// fail, the message says where they are and *keepBuilt asks the caller to
+// leave the built folder alone.
+bool SwapFolder(const QString& built, const QString& target, QString* error, bool* keepBuilt)
 {
     QDir fs;
     if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
@@ -264,35 +288,69 @@ bool SwapFolder(const QString& built, const QString& target, QString* error)
     }
     const QDir old(target);
     QStringList moved;
+    // True when every moved file is back in the old folder.
     const auto moveBack = [&] {
+        bool all = true;
         for (const QString& name : moved)
-            fs.rename(QDir(built).filePath(name), old.filePath(name));
+            all = fs.rename(QDir(built).filePath(name), old.filePath(name)) && all;
+        if (!all)
+            *keepBuilt = true;
+        return all;
+    };
+    const auto failed = [&](const QString& path, const QString& reason) {
+        *error = At(path, 0, reason);
+        if (!moveBack())
+            *error +=
+                QStringLiteral("; the folder's other files are kept in ") + QDir::toNativeSeparators(built);
+        return false;
     };
     for (const QString& name :
          old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (IsTableName(name))
             continue;
-        if (!fs.rename(old.filePath(name), QDir(built).filePath(name))) {
-            moveBack();
-            *error = At(old.filePath(name), 0, QStringLiteral("cannot move the file into the new catalogue"));
-            return false;
-        }
+        if (!fs.rename(old.filePath(name), QDir(built).filePath(name)))
+            return failed(old.filePath(name), QStringLiteral("cannot move the file into the new catalogue"));
         moved << name;
     }
-    const QString aside = built + QStringLiteral(".old");
-    if (!fs.rename(target, aside)) {
-        moveBack();
-        *error = At(target, 0, QStringLiteral("cannot replace the folder"));
-        return false;
+    // One step that cannot be left half done: the two folders change places.
+    const QByteArray builtName = QFile::encodeName(built);
+    const QByteArray targetName = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, builtName.constData(), AT_FDCWD, targetName.constData(), RENAME_EXCHANGE) ==
+        0) {
+        QDir(built).removeRecursively();  // the old tables alone
+        return true;
     }
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(target, QStringLiteral("cannot replace the folder"));
+    // A file system that cannot exchange: the old folder goes aside first.
+    const QString aside = built + QStringLiteral(".old");
+    if (!fs.rename(target, aside))
+        return failed(target, QStringLiteral("cannot replace the folder"));
     if (!fs.rename(built, target)) {
-        fs.rename(aside, target);
-        moveBack();
-        *error = At(target, 0, QStringLiteral("cannot replace the folder"));
-        return false;
+        if (!fs.rename(aside, target)) {
+            *keepBuilt = true;
+            *error =
+                At(target, 0,
+                   QStringLiteral("cannot replace the folder; the old catalogue is kept in %1, its other "
+                                  "files in %2")
+                       .arg(QDir::toNativeSeparators(aside), QDir::toNativeSeparators(built)));
+            return false;
+        }
+        return failed(target, QStringLiteral("cannot replace the folder"));
     }
     QDir(aside).removeRecursively();
     return true;
+}
+
+// New folders and files as the user's umask has them (0755 and 0644 under
+// 022): a temporary folder is made private, and a catalogue is read by others.
+void FollowUmask(const QString& folder)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(folder).constData(), 0777 & ~mask);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        ::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0666 & ~mask);
 }
 
 }  // namespace
@@ -330,8 +388,12 @@ bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error)
             return false;
         }
     }
-    if (!SwapFolder(work.path(), target, error))
+    FollowUmask(work.path());
+    bool keepBuilt = false;
+    if (!SwapFolder(work.path(), target, error, &keepBuilt)) {
+        work.setAutoRemove(!keepBuilt);
         return false;
+    }
     work.setAutoRemove(false);  // it is the catalogue now
     return true;
 }

@@ -3,9 +3,12 @@
 #include "catalogue/DbfTable.h"
 #include "catalogue/FindFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 namespace qvx {
 
@@ -180,14 +183,49 @@ void TdmComponents::DataModuleCreate()
     }
     for (int i = 0; i < kCatalogueTableCount; ++i) {
         TFoxDSet& table = Table(static_cast<TCatalogueTable>(i));
-        if (table.Active())
-            continue;
-        try {
-            table.Open();
-        } catch (const EDatabaseError&) {
-            TDbfTable::Report(dbf::kMsgErrorOpen + table.TablePath());
-        }
+        if (!table.Active())
+            OpenTable(table);
     }
+}
+
+namespace {
+
+// A file that exists and that this user may not write (modes, a read-only mount).
+// Asked by opening it, with the rights the process has now, and writing nothing.
+bool ExistsUnwritable(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+}  // namespace
+
+void TdmComponents::OpenTable(TFoxDSet& table)
+{
+    const QString stem = table.TablePath();
+    bool unwritable = false;
+    for (const char* extension : {".dbf", ".fpt", ".dbt"})
+        unwritable = unwritable || ExistsUnwritable(FindFileIgnoringCase(stem + QLatin1String(extension)));
+    table.SetReadOnly(unwritable);
+    try {
+        table.Open();
+    } catch (const EDatabaseError&) {
+        TDbfTable::Report(dbf::kMsgErrorOpen + table.TablePath());
+    }
+}
+
+bool TdmComponents::ReadOnly() const
+{
+    for (const TFoxDSet* table : {&tblCableT, &tblCableM, &tblComputer, &tblHub, &tblSwitch, &tblTask})
+        if (table->ReadOnly())
+            return true;
+    return false;
 }
 
 void TdmComponents::DataModuleDestroy()

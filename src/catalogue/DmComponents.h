@@ -3,7 +3,9 @@
 // source, kept open for the whole run. It finds the program folder, creates
 // the catalogue folder "BASE" and any missing table file (empty), opens the
 // tables in module order, numbers new records and fills their defaults, and
-// hides the computer templates that describe more than one computer.
+// hides the computer templates that describe more than one computer. A
+// table the user may not write (a lab install, a shared folder) is opened
+// read-only; the catalogue then answers ReadOnly() and its datasets refuse edits.
 
 #include "catalogue/CatalogueSchemas.h"
 #include "catalogue/FoxDSet.h"
@@ -32,6 +34,8 @@ public:
     // The program folder with its trailing "/", and the catalogue folder inside it.
     const QString& ProgramFolder() const { return programFolder_; }
     const QString& BaseFolder() const { return baseFolder_; }
+    // Some table is open read-only because the user may not write it.
+    bool ReadOnly() const;
 
     TFoxDSet tblCableT;
     TFoxDSet tblCableM;
@@ -65,6 +69,8 @@ public:
 private:
     void DeclareFields(TFoxDSet& table, const TTableSchema& schema);
     bool CreateMissingTable(const TTableSchema& schema);
+
+    void OpenTable(TFoxDSet& table);
 
     QString programFolder_;
     QString baseFolder_;

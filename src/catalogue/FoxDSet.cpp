@@ -554,6 +554,10 @@ void TFoxDSet::InternalInitRecord(TRecordBuffer& buffer)
         ZeroBinaryFields(image);
 }
 
+namespace {
+const QString kWriteRecordError = QStringLiteral("Error write record in table '%1'");
+}
+
 void TFoxDSet::InternalPost()
 {
     TRecordBuffer* buffer = ActiveBuffer();
@@ -564,7 +568,9 @@ void TFoxDSet::InternalPost()
         OnUserEncode(image, recordSize_, 1);
     if (State() == TDataSetState::dsEdit) {
         const std::uint32_t recNo = BufferRecNo(*buffer);
-        table_.WriteRecord(recNo, image);  // a failed rewrite loses the change silently
+        // A failed rewrite is told; the dataset stays in edit mode with the change.
+        if (!table_.WriteRecord(recNo, image))
+            DatabaseError(kWriteRecordError.arg(tablePath_));
         cursor_ = recNo;
         return;
     }
@@ -576,7 +582,7 @@ void TFoxDSet::InternalPost()
     else
         recNo = table_.AppendRecord(image);
     if (recNo == 0)
-        DatabaseError(QStringLiteral("Error write record in table '%1'").arg(tablePath_));
+        DatabaseError(kWriteRecordError.arg(tablePath_));
     SetBufferRecNo(*buffer, recNo);
     SetBookmarkFlag(*buffer, TBookmarkFlag::bfCurrent);
     cursor_ = recNo;
@@ -589,10 +595,15 @@ void TFoxDSet::InternalDelete()
         return;
     std::span<char> image(reinterpret_cast<char*>(buffer->data()), size_t(recordSize_));
     const std::uint32_t recNo = BufferRecNo(*buffer);
+    const QByteArray kept(image.data(), qsizetype(image.size()));
     image[0] = dbf::kDeletedFlag;
     if (OnUserEncode)
         OnUserEncode(image, recordSize_, 1);
-    table_.DeleteRecord(recNo, image);
+    if (!table_.DeleteRecord(recNo, image)) {
+        // The record stays as it was, and the user is told.
+        std::copy(kept.begin(), kept.end(), image.begin());
+        DatabaseError(kWriteRecordError.arg(tablePath_));
+    }
     // The framework refetches from here: the next visible record, else the previous one.
     cursor_ = std::min(recNo + 1, table_.RecordCount() + 1);
 }

@@ -37,7 +37,7 @@ void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInp
         throw CliError(QStringLiteral("%1: %2").arg(project, e.Message()));
     }
 
-    input.dm = OpenCatalogue(base, input.programFolder);
+    input.dm = OpenCatalogue(base);
 }
 
 void OpenProjectInput(QFile& file, const QString& path)
@@ -57,17 +57,14 @@ void ReadProjectDrawing(TProjectReader& project, TDrawingDesktop& desktop, const
 
 void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input)
 {
-    input.dm = OpenCatalogue(base, input.programFolder);
+    input.dm = OpenCatalogue(base);
 }
 
-std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder)
+std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base)
 {
     RequireCatalogueTables(base);
-    // The data module looks for its tables in BASE of a program folder.
-    if (!programFolder.isValid() ||
-        !QFile::link(QDir::cleanPath(base), programFolder.filePath(QStringLiteral("BASE"))))
-        throw CliError(QStringLiteral("cannot open the catalogue folder: ") + base);
-    auto dm = std::make_unique<TdmComponents>(programFolder.path());
+    // The tables are opened where they are, so every message names the folder given.
+    auto dm = std::make_unique<TdmComponents>(QString(), base);
     for (int i = 0; i < kCatalogueTableCount; ++i)
         if (!dm->Table(TCatalogueTable(i)).Active())
             throw CliError(QStringLiteral("catalogue table cannot be opened: ") + base +

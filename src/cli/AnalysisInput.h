@@ -6,7 +6,6 @@
 #include "drawing/DrawingDesktop.h"
 #include "platform/Surface.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 class QFile;
@@ -20,15 +19,15 @@ namespace qvx::cli {
 struct TAnalysisInput {
     TSurface sheet;
     TDrawingDesktop desktop{&sheet};
-    QTemporaryDir programFolder;  // holds BASE as a link to the catalogue folder
     std::unique_ptr<TdmComponents> dm;
 };
 
 // Reads the project and the catalogue of `base` (a folder ending in "/"); a
 // missing table is an error, never created. Throws CliError.
 void LoadAnalysisInput(const QString& base, const QString& project, TAnalysisInput& input);
-// The data module over the catalogue of `base`, its BASE linked from programFolder. Throws CliError.
-std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base, QTemporaryDir& programFolder);
+// The data module over the catalogue of `base`, its tables read-only where this user
+// may not write them. Throws CliError.
+std::unique_ptr<TdmComponents> OpenCatalogue(const QString& base);
 // The catalogue part alone into input, for commands that read the project themselves.
 void OpenAnalysisCatalogue(const QString& base, TAnalysisInput& input);
 

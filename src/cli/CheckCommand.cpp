@@ -5,6 +5,7 @@
 #include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "platform/TextEscape.h"
 
 namespace qvx::cli {
 
@@ -14,13 +15,14 @@ int RunCheck(Args& args, CliIo& io)
     const QString base = BaseFolder(args);
     args.expectCount(1, QStringLiteral("check PROJECT [--base DIR]"));
     LoadAnalysisInput(base, args.positional().first(), input);
-    const TFullCheckResult result = FullCheck(input.desktop, TDelayCatalogue(*input.dm));
-    if (!result.Failed) {
+    // Written as found: a large drawing can have millions of lines.
+    const bool failed = FullCheck(input.desktop, TDelayCatalogue(*input.dm), [&io](const TLogLine& line) {
+        io.out << EscapeUnprintable(line.Text) << "\n";
+    });
+    if (!failed) {
         io.out << kModelCorrectText << "\n";
         return kExitOk;
     }
-    for (const TLogLine& line : result.Lines)
-        io.out << line.Text << "\n";
     return kExitFound;
 }
 

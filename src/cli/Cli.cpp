@@ -1,9 +1,13 @@
 #include "cli/Cli.h"
 
+#include "cli/RawArguments.h"
+
 #include "platform/DataFolders.h"
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace qvx::cli {
@@ -32,6 +36,25 @@ void Args::expectCount(qsizetype n, const QString& usage) const
 {
     if (args_.size() != n)
         throw CliError(QStringLiteral("usage: quorvex-cli ") + usage);
+}
+
+namespace {
+TRawArguments* commandLineNames = nullptr;
+}
+
+void SetCommandLineNames(TRawArguments* names)
+{
+    commandLineNames = names;
+}
+
+QString OutputPath(const QString& argument)
+{
+    // A device or FIFO is never replaced by a file (as root, /dev/full would go).
+    struct stat st {};
+    if (::stat(QFile::encodeName(argument).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISDIR(st.st_mode))
+        throw CliError(QStringLiteral("cannot write ") + argument + QStringLiteral(": not a regular file"));
+    return commandLineNames ? commandLineNames->Output(argument) : argument;
 }
 
 QString BaseFolder(Args& args)

@@ -46,6 +46,14 @@ private:
 // The catalogue folder: --base DIR, or BASE beside the program. Must exist.
 QString BaseFolder(Args& args);
 
+class TRawArguments;
+// The names of the command line, for OutputPath; set once by main.
+void SetCommandLineNames(TRawArguments* names);
+// Where to write the output named by an argument: the argument itself, or for a
+// name that is not UTF-8 a stand-in moved to that exact name once the command
+// has succeeded. Every output path goes through here. Throws CliError.
+QString OutputPath(const QString& argument);
+
 using CommandFn = int (*)(Args& args, CliIo& io);
 
 }  // namespace qvx::cli

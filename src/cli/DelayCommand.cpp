@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "drawing/FlowChart.h"
+#include "platform/TextEscape.h"
 
 namespace qvx::cli {
 
@@ -41,7 +42,7 @@ int RunDelay(Args& args, CliIo& io)
     for (TFlowchart* f : input.desktop.Figures())
         f->SetSelected(f == a || f == b);
     const TTwoNodeResult result = TwoNodeCheck(input.desktop, TDelayCatalogue(*input.dm));
-    io.out << result.Text << "\n";
+    io.out << EscapeUnprintable(result.Text) << "\n";
     return result.Problem() ? kExitFound : kExitOk;
 }
 

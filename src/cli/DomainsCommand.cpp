@@ -4,6 +4,7 @@
 #include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "platform/TextEscape.h"
 
 namespace qvx::cli {
 
@@ -16,7 +17,7 @@ int RunDomains(Args& args, CliIo& io)
     TDomainTree tree;
     RebuildDomainList(input.desktop, tree);
     for (const QString& line : tree.Lines())
-        io.out << line << "\n";
+        io.out << EscapeUnprintable(line) << "\n";
     return kExitOk;
 }
 

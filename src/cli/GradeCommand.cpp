@@ -24,10 +24,15 @@
 #include "platform/Surface.h"
 #include "platform/TextEscape.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace qvx::cli {
@@ -38,22 +43,46 @@ namespace {
 constexpr qsizetype kProgressFrom = 20;
 constexpr qsizetype kProgressStep = 10;
 
-QStringList ProjectFiles(const QString& folder)
+// One entry of the graded folder: its name as shown, and a path that opens it.
+struct TGradeEntry {
+    QString name;
+    QString path;
+};
+
+// The folder listed byte for byte: Qt's listing drops names that are not UTF-8,
+// and every *.npr entry (a FIFO, a folder) gets its row. A name that is not
+// UTF-8 is reached through a link in `links` and shown escaped.
+std::vector<TGradeEntry> ProjectFiles(const QString& folder, const QTemporaryDir& links)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir())
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    const int fd = ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
         throw CliError(QStringLiteral("not a folder: ") + EscapeUnprintable(folder));
-    QDir dir(folder);
-    // System entries too, so a FIFO or socket named *.npr gets its error row.
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
-    QStringList names;
-    for (const QFileInfo& e : entries)
-        if (e.suffix().compare(QLatin1String("npr"), Qt::CaseInsensitive) == 0)
-            names << e.fileName();
+    }
+    std::vector<TGradeEntry> entries;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == ".." || name.size() < 4 || name.right(4).toLower() != ".npr")
+            continue;
+        const QString decoded = QFile::decodeName(name);
+        if (QFile::encodeName(decoded) == name) {
+            entries.push_back({decoded, QDir(folder).filePath(decoded)});
+            continue;
+        }
+        const QString link = links.filePath(QStringLiteral("e%1.npr").arg(entries.size()));
+        const QByteArray target = QFile::encodeName(QDir(folder).absolutePath()) + '/' + name;
+        if (!links.isValid() || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
+            throw CliError(QStringLiteral("cannot list ") + EscapeUnprintable(folder));
+        entries.push_back({EscapeUnprintableUtf8(name), link});
+    }
+    ::closedir(dir);
     // Name order by code point, the same on every locale.
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(entries.begin(), entries.end(),
+              [](const TGradeEntry& a, const TGradeEntry& b) { return a.name < b.name; });
+    return entries;
 }
 
 struct TGradeContext {
@@ -82,10 +111,10 @@ void Analyse(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue, T
     for (const TDrawingItem& item : desktop.Components())
         if (item.Link && item.Link->Live)
             ++row.Links;
-    const TFullCheckResult check = FullCheck(desktop, catalogue);
-    row.PhysicalCorrect = !check.Failed;
-    if (check.Failed)
-        row.PhysicalFindings = check.Texts();
+    row.PhysicalCorrect = !FullCheck(desktop, catalogue, [&row](const TLogLine& line) {
+        if (row.PhysicalFindingCount++ < kKeptFindings)
+            row.PhysicalFindings << line.Text;
+    });
     const std::vector<TDomainWorstPair> pairs = WorstPairs(desktop, catalogue, false);
     row.Domains = int(pairs.size());
     for (const TDomainWorstPair& p : pairs)
@@ -93,14 +122,19 @@ void Analyse(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue, T
                                   p.Target ? p.Target->Caption() : QString(), p.Delay});
 }
 
-TGradeRow GradeFile(const QString& folder, const QString& name, TGradeContext& context)
+TGradeRow GradeFile(const TGradeEntry& entry, TGradeContext& context)
 {
     TGradeRow row;
-    row.FileName = name;
-    const QString path = QDir(folder).filePath(name);
+    row.FileName = entry.name;
+    const QString& path = entry.path;
+    if (QFileInfo(path).isDir()) {
+        row.Error = QStringLiteral("is a folder, not a project file");
+        return row;
+    }
     QFile file;
     if (const TProjectFileResult r = OpenProjectFile(file, path); !r.ok) {
         row.Error = r.message;
+        row.Error.replace(path, entry.name);
         return row;
     }
     TBinaryReader reader(file);
@@ -128,7 +162,7 @@ TGradeRow GradeFile(const QString& folder, const QString& name, TGradeContext& c
             row.Group = TLabSession::TrimName(names.group);
         } catch (const TStreamError& e) {
             row = TGradeRow{};
-            row.FileName = name;
+            row.FileName = entry.name;
             row.Error = logical::kMsgReadError + QStringLiteral(" at byte ") + QString::number(e.Offset());
             return row;
         }
@@ -138,32 +172,98 @@ TGradeRow GradeFile(const QString& folder, const QString& name, TGradeContext& c
         QStringList lines = model.LogicalCheck();
         row.LogicalCorrect =
             lines.size() == 1 && lines.front().endsWith(QStringLiteral("выполнено правильно."));
-        if (!row.LogicalCorrect)
-            row.LogicalFindings = lines;
+        if (!row.LogicalCorrect) {
+            row.LogicalFindingCount = int(lines.size());
+            row.LogicalFindings = lines.mid(0, kKeptFindings);
+        }
     }
     return row;
 }
 
-// Both outputs are written completely before either replaces its file.
-void WriteOutputs(const QList<std::pair<QString, QByteArray>>& outputs)
-{
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    for (const auto& [name, bytes] : outputs) {
-        auto f = std::make_unique<QSaveFile>(name);
-        if (!OpenForSaving(*f) || !WriteChecked(*f, bytes))
-            throw CliError(QStringLiteral("cannot write ") + EscapeUnprintable(name) + QStringLiteral(": ") +
-                           f->errorString());
-        files.push_back(std::move(f));
+// The teacher's files. Opened before any file is graded, so an output that
+// cannot be written ends the command at once; written whole before either
+// replaces its file; a failed replacement puts back what was there before,
+// so a failed command leaves every existing output as it was.
+class TGradeOutputs {
+public:
+    TGradeOutputs() = default;
+    TGradeOutputs(const TGradeOutputs&) = delete;
+    TGradeOutputs& operator=(const TGradeOutputs&) = delete;
+    ~TGradeOutputs()
+    {
+        for (const TOutput& o : outputs_)
+            if (!o.backup.isEmpty())
+                QFile::remove(o.backup);
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!CommitChecked(*files[i])) {
-            // What was committed before goes again: nothing is written on exit 2.
-            for (std::size_t j = 0; j < i; ++j)
-                QFile::remove(outputs[qsizetype(j)].first);
-            throw CliError(QStringLiteral("cannot write ") + EscapeUnprintable(outputs[qsizetype(i)].first));
+
+    void Open(const QString& name)
+    {
+        TOutput o{name, OutputPath(name), nullptr, {}};
+        if (QFileInfo(o.path).isDir())
+            Fail(o, QStringLiteral("is a folder"));
+        o.file = std::make_unique<QSaveFile>(o.path);
+        if (!OpenForSaving(*o.file))
+            Fail(o, o.file->errorString());
+        outputs_.push_back(std::move(o));
+    }
+    void Write(std::size_t i, const QByteArray& bytes)
+    {
+        if (!WriteChecked(*outputs_[i].file, bytes))
+            Fail(outputs_[i], outputs_[i].file->errorString());
+    }
+    void Commit()
+    {
+        for (std::size_t i = 0; i < outputs_.size(); ++i) {
+            TOutput& o = outputs_[i];
+            KeepOldFile(o);
+            if (!CommitChecked(*o.file)) {
+                const QString why = o.file->errorString();
+                for (std::size_t j = 0; j < i; ++j)
+                    PutBack(outputs_[j]);
+                Fail(o, why);
+            }
         }
     }
-}
+
+private:
+    struct TOutput {
+        QString name;  // as given
+        QString path;  // where it is written
+        std::unique_ptr<QSaveFile> file;
+        QString backup;  // a second name of the file it replaces
+    };
+
+    [[noreturn]] static void Fail(const TOutput& o, const QString& why)
+    {
+        throw CliError(QStringLiteral("cannot write ") + o.name + QStringLiteral(": ") + why);
+    }
+    // A hard link to the old file, so putting it back is one rename.
+    static void KeepOldFile(TOutput& o)
+    {
+        if (!QFileInfo::exists(o.path))
+            return;
+        for (int n = 0; n < 100 && o.backup.isEmpty(); ++n) {
+            const QString backup = o.path + QStringLiteral(".old-%1").arg(n);
+            if (::link(QFile::encodeName(o.path).constData(), QFile::encodeName(backup).constData()) == 0)
+                o.backup = backup;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (o.backup.isEmpty())
+            Fail(o, QStringLiteral("cannot keep the old file while it is replaced"));
+    }
+    static void PutBack(TOutput& o)
+    {
+        if (o.backup.isEmpty()) {
+            QFile::remove(o.path);
+        } else if (::rename(QFile::encodeName(o.backup).constData(), QFile::encodeName(o.path).constData()) ==
+                   0) {
+            o.backup.clear();
+        }
+    }
+
+    std::vector<TOutput> outputs_;
+};
 
 }  // namespace
 
@@ -177,39 +277,45 @@ int RunGrade(Args& args, CliIo& io)
     if (!csv.isEmpty() && QFileInfo(csv).absoluteFilePath() == QFileInfo(html).absoluteFilePath())
         throw CliError(QStringLiteral("--csv and --html name the same file"));
     const QString folder = args.positional().first();
-    const QStringList names = ProjectFiles(folder);
+    QTemporaryDir links;
+    const std::vector<TGradeEntry> names = ProjectFiles(folder, links);
+    TGradeOutputs outputs;
+    if (!csv.isEmpty())
+        outputs.Open(csv);
+    if (!html.isEmpty())
+        outputs.Open(html);
 
     TGradeContext context;
     context.base = base;
-    QTemporaryDir programFolder;
-    const std::unique_ptr<TdmComponents> dm = OpenCatalogue(base, programFolder);
+    const std::unique_ptr<TdmComponents> dm = OpenCatalogue(base);
     context.catalogue = TDelayCatalogue(*dm);
     context.task = std::make_unique<TLogicalTask>(base);
 
     std::vector<TGradeRow> rows;
     rows.reserve(std::size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    const qsizetype count = qsizetype(names.size());
+    for (qsizetype i = 0; i < count; ++i) {
         try {
-            rows.push_back(GradeFile(folder, names[i], context));
+            rows.push_back(GradeFile(names[std::size_t(i)], context));
         } catch (const std::exception& e) {
             TGradeRow row;
-            row.FileName = names[i];
+            row.FileName = names[std::size_t(i)].name;
             const auto* cli = dynamic_cast<const CliError*>(&e);
             row.Error = cli ? cli->text() : QString::fromLocal8Bit(e.what());
             rows.push_back(row);
         }
-        if (names.size() >= kProgressFrom && ((i + 1) % kProgressStep == 0 || i + 1 == names.size())) {
-            io.err << "grade: " << (i + 1) << "/" << names.size() << " files\n";
+        if (count >= kProgressFrom && ((i + 1) % kProgressStep == 0 || i + 1 == count)) {
+            io.err << "grade: " << (i + 1) << "/" << count << " files\n";
             io.err.flush();
         }
     }
 
-    QList<std::pair<QString, QByteArray>> outputs;
+    std::size_t written = 0;
     if (!csv.isEmpty())
-        outputs.append({csv, GradeCsv(rows)});
+        outputs.Write(written++, GradeCsv(rows));
     if (!html.isEmpty())
-        outputs.append({html, GradeHtml(rows, QFileInfo(folder).absoluteFilePath())});
-    WriteOutputs(outputs);
+        outputs.Write(written++, GradeHtml(rows, QFileInfo(folder).absoluteFilePath()));
+    outputs.Commit();
 
     for (const TGradeRow& row : rows)
         io.out << GradeLine(row) << "\n";

@@ -107,8 +107,8 @@ QByteArray GradeCsv(const std::vector<TGradeRow>& rows)
         } else {
             f << QString::number(r.Computers) << QString::number(r.Hubs) << QString::number(r.Switches)
               << QString::number(r.Links) << QString::number(r.Domains) << r.PhysicalVerdict()
-              << QString::number(r.PhysicalFindings.size()) << r.LogicalVerdict()
-              << (r.HasStudent ? QString::number(r.LogicalFindings.size()) : QString()) << r.RoundTripText();
+              << QString::number(r.PhysicalFindingCount) << r.LogicalVerdict()
+              << (r.HasStudent ? QString::number(r.LogicalFindingCount) : QString()) << r.RoundTripText();
         }
         f << r.Error;
         // Texts from the files (name, family, group, error) never start a
@@ -199,7 +199,8 @@ QString Dash(const QString& text)
     return text.isEmpty() ? QStringLiteral("—") : HtmlEscaped(text);
 }
 
-void FindingList(QString& h, const QString& title, const QStringList& lines, const QString& none)
+void FindingList(QString& h, const QString& title, const QStringList& lines, const QString& none,
+                 int total = -1)
 {
     h += QStringLiteral("<h3>") + HtmlEscaped(title) + QStringLiteral("</h3>\n");
     if (lines.isEmpty()) {
@@ -213,6 +214,8 @@ void FindingList(QString& h, const QString& title, const QStringList& lines, con
             line = line.mid(2);
         h += QStringLiteral("<li>") + HtmlEscaped(line) + QStringLiteral("</li>\n");
     }
+    if (total > lines.size())
+        h += QStringLiteral("<li>и ещё %1</li>\n").arg(total - lines.size());
     h += QStringLiteral("</ul>\n");
 }
 
@@ -273,10 +276,11 @@ QByteArray GradeHtml(const std::vector<TGradeRow>& rows, const QString& folder)
             continue;
         }
         FindingList(h, QStringLiteral("Комплексная проверка"), r.PhysicalFindings,
-                    QStringLiteral("Модель корректна."));
+                    QStringLiteral("Модель корректна."), r.PhysicalFindingCount);
         if (r.HasStudent)
             FindingList(h, QStringLiteral("Логическая проверка"), r.LogicalFindings,
-                        QStringLiteral("Логическое проектирование выполнено правильно."));
+                        QStringLiteral("Логическое проектирование выполнено правильно."),
+                        r.LogicalFindingCount);
         else
             FindingList(h, QStringLiteral("Логическая проверка"), {},
                         QStringLiteral("В файле нет логической модели."));
@@ -316,10 +320,10 @@ QString GradeLineText(const TGradeRow& row)
                 .arg(row.Domains);
     line += QStringLiteral("physical %1 (%2); logical %3")
                 .arg(row.PhysicalVerdict())
-                .arg(row.PhysicalFindings.size())
+                .arg(row.PhysicalFindingCount)
                 .arg(row.LogicalVerdict());
     if (row.HasStudent)
-        line += QStringLiteral(" (%1)").arg(row.LogicalFindings.size());
+        line += QStringLiteral(" (%1)").arg(row.LogicalFindingCount);
     if (!row.RoundTrips.empty())
         line += QStringLiteral("; ") + row.RoundTripText();
     return line;

@@ -30,9 +30,11 @@ struct TGradeRow {
     int Links = 0;
     int Domains = 0;
     bool PhysicalCorrect = false;
-    QStringList PhysicalFindings;  // the lines of the check-result window
+    QStringList PhysicalFindings;  // the first lines of the check-result window
+    int PhysicalFindingCount = 0;  // all of them
     bool LogicalCorrect = false;   // only with a student tail
-    QStringList LogicalFindings;   // the check's lines without its success line
+    QStringList LogicalFindings;   // the check's first lines without its success line
+    int LogicalFindingCount = 0;
     std::vector<TGradeRoundTrip> RoundTrips;
 
     bool Damaged() const { return !Error.isEmpty(); }
@@ -44,6 +46,10 @@ struct TGradeRow {
     // "Domain 0: A - B 434 bt; Domain 1: no pair"
     QString RoundTripText() const;
 };
+
+// The findings a row keeps of a file: a drawing can have millions, and one
+// file must never stop the others.
+constexpr int kKeptFindings = 100;
 
 struct TGradeSummary {
     int Files = 0;

@@ -15,6 +15,7 @@
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalBlock.h"
 #include "platform/Surface.h"
+#include "platform/TextEscape.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 
@@ -78,7 +79,7 @@ int PrintCheck(const TLogicalModel& model, CliIo& io)
 {
     const QStringList lines = model.LogicalCheck();
     for (const QString& line : lines)
-        io.out << line << "\n";
+        io.out << EscapeUnprintable(line) << "\n";
     // The check passed when its only line is the success line.
     const bool passed = lines.size() == 1 && lines.front().endsWith(QStringLiteral("выполнено правильно."));
     return passed ? kExitOk : kExitFound;

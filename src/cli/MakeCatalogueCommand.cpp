@@ -10,7 +10,7 @@ int RunMakeCatalogue(Args& args, CliIo& io)
 {
     args.expectCount(2, QStringLiteral("make-catalogue SRC DIR"));
     QString error;
-    if (!MakeCatalogue(args.positional().at(0), args.positional().at(1), &error))
+    if (!MakeCatalogue(args.positional().at(0), OutputPath(args.positional().at(1)), &error))
         throw CliError(error);
     io.out.flush();
     return kExitOk;

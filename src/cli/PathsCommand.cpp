@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/DomainPaths.h"
+#include "platform/TextEscape.h"
 
 namespace qvx::cli {
 
@@ -20,7 +21,7 @@ int RunPaths(Args& args, CliIo& io)
     bool over = false;
     for (const TDomainWorstPair& pair : pairs) {
         for (const QString& line : WorstPairLines(pair, true))
-            io.out << line << "\n";
+            io.out << EscapeUnprintable(line) << "\n";
         over = over || pair.Delay > kRoundTripLimit;
     }
     return over ? kExitFound : kExitOk;

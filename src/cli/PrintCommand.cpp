@@ -5,13 +5,13 @@
 // at the first byte that is no item tag, where the project's own sections begin.
 
 #include "catalogue/AdminSettings.h"
+#include "cli/AnalysisInput.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "drawing/DrawingDesktop.h"
 #include "icons/FigureImages.h"
 #include "labwork/DrawingReport.h"
 #include "platform/BinaryStream.h"
-#include "platform/FileIo.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 
@@ -30,10 +30,9 @@ int RunPrint(Args& args, CliIo&)
         throw CliError(QStringLiteral("print: --pdf OUT.pdf is required"));
     const QString path = args.positional().first();
 
+    // Bounded as every project the program opens.
     QFile file;
-    QString why;
-    if (!OpenRegularFile(file, path, QIODevice::ReadOnly, &why))
-        throw CliError(QStringLiteral("%1: cannot open: %2").arg(path, why));
+    OpenProjectInput(file, path);
     TBinaryReader reader(file);
 
     const QSize area = TAdminSettings().ReadWorkArea(QSize(900, 600));
@@ -54,7 +53,8 @@ int RunPrint(Args& args, CliIo&)
     TDrawingReport report;
     report.SetTitle(TDrawingReport::PrintTitle());
     report.PreparePicture(desktop);
-    if (!report.WritePdf(out, &why))
+    QString why;
+    if (!report.WritePdf(OutputPath(out), &why))
         throw CliError(QStringLiteral("%1: cannot write: %2").arg(out, why));
     return kExitOk;
 }

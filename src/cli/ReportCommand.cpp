@@ -60,7 +60,7 @@ int RunReport(Args& args, CliIo&)
     QString why;
     if (hasLog && !ReadCalcLog(calcLog, job.CalcLines, &why))
         throw CliError(why);
-    if (!WriteReportPdf(job, out, &why))
+    if (!WriteReportPdf(job, OutputPath(out), &why))
         throw CliError(QStringLiteral("%1: cannot write: %2").arg(out, why));
     return kExitOk;
 }

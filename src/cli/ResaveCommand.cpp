@@ -72,7 +72,7 @@ int RunResave(Args& args, CliIo&)
     const QString out = args.positional().at(1);
     const QByteArray bytes = IsModelFile(path) ? ResavedModel(base, path) : ResavedProject(base, path);
     QString why;
-    if (!SaveWholeFile(out, bytes, &why))
+    if (!SaveWholeFile(OutputPath(out), bytes, &why))
         throw CliError(QStringLiteral("cannot write ") + EscapeUnprintable(out) + QStringLiteral(": ") + why);
     return kExitOk;
 }

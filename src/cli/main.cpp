@@ -6,6 +6,7 @@
 #include "cli/RawArguments.h"
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     // GLib one would leave per-thread state behind that is never freed.
     qputenv("QT_NO_GLIB", "1");
     qInstallMessageHandler(QuietQtMessages);
+    // Past a file-size limit a write then fails with EFBIG and the command says
+    // so, instead of the process being killed without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quorvex"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
@@ -76,7 +80,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << raw.Decode(QByteArray(argv[i]));
     if (args.isEmpty()) {
-        PrintUsage(err);
+        err << "quorvex-cli: no command given (quorvex-cli --help lists them)\n";
         return kExitError;
     }
     const QString name = args.takeFirst();
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
         return kExitOk;
     }
     qvx::SetUiServices(std::make_shared<TCliUiServices>());
+    SetCommandLineNames(&raw);
     for (const auto& c : kCommands) {
         if (name == QLatin1String(c.name)) {
             // Every failure ends as one line and exit 2, never as an abort.
@@ -96,10 +101,12 @@ int main(int argc, char** argv)
             try {
                 Args a(args);
                 const int rc = c.run(a, io);
-                out.flush();
-                if (out.status() == QTextStream::Ok)
-                    return rc;
-                failure = QStringLiteral("cannot write the output");
+                if (raw.CommitOutputs(&failure)) {
+                    out.flush();
+                    if (out.status() == QTextStream::Ok)
+                        return rc;
+                    failure = QStringLiteral("cannot write the output");
+                }
             } catch (const CliError& e) {
                 failure = e.text();
             } catch (const std::bad_alloc&) {
@@ -114,7 +121,6 @@ int main(int argc, char** argv)
             return kExitError;
         }
     }
-    err << "quorvex-cli: unknown command " << raw.Restore(name) << "\n";
-    PrintUsage(err);
+    err << "quorvex-cli: unknown command " << raw.Restore(name) << " (quorvex-cli --help lists them)\n";
     return kExitError;
 }

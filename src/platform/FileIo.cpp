@@ -49,7 +49,11 @@ bool WriteChecked(QSaveFile& file, QByteArrayView bytes)
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
-            file.cancelWriting();
+            // A failed write keeps the file from being committed and its reason
+            // ("No space left on device") in errorString(); cancelling would
+            // replace that reason with its own.
+            if (file.error() == QFileDevice::NoError)
+                file.cancelWriting();
             return false;
         }
         done += n;
@@ -61,7 +65,8 @@ bool CommitChecked(QSaveFile& file)
 {
     // An unfinished save is dropped with its temporary file; the old file stays.
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+        if (file.error() == QFileDevice::NoError)
+            file.cancelWriting();
         return false;
     }
     return file.commit();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace qvx {
 
@@ -43,35 +44,59 @@ namespace {
 QString Fixed2Precision7(long double value, bool& scientific)
 {
     scientific = false;
-    // Seven significant digits tell where the value lies once rounded:
-    // 9999999.7 becomes 1.000000e+07 and so has eight integer digits.
+    // Fifteen significant digits are the decimal the value stands for: 0.245
+    // (0.24499999999999999... in binary) is 2.45000000000000e-01 there, so the
+    // one rounding below meets the tie a hand calculation meets.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6Le", value);
-    const char* e = std::strchr(buffer, 'e');
-    const int exponent = e ? std::atoi(e + 1) : 0;
+    std::snprintf(buffer, sizeof buffer, "%.14Le", value);
+    const bool negative = buffer[0] == '-';
+    const char* p = buffer + (negative ? 1 : 0);
+    std::string digits;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+
+    // One rounding, half away from zero, at whichever comes first: the
+    // seventh significant digit or the second decimal.
+    const int keep = std::min(kSignificantDigits, exponent + 3);
+    std::int64_t kept = 0;
+    int decimals = 2;
+    if (keep > 0) {
+        for (int i = 0; i < keep; ++i)
+            kept = kept * 10 + (digits[std::size_t(i)] - '0');
+        if (digits[std::size_t(keep)] >= '5')
+            ++kept;
+        std::int64_t limit = 1;
+        for (int i = 0; i < keep; ++i)
+            limit *= 10;
+        if (kept == limit) {
+            // 9.995 -> 10.00: one digit more before the point.
+            kept /= 10;
+            ++exponent;
+        }
+        decimals = keep - 1 - exponent;
+    } else {
+        // Below 0.001: 0.005 still rounds up to a hundredth.
+        kept = keep == 0 && digits[0] >= '5' ? 1 : 0;
+    }
+    const QString sign = negative && kept != 0 ? QStringLiteral("-") : QString();
+
     if (exponent >= kSignificantDigits) {
         scientific = true;
-        QString mantissa = QString::fromLatin1(buffer, e - buffer);
-        while (mantissa.endsWith(QLatin1Char('0')))
+        QString mantissa = QString::number(kept);
+        while (mantissa.size() > 1 && mantissa.endsWith(QLatin1Char('0')))
             mantissa.chop(1);
-        if (mantissa.endsWith(QLatin1Char('.')))
-            mantissa.chop(1);
-        return mantissa + QStringLiteral("E+") +
+        if (mantissa.size() > 1)
+            mantissa.insert(1, QLatin1Char('.'));
+        return sign + mantissa + QStringLiteral("E+") +
                QString::number(exponent).rightJustified(2, QLatin1Char('0'));
     }
-    // One rounding, at whichever comes first: the seventh significant digit
-    // or the second decimal. Ties go to the even neighbour.
-    const int decimals = std::min(2, kSignificantDigits - 1 - exponent);
-    std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-    QString text = QString::fromLatin1(buffer);
-    if (decimals == 0)
-        text += QLatin1Char('.');
+    QString text = QString::number(kept).rightJustified(decimals + 1, QLatin1Char('0'));
+    text.insert(text.size() - decimals, QLatin1Char('.'));
     for (int i = decimals; i < 2; ++i)
         text += QLatin1Char('0');
-    // No "-0.00".
-    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2)
-        text.remove(0, 1);
-    return text;
+    return sign + text;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ QChar UserGroupSeparator();
 
 // The computed values shown to the user: two decimals, rounded to at most
 // kSignificantDigits significant digits (98765.4321 -> "98765.43",
-// 2345678.9 -> "2345679.00"), ties to the even neighbour. A value with more
+// 2345678.9 -> "2345679.00"), ties away from zero as a hand calculation has
+// them (0.125 -> "0.13", 0.245 -> "0.25"). A value with more
 // than 7 digits before the point once rounded comes out in scientific form:
 // a mantissa of up to 7 significant digits without trailing zeros, "E", the
 // exponent's sign and at least two digits (12345678.9 -> "1.234568E+07",

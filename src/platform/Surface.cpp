@@ -245,7 +245,26 @@ void TSurface::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
     if (!target)
         return;
     FCapture = target;
+    BeginGesture(target);
     target->MouseDown(button, shift, x - target->Left(), y - target->Top());
+}
+
+void TSurface::BeginGesture(TControl* target)
+{
+    if (FInGesture)
+        return;
+    FInGesture = true;
+    if (OnGestureBegin)
+        OnGestureBegin(target);
+}
+
+void TSurface::EndGesture()
+{
+    if (!FInGesture)
+        return;
+    FInGesture = false;
+    if (OnGestureEnd)
+        OnGestureEnd();
 }
 
 void TSurface::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
@@ -264,14 +283,22 @@ void TSurface::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int 
     FCapture = nullptr;
     if (target)
         target->MouseUp(button, shift, x - target->Left(), y - target->Top());
+    EndGesture();
 }
 
 void TSurface::DblClick(Qt::KeyboardModifiers shift, int x, int y)
 {
     x = ClampCoord(x);
     y = ClampCoord(y);
-    if (TControl* target = Target(x, y))
-        target->DblClick(shift, x - target->Left(), y - target->Top());
+    TControl* target = Target(x, y);
+    if (!target)
+        return;
+    // Within the press's gesture as the widget sends it; alone, a gesture of its own.
+    const bool alone = !FInGesture;
+    BeginGesture(target);
+    target->DblClick(shift, x - target->Left(), y - target->Top());
+    if (alone)
+        EndGesture();
 }
 
 TCursor TSurface::CursorAt(int x, int y) const

@@ -213,6 +213,13 @@ public:
     std::function<void(const QRect&)> OnInvalidate;
     std::function<void(int width, int height)> OnResize;
     std::function<QPoint(QPoint)> MapToScreen;
+    // A gesture runs from a press on a control while no gesture runs to the
+    // release after it (a double click is one too); observers, such as the
+    // undo history, take a whole gesture as one user action. `target` is the
+    // control the press went to.
+    std::function<void(TControl* target)> OnGestureBegin;
+    std::function<void()> OnGestureEnd;
+    bool InGesture() const { return FInGesture; }
 
     static int ClampCoord(int v);
 
@@ -224,6 +231,8 @@ private:
     void Lower(TControl* control);
     // The control the gesture goes to, the point made relative to it.
     TControl* Target(int x, int y) const;
+    void BeginGesture(TControl* target);
+    void EndGesture();
     // Removal leaves a hole (none) that the next reader sweeps away: freeing
     // many controls one after the other then costs no shifting of the list.
     void Sweep() const;
@@ -245,6 +254,7 @@ private:
     TGridIndex<TControl> FIndex;
     std::int64_t FTopZ = 0;
     std::int64_t FBottomZ = 0;
+    bool FInGesture = false;
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;
     bool FPainting = false;

@@ -57,6 +57,12 @@ public:
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    // A folder to put files into (request.directory proposed); none by default.
+    virtual std::optional<QString> chooseFolder(const FileDialogRequest& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
 };
 
 // The services in force. Never null: until something is installed a silent

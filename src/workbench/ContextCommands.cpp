@@ -66,6 +66,7 @@ TFlowchart* TContextCommands::ContextFigure() const
 
 void TContextCommands::mnuPenWidthClick(int Tag)
 {
+    const auto edit = FController.BeginStep(step::Width());
     if (Tag >= 1 && Tag <= 5)
         Desktop().SetPenWidth(Tag);
 }
@@ -74,6 +75,7 @@ void TContextCommands::mnuAddArrowsClick(int Tag, bool& Mark)
 {
     if (!FController.ContextItem().IsLink())
         return;
+    const auto edit = FController.BeginStep(step::Arrows());
     Mark = !Mark;
     if (Tag == kArrowA)
         Desktop().SetArrowA(Mark);
@@ -91,6 +93,7 @@ void TContextCommands::mnuChangeColorClick()
         start = item.Link->LColor();
     else
         return;
+    const auto edit = FController.BeginStep(step::Color());
     if (const std::optional<QColor> chosen = UiServices().chooseColor(ColorToQColor(start)))
         Desktop().SetLineColor(ColorFromQColor(*chosen));
 }
@@ -100,6 +103,7 @@ void TContextCommands::ChangeGroundColor1Click()
     TFlowchart* figure = ContextFigure();
     if (!figure)
         return;
+    const auto edit = FController.BeginStep(step::Color());
     if (const std::optional<QColor> chosen = UiServices().chooseColor(ColorToQColor(figure->Color())))
         Desktop().SetFillColor(ColorFromQColor(*chosen));
 }
@@ -109,6 +113,7 @@ void TContextCommands::ChangeFont1Click()
     TFlowchart* figure = ContextFigure();
     if (!figure)
         return;
+    const auto edit = FController.BeginStep(step::Font());
     const TFont before = figure->Font();
     const std::optional<QFont> chosen = UiServices().chooseFont(before.ToQFont());
     if (!chosen)
@@ -122,6 +127,7 @@ void TContextCommands::mnuChangeZOrderClick(int Tag)
     TFlowchart* figure = ContextFigure();
     if (!figure)
         return;
+    const auto edit = FController.BeginStep(step::ZOrder());
     // The figure's own z-order operations send the desktop back after it.
     if (Tag == kToFront)
         figure->BringToFront();

@@ -67,9 +67,17 @@ void TLabWorkFlow::RebuildLists()
 {
     FController.RebuildDomainList();
     FController.RefreshCableList(false);
-    // A drawing read from a file has no device hints yet.
-    for (TFlowchart* figure : FController.Desktop().Figures())
-        FController.UpdateDeviceHint(figure, nullptr);
+    // Device hints are not renewed here: a drawing read keeps the hints its
+    // file holds, so opening and saving again writes the same bytes.
+}
+
+void TLabWorkFlow::ForgetHistoryAfterFailedRead()
+{
+    // What a failed read left is no file's content, unless nothing is left.
+    if (FController.Desktop().ComponentCount() == 0)
+        FController.History().Reset();
+    else
+        FController.History().ResetUnsaved();
 }
 
 // ----- the laboratory work -----
@@ -87,7 +95,7 @@ void TLabWorkFlow::mnuNewProjectClick()
         const auto action = FController.BeginUserAction();
         desktop.Clear();
         // The empty drawing of a new work is nothing to save yet.
-        desktop.SetModified(false);
+        FController.History().Reset();
         RebuildLists();
     }
 
@@ -123,6 +131,8 @@ bool TLabWorkFlow::WriteProjectFile(const QString& name)
         qvx::WriteProjectFile(name, FController.Desktop(), FController.Session(), FModel);
     if (!result.ok)
         ShowError(result.message);
+    else
+        FController.History().MarkSaved();
     return result.ok;
 }
 
@@ -195,6 +205,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     QFile file;
     if (const TProjectFileResult opened = OpenProjectFile(file, *name); !opened.ok) {
         // The drawing is gone already; the lists follow it.
+        ForgetHistoryAfterFailedRead();
         RebuildLists();
         ShowError(opened.message);
         return;
@@ -225,6 +236,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     file.close();
     if (failed) {
         // What was read stays, but it is no file's content: the project keeps its name.
+        ForgetHistoryAfterFailedRead();
         RebuildLists();
         ShowError(failed->message);
         return;
@@ -232,7 +244,7 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     session.SetProjectFileName(*name);
     session.SetProjectSaved(true);
     Run(FWindows.InvalidateCaption);
-    desktop.SetModified(false);
+    FController.History().Reset();
     FModel.SetModified(false);
     RebuildLists();
 }

@@ -73,6 +73,7 @@ private:
     bool WriteProjectFile(const QString& name);
     void ShowError(const QString& text) const;
     void RebuildLists();
+    void ForgetHistoryAfterFailedRead();
 
     TWorkbenchController& FController;
     TLogicalModel& FModel;

@@ -4,6 +4,7 @@
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "logical/LogicalModel.h"
+#include "platform/Surface.h"
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
@@ -22,16 +23,30 @@ bool IsNotice(int code)
 
 TWorkbenchController::TWorkbenchController(TDrawingDesktop& desktop,
                                            std::shared_ptr<IPlacingDefaults> defaults)
-    : FDesktop(desktop), FPlacingDefaults(std::move(defaults))
+    : FDesktop(desktop),
+      FHistory(std::make_unique<TDrawingHistory>(desktop)),
+      FPlacingDefaults(std::move(defaults))
 {
     if (!FPlacingDefaults)
         FPlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
     Attach();
     FDesktop.SetCreateMode(TDrawingDesktop::kDesignMode);
+    // Undone figures are new objects: nothing may keep the old ones.
+    FHistory->OnCleared = [this](const std::vector<TFlowchart*>& gone) {
+        FContextItem = {};
+        if (FItemDeleted)
+            for (TFlowchart* f : gone)
+                FItemDeleted(TDrawingItem(f));
+    };
+    FHistory->OnRestored = [this] {
+        RebuildDomainList();
+        RefreshCableList(false);
+    };
 }
 
 TWorkbenchController::~TWorkbenchController()
 {
+    WatchGestures(false);
     FDesktop.OnMouseDown = nullptr;
     FDesktop.OnCreateFigure = nullptr;
     FDesktop.OnAfterCreateFigure = nullptr;
@@ -44,8 +59,45 @@ TWorkbenchController::~TWorkbenchController()
     FDesktop.OnDesignError = nullptr;
 }
 
+void TWorkbenchController::WatchGestures(bool on)
+{
+    TSurface* sheet = FDesktop.Parent();
+    if (!sheet)
+        return;
+    if (!on) {
+        sheet->OnGestureBegin = nullptr;
+        sheet->OnGestureEnd = nullptr;
+        return;
+    }
+    sheet->OnGestureBegin = [this](TControl* target) { FGesture = BeginStep(GestureStepName(target)); };
+    sheet->OnGestureEnd = [this] { FGesture.reset(); };
+}
+
+QString TWorkbenchController::GestureStepName(const TControl* target) const
+{
+    if (FDesktop.CreateMode() == TDrawingDesktop::kPlacingMode)
+        return IsDown(TPlacingTool::NewLink) ? step::Link() : step::Place();
+    if (dynamic_cast<const TFlowchart*>(target))
+        return step::Move();
+    // A link's line or one of its handles; a press on the bare sheet changes nothing.
+    return step::ReshapeLink();
+}
+
+void TWorkbenchController::mnuUndoClick()
+{
+    const std::shared_ptr<void> action = BeginUserAction();
+    FHistory->Undo();
+}
+
+void TWorkbenchController::mnuRedoClick()
+{
+    const std::shared_ptr<void> action = BeginUserAction();
+    FHistory->Redo();
+}
+
 void TWorkbenchController::Attach()
 {
+    WatchGestures(true);
     FDesktop.OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
         DrawingDesktop1MouseDown(button, shift, x, y);
     };
@@ -234,6 +286,7 @@ void TWorkbenchController::FormKeyDown(int Key, Qt::KeyboardModifiers)
 
 void TWorkbenchController::DeleteSelected()
 {
+    const std::shared_ptr<void> edit = BeginStep(step::Delete());
     // N figures fire N deletion events: the analysis follows once, at the end.
     const std::shared_ptr<void> action = BeginUserAction();
     FDesktop.DeleteSelected();

@@ -10,6 +10,7 @@
 
 #include "drawing/DrawingNotice.h"
 #include "labwork/LabSession.h"
+#include "workbench/DrawingHistory.h"
 #include "workbench/LinkDefaults.h"
 #include "workbench/PlacingDefaults.h"
 
@@ -21,6 +22,7 @@
 
 namespace qvx {
 
+class TControl;
 class TDrawingDesktop;
 class TFlowchart;
 class TFlowline;
@@ -82,6 +84,20 @@ public:
     void SetLogicalModel(const TLogicalModel* model) { FLogicalModel = model; }
     void FormCloseQuery(bool& CanClose);
 
+    // ----- undo and redo -----
+    // Every user action on the drawing is one step of this history: the
+    // gestures on the sheet, deletion, the context commands, the properties
+    // dialog. Opening, a new work and closing reset it.
+    TDrawingHistory& History() { return *FHistory; }
+    const TDrawingHistory& History() const { return *FHistory; }
+    // Opens a user action named for the edit menu; its step is recorded when
+    // the outermost action's token goes.
+    [[nodiscard]] std::shared_ptr<void> BeginStep(const QString& name) { return FHistory->Begin(name); }
+    // "Отменить" / "Повторить": the drawing as before / after the step, the
+    // lists rebuilt once, windows of figures that went closed.
+    void mnuUndoClick();
+    void mnuRedoClick();
+
     // ----- extension points of the window -----
     // The tools changed: the window shows DownTool() on its buttons.
     void SetToolsChanged(std::function<void()> f) { FToolsChanged = std::move(f); }
@@ -133,9 +149,13 @@ public:
 
 private:
     void Attach();
+    void WatchGestures(bool on);
+    QString GestureStepName(const TControl* target) const;
     void RenewHint(TFlowchart* figure, const TFlowline* except);
 
     TDrawingDesktop& FDesktop;
+    std::unique_ptr<TDrawingHistory> FHistory;
+    std::shared_ptr<void> FGesture;  // the step of the gesture under way
     std::shared_ptr<IPlacingDefaults> FPlacingDefaults;
     TLabSession FSession;
     TLinkDefaults FLinkDefaults;

@@ -153,9 +153,13 @@ TEST_F(Admission, shouldWriteHintsWithFreePortsAndRenewThemOnDeletion)
     EXPECT_EQ(h->Hint(), "Модель: HUB-8TP\n\rСвободно UTP:7\n\rСвободно BNC:0\n\rСвободно TX:0");
 
     // A coaxial link kept by a loaded drawing at a hub without BNC ports.
+    // Reading keeps the hint the file holds; the next event renews it.
     THub* loaded = d.Hub("L", 0);
     d.Link(loaded, c1, 2, 10, 5);
+    loaded->SetHint(QStringLiteral("stored"));
     services->ProjectLoaded();
+    EXPECT_EQ(loaded->Hint(), "stored");
+    services->UpdateDeviceHint(*loaded);
     EXPECT_EQ(loaded->Hint(), "Модель: HUB-2TP\n\rСвободно UTP:2\n\rСвободно BNC:-1\n\rСвободно TX:0");
 
     // A model missing from the catalogue keeps the record the table stood on.

@@ -4,8 +4,11 @@
 #include "platform/CodePage.h"
 #include "platform/dataset/DataSource.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -502,3 +505,53 @@ TEST_F(FoxDSet, shouldRefuseAnIndexFieldNameOfNoFieldAlsoBeforeOpening)
 }
 
 }  // namespace
+
+namespace {
+
+// Makes every later write to the open file at `path` fail, as a disk that
+// went away would: its descriptor is turned into one opened for reading only.
+bool BreakWritesTo(const QString& path)
+{
+    const QByteArray wanted = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    const int readOnly = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    bool broken = false;
+    for (int n = 3; n < 1024; ++n) {
+        char target[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(n);
+        const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+        if (n != readOnly && size > 0 && QByteArray(target, size) == wanted)
+            broken = ::dup2(readOnly, n) == n || broken;
+    }
+    ::close(readOnly);
+    return broken;
+}
+
+}  // namespace
+
+TEST_F(FoxDSet, shouldTellAFailedWriteAndKeepTheRecordAsItWas)
+{
+    const QString file = Make("lost", {{1, "a"}, {2, "b"}});
+    TFoxDSet ds;
+    ds.SetTableName(file);
+    ds.Open();
+    ASSERT_TRUE(BreakWritesTo(file));
+
+    ds.Locate("ID", 1);
+    ds.Edit();
+    ds.FieldByName("NAME").SetAsString("changed");
+    try {
+        ds.Post();
+        ADD_FAILURE() << "a lost change was taken as posted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message().toStdString(),
+                  ("Error write record in table '" + file.chopped(4) + "'").toStdString());
+    }
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+    ds.Cancel();
+
+    ds.Locate("ID", 2);
+    EXPECT_THROW(ds.Delete(), EDatabaseError);
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(Visible(ds), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InFile(file), (std::vector<int>{1, 2}));
+}

@@ -4,13 +4,19 @@
 #include "catalogue/ui/frmChangePassword.h"
 #include "catalogue/ui/frmCompBase.h"
 #include "catalogue/ui/frmInputPassword.h"
+#include "platform/DataFolders.h"
 #include "platform/ui/dbui/DBGrid.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qvx;
@@ -218,4 +224,44 @@ TEST_F(CatalogueAdmin, shouldShowTheFivePagesAndPostAnEditWhenTheWindowCloses)
     EXPECT_EQ(catalogue.dm->tblHub.State(), TDataSetState::dsBrowse);
     catalogue.dm->tblHub.First();
     EXPECT_EQ(catalogue.dm->tblHub.FieldByName("MODEL").AsString(), QStringLiteral("HUB-8X"));
+}
+
+// The teacher's own copy of a read-only lab catalogue, made the lab-wide one.
+TEST_F(CatalogueAdmin, shouldSaveACopyOfTheCatalogueAndOfferItToTheWholeLab)
+{
+    QTemporaryDir system;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    qunsetenv("QUORVEX_BASE");
+    QTemporaryDir teacher;
+    const QString copy = teacher.filePath(QStringLiteral("lab/BASE"));
+    EXPECT_TRUE(
+        editor.lblCatalogueFolder->text().contains(QDir::toNativeSeparators(catalogue.dm->BaseFolder())));
+
+    ui->answerFile(copy);
+    ui->answerMessage(mbYes);
+    ui->answerMessage(mbOK);
+    editor.btnCopyCatalogue->click();
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(ui->messages[1].icon, MsgIcon::Information);
+    for (const char* table :
+         {"CableT.DBF", "CableM.DBF", "Stations.DBF", "Hubs.DBF", "Switch.DBF", "Task.DBF"}) {
+        QFile original(catalogue.dm->BaseFolder() + u'/' + QLatin1String(table));
+        QFile copied(copy + u'/' + QLatin1String(table));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly)) << table;
+        EXPECT_EQ(copied.readAll(), original.readAll()) << table;
+    }
+    TDataFolderSearch search;
+    search.programFolder = teacher.path();
+    EXPECT_EQ(FindDataFolder(TDataKind::Catalogue, search).path, copy);
+    EXPECT_EQ(FindDataFolder(TDataKind::Catalogue, search).source, TDataFolderSource::LabSettings);
+
+    // A second copy into the same folder is refused: nothing is overwritten.
+    ui->messages.clear();
+    ui->answerFile(copy);
+    ui->answerMessage(mbOK);
+    editor.btnCopyCatalogue->click();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }

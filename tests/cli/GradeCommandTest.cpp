@@ -85,9 +85,8 @@ void Fill(TFolder& folder)
         folder.expected << line;
     }
     std::sort(folder.expected.begin(), folder.expected.end());
-    // Neither is a project file.
+    // Not a project file.
     WriteFixture(folder.dir.filePath(QStringLiteral("notes.txt")), "C");
-    QDir(folder.dir.path()).mkdir(QStringLiteral("old.npr"));
 }
 
 TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)

@@ -8,7 +8,9 @@
 #include "platform/Surface.h"
 
 #include <gtest/gtest.h>
-#include <QPageSetupDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -152,7 +154,6 @@ TEST_F(DrawingReportTest, shouldPreviewPrintAndExportWithThePrintTitle)
     TModelPrint print(desktop, nullptr);
     EXPECT_EQ(print.Report().Title(), QStringLiteral("Физическая модель"));
 
-    // Help shows the preview and leaves the title alone.
     int pages = -1;
     auto preview = [&](QWidget* w) {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
@@ -165,28 +166,37 @@ TEST_F(DrawingReportTest, shouldPreviewPrintAndExportWithThePrintTitle)
         EXPECT_EQ(print.Printer().pageLayout().orientation(), QPageLayout::Portrait);
         return 0;
     };
-    ui->answerModal(preview);
-    print.tbtnHelpClick();
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(print.Report().Title(), QStringLiteral("Физическая модель"));
-
     ui->answerModal([&](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvex: физическая модель"));
         return preview(w);
     });
     print.miPreviewPrintClick();
+    EXPECT_EQ(pages, 1);
     EXPECT_EQ(print.Report().Title(), QStringLiteral("Quorvex: физическая модель"));
 
-    ui->answerModal([](QWidget* w) {
-        EXPECT_NE(qobject_cast<QPageSetupDialog*>(w), nullptr);
-        return 0;
+    // The printer setup picks the printer, here printing into a PDF file;
+    // the choice holds for the prints that follow.
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ui->answerModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(w);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return 0;
+        EXPECT_EQ(dialog->printer(), &print.Printer());
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Настройки принтера"));
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_TRUE(printers && fileName);
+        if (!printers || !fileName)
+            return 0;
+        dialog->show();  // as the modal showing does; the dialog fills its lists then
+        printers->setCurrentIndex(printers->count() - 1);  // the PDF file comes last
+        fileName->setText(printed);
+        dialog->accept();
+        return int(dialog->result());
     });
     print.miPrinterSetupClick();
-
-    // Printing goes to the printer as set up; here a PDF file.
-    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
-    print.Printer().setOutputFormat(QPrinter::PdfFormat);
-    print.Printer().setOutputFileName(printed);
+    EXPECT_EQ(print.Printer().outputFileName(), printed);
     EXPECT_TRUE(print.miPrintModelClick());
     EXPECT_EQ(ReadPdfInfo(printed).pages, 1);
     EXPECT_EQ(ReadPdfInfo(printed).size, QStringLiteral("595 x 842 pts (A4)"));

@@ -129,3 +129,35 @@ TEST_F(SplashTest, ContactAddressComesFromTheSettingWhenPlain)
 
 }  // namespace
 }  // namespace qvx
+
+namespace qvx {
+namespace {
+
+TEST_F(SplashTest, AboutBoxTellsWhichCatalogueAndDocumentsTheProgramUses)
+{
+    const QString text = QStringLiteral(
+        "Каталог: /usr/share/quorvex/BASE (установлен с программой, только чтение)\n"
+        "Документы: /usr/share/quorvex (установлен с программой)");
+    TfrmSplash splash;
+    splash.SetDataFolderText(text);
+    splash.show();
+    // The opening screen is the picture alone.
+    EXPECT_FALSE(splash.lblDataFolders->isVisible());
+    splash.hide();
+    test::ScopedScriptedUi ui;
+    ui->answerModal([&](QWidget*) {
+        splash.show();
+        EXPECT_TRUE(splash.lblDataFolders->isVisible());
+        EXPECT_EQ(splash.lblDataFolders->text(), text);
+        // Whole inside the box and clear of the e-mail label.
+        EXPECT_TRUE(splash.rect().contains(splash.lblDataFolders->geometry()));
+        EXPECT_FALSE(splash.lblDataFolders->geometry().intersects(splash.lblEMail->geometry()));
+        EXPECT_GE(splash.lblDataFolders->height(), splash.lblDataFolders->sizeHint().height());
+        return int(QDialog::Accepted);
+    });
+    ShowAboutBox(splash);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+}  // namespace
+}  // namespace qvx

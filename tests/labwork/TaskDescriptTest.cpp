@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -16,6 +17,11 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QWheelEvent>
+
+#include "platform/CodePage.h"
+
+#include <functional>
 
 namespace qvx {
 namespace {
@@ -64,13 +70,36 @@ struct DocCase {
     const char* suffix;
 };
 
-TEST_F(TaskDescriptTest, ShipsThreeDocumentsThatReadAsTheirSources)
+const DocCase kDocuments[] = {
+    {TDocument::Task, "task", ": текст задания"},
+    {TDocument::Calc, "calc", ": расчетные данные"},
+    {TDocument::PhysCalc, "fcalc", ": расчетные данные"},
+    {TDocument::Guide, "guide", ": справка"},
+};
+
+QByteArray ShippedBytes(const char* name)
 {
-    const DocCase cases[] = {
-        {TDocument::Task, "task", ": текст задания"},
-        {TDocument::Calc, "calc", ": расчетные данные"},
-        {TDocument::PhysCalc, "fcalc", ": расчетные данные"},
-    };
+    QFile f(QStringLiteral(QVX_BIN_DIR "/") + QString::fromLatin1(name) + QStringLiteral(".rtf"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// The document as the viewer lays it out.
+void Show(TfrmTaskDescript& viewer, const DocCase& c, const std::function<void()>& inViewer)
+{
+    viewer.SetProgramFolder(QStringLiteral(QVX_BIN_DIR));
+    test::ScopedScriptedUi ui;
+    ui->answerModal([&](QWidget*) {
+        inViewer();
+        return int(QDialog::Accepted);
+    });
+    ShowDocument(viewer, c.document);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(TaskDescriptTest, ShipsTheDocumentsThatReadAsTheirSources)
+{
+    const auto& cases = kDocuments;
     TfrmTaskDescript viewer;
     viewer.SetProgramFolder(QStringLiteral(QVX_BIN_DIR));
     for (const DocCase& c : cases) {
@@ -165,6 +194,141 @@ TEST_F(TaskDescriptTest, MissingDocumentIsReportedAndTheViewerStillOpens)
     EXPECT_EQ(ui->messages[0].caption, QStringLiteral("Quorvex"));
     EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
     EXPECT_TRUE(ui->messages[0].text.contains(QStringLiteral("task.rtf")));
+    EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("Не удалось открыть файл")))
+        << ui->messages[0].text.toStdString();
+}
+
+TEST_F(TaskDescriptTest, TableCellsNeverBreakInsideAWord)
+{
+    TfrmTaskDescript viewer;
+    for (const DocCase& c : kDocuments) {
+        SCOPED_TRACE(c.name);
+        Show(viewer, c, [&] {
+            QTextDocument& doc = *viewer.reTaskDescript->document();
+            int cells = 0;
+            for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+                auto* table = qobject_cast<QTextTable*>(frame);
+                if (!table)
+                    continue;
+                for (int r = 0; r < table->rows(); ++r)
+                    for (int col = 0; col < table->columns(); ++col) {
+                        const QTextTableCell cell = table->cellAt(r, col);
+                        ++cells;
+                        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                            const QTextBlock block = it.currentBlock();
+                            const QTextLayout* layout = block.layout();
+                            ASSERT_NE(layout, nullptr);
+                            const QString text = block.text();
+                            for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+                                const QTextLine line = layout->lineAt(i);
+                                const int end = line.textStart() + line.textLength();
+                                ASSERT_GT(end, 0);
+                                ASSERT_LT(end, text.size());
+                                EXPECT_FALSE(text[end - 1].isLetterOrNumber() && text[end].isLetterOrNumber())
+                                    << "\"" << text.left(end).toStdString() << "|"
+                                    << text.mid(end).toStdString() << "\"";
+                            }
+                        }
+                    }
+            }
+            EXPECT_GT(cells, 0);
+        });
+    }
+}
+
+// The hub table of the physical design's order of calculation lists every
+// model the program ships, with its ports and delays.
+TEST_F(TaskDescriptTest, HubTableListsTheShippedHubs)
+{
+    QStringList shipped;
+    QFile csv(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue/Hubs.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(csv.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(QStringLiteral("HID")))
+            continue;
+        const QStringList f = line.trimmed().split(u',');
+        ASSERT_EQ(f.size(), 8);
+        const auto delay = [&](int count, int value) {
+            return f[count] == u"0" ? QStringLiteral("—") : f[value];
+        };
+        shipped << QStringList{f[1], f[2] + " / " + f[4] + " / " + f[6], delay(2, 3), delay(4, 5),
+                               delay(6, 7)}
+                       .join(QStringLiteral(" | "));
+    }
+    ASSERT_EQ(shipped.size(), 10);
+
+    TfrmTaskDescript viewer;
+    QStringList listed;
+    Show(viewer, kDocuments[2], [&] {
+        for (QTextFrame* frame : viewer.reTaskDescript->document()->rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table ||
+                table->cellAt(0, 0).firstCursorPosition().block().text() != QStringLiteral("Модель"))
+                continue;
+            for (int r = 1; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int col = 0; col < table->columns(); ++col)
+                    cells << table->cellAt(r, col).firstCursorPosition().block().text();
+                listed << cells.join(QStringLiteral(" | "));
+            }
+        }
+    });
+    EXPECT_EQ(listed, shipped);
+}
+
+// Every character beyond ASCII is written as \uN with its code-page byte
+// beside it, so that readers of either form show the Cyrillic.
+TEST_F(TaskDescriptTest, DocumentsCarryUnicodeBesideTheCodePageBytes)
+{
+    const QRegularExpression pair(QStringLiteral("\\\\u(-?\\d+)(\\\\'([0-9a-f]{2})|\\?)"));
+    for (const DocCase& c : kDocuments) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rtf = ShippedBytes(c.name);
+        EXPECT_TRUE(rtf.contains("\\uc1"));
+        const QString text = QString::fromLatin1(rtf);
+        int escapes = 0;
+        for (auto it = pair.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ++escapes;
+            const int code = m.captured(1).toInt();
+            const char16_t ch = char16_t(code < 0 ? code + 0x10000 : code);
+            const auto byte = UnicodeToCodePage(TCodePage::Cp1251, ch);
+            if (byte)
+                EXPECT_EQ(m.captured(3).toInt(nullptr, 16), int(*byte)) << code;
+            else
+                EXPECT_TRUE(m.captured(3).isEmpty()) << code;
+        }
+        EXPECT_GT(escapes, 100);
+        // No code-page byte stands alone: each follows its \uN.
+        EXPECT_EQ(text.count(QStringLiteral("\\'")),
+                  text.count(QRegularExpression(QStringLiteral("\\\\u-?\\d+\\\\'"))));
+    }
+}
+
+// A wheel notch moves the text by a few lines, as Qt's views do.
+TEST_F(TaskDescriptTest, AWheelNotchScrollsThreeLines)
+{
+    TfrmTaskDescript viewer;
+    Show(viewer, kDocuments[0], [&] {
+        viewer.show();
+        QApplication::processEvents();
+        // The height of a line of body text.
+        const QTextDocument& doc = *viewer.reTaskDescript->document();
+        double line = 0;
+        for (QTextBlock b = doc.begin(); b.isValid() && line == 0; b = b.next())
+            if (b.charFormat().fontWeight() != QFont::Bold && b.layout() && b.layout()->lineCount() > 2)
+                line = b.layout()->lineAt(1).height();
+        ASSERT_GT(line, 10);
+        QScrollBar* bar = viewer.ScrollBox1->verticalScrollBar();
+        ASSERT_EQ(bar->value(), 0);
+        QWidget* view = viewer.reTaskDescript->viewport();
+        const QPointF at(100, 100);
+        QWheelEvent notch(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &notch);
+        EXPECT_NEAR(bar->value(), QApplication::wheelScrollLines() * line, 2.0);
+        viewer.hide();
+    });
 }
 
 TEST_F(TaskDescriptTest, OkStaysCentredAsTheViewerIsResized)

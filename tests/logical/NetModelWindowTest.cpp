@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -247,10 +248,14 @@ TEST_F(NetModelWindowTest, shouldRunCheckAndCommandsThroughOwnerCallbacks)
     other.tbtnTaskDescript->trigger();
     other.tbtnCalcDescript->trigger();
     other.tbtnPhysCalc->trigger();
+    other.tbtnHelp->trigger();
+    other.N4->trigger();
     other.mnuAbout->trigger();
     EXPECT_EQ(docs, (std::vector<std::pair<QString, QString>>{{": текст задания", "task.rtf"},
                                                               {": расчетные данные", "calc.rtf"},
-                                                              {": расчетные данные", "fcalc.rtf"}}));
+                                                              {": расчетные данные", "fcalc.rtf"},
+                                                              {": справка", "guide.rtf"},
+                                                              {": справка", "guide.rtf"}}));
     EXPECT_EQ(about, 1);
     EXPECT_EQ(other.tbtnCalcDescript->toolTip(),
               QStringLiteral("Логическое проектирование.\nПорядок расчета."));
@@ -363,7 +368,18 @@ TEST_F(NetModelWindowTest, shouldSaveAndOpenModelFilesThroughDialogs)
     model.BuildInitialTree(QStringLiteral("other"));
     ui->answerFile(file);
     frm->mnuOpenProject->trigger();
-    EXPECT_EQ(ui->fileRequests[1].filter, QStringLiteral("Модель сети (*.NNM)"));
+    // The open dialog lists the file just saved: both kinds first, then each alone.
+    const QStringList filters = ui->fileRequests[1].filter.split(QStringLiteral(";;"));
+    ASSERT_EQ(filters.size(), 3);
+    const auto patterns = [](const QString& filter) {
+        return filter.section(u'(', 1).chopped(1).split(u' ');
+    };
+    EXPECT_TRUE(QDir::match(patterns(filters[0]), QStringLiteral("m.NNC")));
+    EXPECT_TRUE(QDir::match(patterns(filters[0]), QStringLiteral("m.NNM")));
+    EXPECT_TRUE(filters[1].startsWith(QStringLiteral("Рассчет сети (*.NNC")));
+    EXPECT_FALSE(QDir::match(patterns(filters[1]), QStringLiteral("m.NNM")));
+    EXPECT_TRUE(filters[2].startsWith(QStringLiteral("Модель сети (*.NNM")));
+    EXPECT_FALSE(QDir::match(patterns(filters[2]), QStringLiteral("m.NNC")));
     EXPECT_EQ(TreeLines(model),
               (QStringList{"Иванов", "  Group 0", "    Comp 0", "    Comp 1", "    Comp 2"}));
     EXPECT_TRUE(frm->tvNet->isEnabled());

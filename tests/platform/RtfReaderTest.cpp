@@ -61,6 +61,8 @@ TEST(RtfReader, ReadsTextOfEveryKind)
          "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\'e0}",
          QStringLiteral("а")},
         {"unicode with uc1", "{\\rtf1 \\u1055?\\u1088?}", QStringLiteral("Пр")},
+        {"unicode beside its code-page byte",
+         "{\\rtf1\\ansi\\ansicpg1251\\uc1 \\u1055\\'cf\\u1088\\'f0 \\'e0}", QStringLiteral("Пр а")},
         {"unicode with uc2 skips two bytes", "{\\rtf1\\uc2\\u1071\\'3f\\'3fx}", QStringLiteral("Яx")},
         {"unicode with uc0", "{\\rtf1\\uc0\\u1071 x}", QStringLiteral("Яx")},
         {"uc is per group", "{\\rtf1{\\uc0\\u1071}\\u1071?}", QStringLiteral("ЯЯ")},
@@ -312,10 +314,12 @@ TEST(RtfReader, FilesAreCheckedBeforeReading)
     QTextDocument doc;
     QString error;
     EXPECT_FALSE(TRtfReader::ReadFile(dir.filePath("missing.rtf"), doc, &error));
-    EXPECT_TRUE(error.startsWith("Cannot open file")) << error.toStdString();
+    // Russian, as every message the student meets.
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось открыть файл"))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Файл не найден.")));
     EXPECT_TRUE(error.contains("missing.rtf"));
     EXPECT_FALSE(TRtfReader::ReadFile(dir.path(), doc, &error));
-    EXPECT_TRUE(error.contains("not a regular file"));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Это не обычный файл.")));
 
     QFile f(dir.filePath("ok.rtf"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -329,7 +333,7 @@ TEST(RtfReader, FilesAreCheckedBeforeReading)
     t.write("just text");
     t.close();
     EXPECT_FALSE(TRtfReader::ReadFile(t.fileName(), doc, &error));
-    EXPECT_TRUE(error.contains("not an RTF document"));
+    EXPECT_TRUE(error.contains(QStringLiteral("не является документом RTF")));
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 # virtual display, find the main window by its caption, take a picture that
 # must not be blank, close it as a user would (Alt+F4, the shortcut of
 # "Выход"; the drawing is unchanged, so nothing is asked) and expect exit code 0.
-#   smoke.sh PROGRAM SCREEN-GRAB WORK-DIR
+# With a PROJECT (one with a student's names) the program is started with it,
+# as a double click starts it, and must show the registration dialog that
+# opening such a project brings; its OK is pressed before going on.
+#   smoke.sh PROGRAM SCREEN-GRAB WORK-DIR [PROJECT]
 set -uo pipefail
 
 program="$1"
 grab="$2"
 work="$3"
+project="${4:-}"
 caption="Quorvex: физическое проектирование сети"
 
 if [ -z "${QVX_SMOKE_DISPLAY:-}" ]; then
@@ -19,7 +23,11 @@ export QT_QPA_PLATFORM=xcb
 # A sanitized build checks leaks at exit; those of system libraries are not ours.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$work"
-"$program" >"$work/program.log" 2>&1 &
+if [ -n "$project" ]; then
+  "$program" "$project" >"$work/program.log" 2>&1 &
+else
+  "$program" >"$work/program.log" 2>&1 &
+fi
 pid=$!
 
 fail() {
@@ -40,6 +48,27 @@ for _ in $(seq 1 150); do
 done
 [ -n "$window" ] || fail "no window captioned \"$caption\""
 echo "smoke: window $window"
+
+if [ -n "$project" ]; then
+  dialog=""
+  for _ in $(seq 1 150); do
+    dialog="$(xdotool search --onlyvisible --name "Quorvex: регистрация" 2>/dev/null | head -n 1)"
+    [ -n "$dialog" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it opened $project"
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || fail "opening $project brought no registration dialog"
+  echo "smoke: $project opened, registration dialog $dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "Quorvex: регистрация" >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  if xdotool search --onlyvisible --name "Quorvex: регистрация" >/dev/null 2>&1; then
+    fail "the registration dialog did not close on Return"
+  fi
+fi
 
 # The picture must show a drawn window; the first paint may take a moment.
 shown=""

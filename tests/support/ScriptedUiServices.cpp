@@ -42,11 +42,12 @@ int TScriptedUiServices::showModal(QWidget* window)
     return script(window);
 }
 
-std::optional<QString> TScriptedUiServices::openFileName(const FileDialogRequest& request)
+std::optional<QString> TScriptedUiServices::nextFileAnswer(const FileDialogRequest& request,
+                                                           const char* dialog)
 {
     fileRequests.push_back(request);
     if (fileAnswers_.empty()) {
-        ADD_FAILURE() << "unexpected open dialog";
+        ADD_FAILURE() << "unexpected " << dialog << " dialog";
         return std::nullopt;
     }
     auto a = fileAnswers_.front();
@@ -54,16 +55,19 @@ std::optional<QString> TScriptedUiServices::openFileName(const FileDialogRequest
     return a;
 }
 
+std::optional<QString> TScriptedUiServices::openFileName(const FileDialogRequest& request)
+{
+    return nextFileAnswer(request, "open");
+}
+
 std::optional<QString> TScriptedUiServices::saveFileName(const FileDialogRequest& request)
 {
-    fileRequests.push_back(request);
-    if (fileAnswers_.empty()) {
-        ADD_FAILURE() << "unexpected save dialog";
-        return std::nullopt;
-    }
-    auto a = fileAnswers_.front();
-    fileAnswers_.pop_front();
-    return a;
+    return nextFileAnswer(request, "save");
+}
+
+std::optional<QString> TScriptedUiServices::chooseFolder(const FileDialogRequest& request)
+{
+    return nextFileAnswer(request, "folder");
 }
 
 std::optional<QColor> TScriptedUiServices::chooseColor(const QColor& initial)

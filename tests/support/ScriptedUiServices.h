@@ -39,10 +39,15 @@ public:
     int showModal(QWidget* window) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    // Answered from the file answers too.
+    std::optional<QString> chooseFolder(const FileDialogRequest& request) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
 
 private:
+    // The next queued file or folder answer, the request recorded.
+    std::optional<QString> nextFileAnswer(const FileDialogRequest& request, const char* dialog);
+
     std::deque<MsgButton> messageAnswers_;
     std::deque<ModalScript> modalAnswers_;
     std::deque<std::optional<QString>> fileAnswers_;

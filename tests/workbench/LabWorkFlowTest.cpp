@@ -5,8 +5,10 @@
 #include "../logical/LogicalFixture.h"
 #include "ScriptedUiServices.h"
 
+#include "analysis/AnalysisServices.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
+#include "drawing/Flowline.h"
 #include "labwork/ProjectFile.h"
 #include "labwork/ui/frmLoadVariant.h"
 #include "labwork/ui/frmSplash.h"
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace qvx {
@@ -89,15 +92,15 @@ protected:
         TNetModelSetup netSetup;
         netSetup.ProjectFileName = [this] { return Session().ProjectFileName(); };
         net = std::make_unique<TfrmNetModel>(model, std::move(netSetup));
-        TMainWindows windows;
-        windows.LogicalModel = &model;
-        windows.frmNetModel = net.get();
-        windows.frmLoadVariant = &variant;
-        windows.frmTaskDescript = &viewer;
-        windows.frmUserName = user.get();
-        windows.frmSplash = &splash;
-        frm->JoinWindows(windows);
+        joined.LogicalModel = &model;
+        joined.frmNetModel = net.get();
+        joined.frmLoadVariant = &variant;
+        joined.frmTaskDescript = &viewer;
+        joined.frmUserName = user.get();
+        joined.frmSplash = &splash;
+        frm->JoinWindows(joined);
     }
+    TMainWindows joined;
     ~LabWorkFlowTest() override { frm.reset(); }
 
     TLabSession& Session() { return frm->Controller().Session(); }
@@ -244,6 +247,9 @@ TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
         {"tbtnCalcDescript", QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")},
         {"tbtnPhysCalc", QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")},
         {"tbtnTaskDescript", QStringLiteral(": текст задания"), QStringLiteral("task.rtf")},
+        // Help (and F1) is the user's guide, not the print preview.
+        {"tbtnHelp", QStringLiteral(": справка"), QStringLiteral("guide.rtf")},
+        {"mnuHelp", QStringLiteral(": справка"), QStringLiteral("guide.rtf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -252,6 +258,10 @@ TEST_F(LabWorkFlowTest, shouldShowTheDocumentsAndTheAboutBoxFromTheMainWindow)
             EXPECT_EQ(w, &viewer);
             EXPECT_EQ(viewer.FileName(), c.file);
             EXPECT_EQ(w->windowTitle(), QApplication::applicationName() + c.suffix);
+            if (c.file == QStringLiteral("guide.rtf")) {
+                EXPECT_TRUE(viewer.reTaskDescript->toPlainText().startsWith(
+                    QStringLiteral("Quorvex. Руководство пользователя")));
+            }
             return int(QDialog::Accepted);
         });
         Action(c.action)->trigger();
@@ -373,7 +383,7 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     std::optional<bool> cableRowsKept;
     frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
     frm->Controller().SetRefreshCableList([&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; });
-    // Figures read from a file get their device hints.
+    // Figures read from a file keep the hints the file holds.
     std::vector<QString> hinted;
     frm->Controller().SetUpdateDeviceHint(
         [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); });
@@ -381,7 +391,7 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     ui->answerFile(plain);
     Action("mnuOpenProject")->trigger();
     EXPECT_EQ(domainsOver, 2u);
-    EXPECT_EQ(hinted, (std::vector<QString>{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+    EXPECT_TRUE(hinted.empty());
     EXPECT_EQ(cableRowsKept, false);
     EXPECT_EQ(ui->modalCount, 0);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
@@ -412,6 +422,52 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     SaveModelToStream(model, block);
     EXPECT_EQ(ReadAll(plain), drawing + "X" + NameField(QStringLiteral(" Петров")) +
                                   NameField(QStringLiteral("G1")) + block.Data());
+}
+
+TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoined)
+{
+    // A hub and a computer whose file holds no device hint (as a writer
+    // without the catalogue leaves it): opening must not renew it.
+    const QString path = Path("hub.npr");
+    {
+        TSurface sheet;
+        TDrawingDesktop d(&sheet);
+        auto* hub = d.CreateFigure<THub>();
+        hub->SetParent(&sheet);
+        hub->SetBounds(10, 10, 52, 50);
+        hub->SetCaption(QStringLiteral("H1"));
+        hub->SetDeviceID(1);
+        auto* pc = d.CreateFigure<TComputer>();
+        pc->SetParent(&sheet);
+        pc->SetBounds(200, 10, 52, 50);
+        pc->SetCaption(QStringLiteral("PC1"));
+        auto* link = new TFlowline(d);
+        link->GateA = hub;
+        link->SideA = 1;
+        link->GateB = pc;
+        link->SideB = 3;
+        link->Length = 30;
+        link->SetCableKind(0);
+        link->SetCableMark(1);
+        TLabSession none;
+        TLogicalModel empty;
+        ASSERT_TRUE(WriteProjectFile(path, d, none, empty).ok);
+    }
+    const QByteArray before = ReadAll(path);
+
+    TAnalysisServices analysis{Desktop(), *cat.dm};
+    TMainWindows withAnalysis = joined;
+    withAnalysis.Analysis = &analysis;
+    frm->JoinWindows(withAnalysis);
+    ui->answerFile(path);
+    Action("mnuOpenProject")->trigger();
+    ASSERT_EQ(Desktop().Figures().size(), 2u);
+    EXPECT_EQ(Desktop().Figures()[0]->Hint(), QString());
+    EXPECT_FALSE(Desktop().Modified());
+    Action("mnuSaveProject")->trigger();
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(ui->messages.empty());
+    frm->JoinWindows(joined);
 }
 
 TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)

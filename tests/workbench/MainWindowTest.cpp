@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, shouldShowTheToolButtonsInOrderWithTheirHints)
         {"tbtnFullCheck", "Комплексная\n   проверка", true, false},
         {"", "", true, true},
         {"tbtnOptions", "Начальные параметры", false, false},
-        {"tbtnHelp", "Помощь", true, true},
+        {"tbtnHelp", "Помощь", true, false},
         {"tbtnAbout", "О программе", true, false},
         {"tbtnExit", "Выход", true, true},
     };
@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Настройки"},
           {"-"},
           {"Выход", true}}},
+        {"Правка", {{"Отменить"}, {"Повторить"}}},
         {"Сеть", {{"Начальные параметры"}}},
         {"Окна",
          {{"Сетевые компоненты", true, true},
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
           {"Меню", true, true},
           {"-"},
           {"Задержка между двумя узлами"}}},
-        {"Помощь", {{"Справка", true}, {"-"}, {"О программе"}}},
+        {"Помощь", {{"Справка"}, {"-"}, {"О программе"}}},
     };
     const QList<QAction*> bar = frm->menuBar()->actions();
     ASSERT_EQ(bar.size(), qsizetype(menus.size()));
@@ -282,6 +283,19 @@ TEST_F(MainWindowTest, shouldOfferTheMenuWithOnlyTheBuiltCommandsEnabled)
         }
     }
     EXPECT_EQ(action("mnuExit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    // The usual keys of the project commands and of the edit menu.
+    const std::vector<std::pair<const char*, QKeySequence>> keys = {
+        {"mnuExit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuOpenProject", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"mnuPrint", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuUndo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"mnuRedo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"mnuRedo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    };
+    for (const auto& [name, key] : keys)
+        EXPECT_TRUE(action(name)->shortcuts().contains(key)) << name << " " << key.toString().toStdString();
     // F1 is promised by the notice.
     EXPECT_EQ(action("mnuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
 }

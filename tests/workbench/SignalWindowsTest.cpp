@@ -170,9 +170,9 @@ TEST_F(SignalWindowsTest, shouldWarnUnlessOneComputerOrHubIsSelected)
 }
 
 // The print commands of the physical model sit in the main window too.
-TEST_F(SignalWindowsTest, shouldPreviewTheDrawingFromTheMenuTheReportButtonAndHelp)
+TEST_F(SignalWindowsTest, shouldPreviewTheDrawingFromTheMenuAndTheReportButton)
 {
-    for (const char* name : {"mnuPreview", "tbtnNetReport", "tbtnHelp", "mnuHelp"}) {
+    for (const char* name : {"mnuPreview", "tbtnNetReport"}) {
         SCOPED_TRACE(name);
         bool previewed = false;
         ui->answerModal([&](QWidget* w) {

@@ -1,7 +1,8 @@
 // make-doc: turns a document source (UTF-8 text with a few marks) into the RTF
-// file shipped beside the program. Cyrillic goes out as \'xx of code page 1251,
-// other characters as \uN, so the file is plain 7-bit RTF that our viewer and
-// common word processors read alike.
+// file shipped beside the program. Every character beyond ASCII goes out as
+// \uN followed (under \uc1) by its code-page 1251 byte \'xx, or '?' where the
+// page has none: readers that know \uN (word processors, pandoc, unrtf) take
+// the character, older ones the byte. The file is plain 7-bit RTF.
 //
 // Marks, one paragraph per line (blank lines are ignored):
 //   # text        the document's heading (bold, centred)
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -41,12 +43,15 @@ QByteArray Escaped(QStringView text)
             out += char(ch.unicode());
         } else if (ch.unicode() < 0x80) {
             out += char(ch.unicode());
-        } else if (const auto b = qvx::UnicodeToCodePage(qvx::TCodePage::Cp1251, ch.unicode())) {
-            out += QByteArray("\\'") + QByteArray::number(*b, 16).rightJustified(2, '0');
         } else {
-            // RTF writes \u as a signed 16-bit number; '?' is the fallback for old readers.
+            // RTF writes \u as a signed 16-bit number; the byte after it is the
+            // fallback that \uc1 tells readers to skip.
             const int code = ch.unicode() > 0x7FFF ? int(ch.unicode()) - 0x10000 : int(ch.unicode());
-            out += "\\u" + QByteArray::number(code) + '?';
+            out += "\\u" + QByteArray::number(code);
+            if (const auto b = qvx::UnicodeToCodePage(qvx::TCodePage::Cp1251, ch.unicode()))
+                out += QByteArray("\\'") + QByteArray::number(*b, 16).rightJustified(2, '0');
+            else
+                out += '?';
         }
     }
     return out;
@@ -100,30 +105,57 @@ QStringList Cells(const QString& line)
     return cells;
 }
 
-// Column widths in twips, after the longest text of each column.
+// A cell's text as it is shown: without the inline marks.
+QString ShownText(const QString& cell)
+{
+    return QString(cell)
+        .remove(QStringLiteral("**"))
+        .remove(QStringLiteral("_{"))
+        .remove(QStringLiteral("^{"))
+        .remove(u'}');
+}
+
+// Column widths in twips. Every column is at least as wide as its longest
+// word (a word is never broken inside a cell); the rest of the table's width
+// goes to the columns whose texts are longer than that.
 std::vector<int> ColumnRights(const std::vector<QStringList>& rows)
 {
     constexpr int kTableWidth = 8500;
+    // A generous width of one character of the 11 pt table text (Cyrillic
+    // letters of the common serif faces, bold in the header row), and what a
+    // cell takes besides its text: the gaps, the viewer's padding, the borders.
+    constexpr int kCharTwips = 150;
+    constexpr int kBoldCharTwips = 170;
+    constexpr int kCellExtra = 2 * 85 + 2 * 60 + 30;
     std::size_t columns = 0;
     for (const QStringList& r : rows)
         columns = std::max<std::size_t>(columns, r.size());
-    std::vector<int> weight(columns, 4);
-    for (const QStringList& r : rows)
-        for (qsizetype c = 0; c < r.size(); ++c) {
-            // Wide enough for its longest word, so that headers do not break inside a word.
+    std::vector<int> least(columns, kCellExtra + 4 * kCharTwips);
+    std::vector<int> wanted(columns, 0);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const QString text = ShownText(rows[r][c]);
+            const int perChar = r == 0 ? kBoldCharTwips : kCharTwips;
             qsizetype longest = 0;
-            for (const QString& word : r[c].split(u' '))
+            for (const QString& word : text.split(u' '))
                 longest = std::max(longest, word.size());
-            weight[c] = std::max({weight[c], int(longest) + 2, std::min(int(r[c].size()), 40)});
+            least[std::size_t(c)] = std::max(least[std::size_t(c)], kCellExtra + int(longest) * perChar);
+            wanted[std::size_t(c)] = std::max(
+                wanted[std::size_t(c)], kCellExtra + int(std::min<qsizetype>(text.size(), 40)) * perChar);
         }
-    int total = 0;
-    for (int w : weight)
-        total += w;
+    int leastTotal = 0;
+    int moreTotal = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        leastTotal += least[c];
+        moreTotal += std::max(0, wanted[c] - least[c]);
+    }
+    const int spare = std::max(0, kTableWidth - leastTotal);
     std::vector<int> rights;
     int acc = 0;
-    for (int w : weight) {
-        acc += w;
-        rights.push_back(kTableWidth * acc / total);
+    for (std::size_t c = 0; c < columns; ++c) {
+        const int more = std::max(0, wanted[c] - least[c]);
+        acc += least[c] + (moreTotal > 0 ? int(std::int64_t(spare) * more / moreTotal) : 0);
+        rights.push_back(acc);
     }
     return rights;
 }
@@ -201,8 +233,8 @@ QByteArray Convert(const QString& source)
             body += "\\pard\\plain\\qc\\sb60\\sa120\\fs24" + gap + "{\\i " + Inline(t.mid(2), lineNo) +
                     "}\\par\n";
         } else if (t.startsWith(u"- ")) {
-            body += "\\pard\\plain\\li360\\fi-180\\sa60\\fs24" + gap + " \\'95 " + Inline(t.mid(2), lineNo) +
-                    "\\par\n";
+            body += "\\pard\\plain\\li360\\fi-180\\sa60\\fs24" + gap + " " + Escaped(u"\u2022 ") +
+                    Inline(t.mid(2), lineNo) + "\\par\n";
         } else {
             body += "\\pard\\plain\\qj\\sa120\\fs24" + gap + " " + Inline(t, lineNo) + "\\par\n";
         }

@@ -1,11 +1,11 @@
 #include "catalogue/ui/frmCompBase.h"
 
 #include "catalogue/AdminSettings.h"
+#include "catalogue/CatalogueCopy.h"
 #include "catalogue/DmComponents.h"
 #include "catalogue/ui/CatalogueLook.h"
 #include "catalogue/ui/frmChangePassword.h"
 #include "catalogue/ui/frmInputPassword.h"
-#include "platform/DataFolders.h"
 #include "platform/UiServices.h"
 #include "platform/ui/dbui/DBGrid.h"
 #include "platform/ui/dbui/DBNavigator.h"
@@ -166,6 +166,10 @@ TfrmCompBase::TfrmCompBase(QWidget* parent) : QDialog(parent)
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    btnCopyCatalogue = new QPushButton(QStringLiteral("Сохранить копию каталога..."), this);
+    btnCopyCatalogue->setObjectName(QStringLiteral("btnCopyCatalogue"));
+    btnCopyCatalogue->setToolTip(QStringLiteral("Копия каталога в папке, где её можно изменять"));
+    connect(btnCopyCatalogue, &QPushButton::clicked, this, [this] { btnCopyCatalogueClick(); });
     BitBtn3 = new QPushButton(QStringLiteral("Сменить пароль"), this);
     BitBtn3->setEnabled(false);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -180,6 +184,7 @@ TfrmCompBase::TfrmCompBase(QWidget* parent) : QDialog(parent)
     layout->addWidget(PageControl1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn3);
+    buttons->addWidget(btnCopyCatalogue);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
@@ -209,11 +214,48 @@ void TfrmCompBase::SetDataModule(TdmComponents* dm)
     QString folder;
     if (dm) {
         folder = QStringLiteral("Каталог: ") + QDir::toNativeSeparators(dm->BaseFolder());
-        if (!FolderWritable(dm->BaseFolder()))
+        if (dm->ReadOnly())
             folder += QStringLiteral(" (только чтение)");
     }
     lblCatalogueFolder->setText(folder);
     lblCatalogueFolder->setToolTip(folder);
+}
+
+void TfrmCompBase::btnCopyCatalogueClick()
+{
+    if (!dm_ || !PostPendingEdits())
+        return;
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Папка для копии каталога");
+    request.directory = QDir::homePath();
+    const std::optional<QString> folder = UiServices().chooseFolder(request);
+    if (!folder)
+        return;
+    const TCatalogueCopyResult copied = CopyCatalogue(dm_->BaseFolder(), *folder);
+    if (!copied.ok) {
+        ShowMessage(AppTitle(), copied.message, MsgIcon::Error);
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(*folder));
+    if (ShowMessage(AppTitle(),
+                    QStringLiteral("Каталог скопирован в %1.\nСделать копию каталогом всей лаборатории "
+                                   "(для всех пользователей этого компьютера)?")
+                        .arg(shown),
+                    MsgIcon::Question, mbYes | mbNo, mbNo) != mbYes)
+        return;
+    QString settingsFile;
+    if (SetLabCatalogue(*folder, &settingsFile)) {
+        ShowMessage(AppTitle(),
+                    QStringLiteral("Каталог лаборатории: %1.\nПрограмма возьмёт его при следующем запуске.")
+                        .arg(shown),
+                    MsgIcon::Information);
+        return;
+    }
+    ShowMessage(AppTitle(),
+                QStringLiteral("Нет прав на запись общих настроек %1.\nАдминистратор может добавить в этот "
+                               "файл строки:\n[Lab]\nBaseFolder=%2")
+                    .arg(QDir::toNativeSeparators(settingsFile), QDir::cleanPath(*folder)),
+                MsgIcon::Warning);
 }
 
 void TfrmCompBase::SetPasswordChange(TfrmChangePassword* dialog, const TAdminSettings* settings)

@@ -2,7 +2,8 @@
 // The catalogue editor: editable grids over every catalogue table except the
 // computer templates, the work-area size of the drawing and the change of
 // the administrator password. Records are written when posted; the OK
-// button only closes the window.
+// button only closes the window. Over a read-only catalogue the grids edit
+// nothing and the status bar says so.
 
 #include <QDialog>
 #include <QSize>
@@ -37,6 +38,9 @@ public:
 
     // "Сменить пароль": the password change flow.
     void BitBtn2Click();
+    // "Сохранить копию каталога...": a writable copy in a folder the teacher picks,
+    // offered as the lab-wide catalogue.
+    void btnCopyCatalogueClick();
 
     QTabWidget* PageControl1;
     TDBGrid* grdCableT;
@@ -56,6 +60,7 @@ public:
     QStatusBar* StatusBar1;
     // Which catalogue is being edited, and whether it can be changed at all.
     QLabel* lblCatalogueFolder;
+    QPushButton* btnCopyCatalogue;
 
     // Closing the window in any way first posts what is being edited; a record
     // that cannot be posted keeps the window open.

@@ -4,10 +4,12 @@
 #include "platform/ui/PdfExport.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace qvx {
 
@@ -42,8 +44,17 @@ void TModelPrint::Preview()
 
 void TModelPrint::miPrinterSetupClick()
 {
-    QPageSetupDialog dialog(FPrinter.get(), FWindow);
+    // Qt's print dialog picks the printer and its options; accepting it puts
+    // them into the printer that every later print and preview of the run uses.
+    QPrintDialog dialog(FPrinter.get(), FWindow);
     dialog.setObjectName(QStringLiteral("dlgPrinterSetup"));
+    dialog.setWindowTitle(QStringLiteral("Настройки принтера"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    // Setting up prints nothing: its button confirms the choice.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     UiServices().showModal(&dialog);
 }
 
@@ -85,12 +96,6 @@ bool TModelPrint::miExportPdfClick()
         return false;
     }
     return true;
-}
-
-void TModelPrint::tbtnHelpClick()
-{
-    Prepare();
-    Preview();
 }
 
 }  // namespace qvx

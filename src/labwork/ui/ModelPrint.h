@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands for the print of the physical model: printer
-// setup, preview, print with a progress window, PDF export, and help, which
-// shows the preview of the drawing. Dialogs go through the UI services.
+// setup, preview, print with a progress window and PDF export. Dialogs go
+// through the UI services.
 
 #include "labwork/DrawingReport.h"
 
@@ -33,8 +33,6 @@ public:
     bool miPrintModelClick();
     // "Экспорт в PDF…": a file name, then the page as PDF. False when nothing was written.
     bool miExportPdfClick();
-    // "Справка": the preview of the drawing, the title left as it is.
-    void tbtnHelpClick();
 
 private:
     void Prepare();

@@ -6,18 +6,23 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace qvx {
 
@@ -124,6 +129,27 @@ void TfrmTaskDescript::FormShow()
     reTaskDescript->document()->setDocumentMargin(kViewMargin);
     ScrollBox1->verticalScrollBar()->setValue(0);
     FitViewToDocument();
+    StepByLines();
+}
+
+void TfrmTaskDescript::StepByLines()
+{
+    // The wheel and the arrows move the box by lines of the text, as Qt's own
+    // views do (a notch is QApplication::wheelScrollLines() lines): the
+    // typical line is the median of the document's lines.
+    std::vector<int> heights;
+    const QTextDocument* doc = reTaskDescript->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (const QTextLayout* layout = b.layout())
+            for (int i = 0; i < layout->lineCount(); ++i)
+                heights.push_back(static_cast<int>(std::lround(layout->lineAt(i).height())));
+    int step = QFontMetrics(doc->defaultFont()).lineSpacing();
+    if (!heights.empty()) {
+        std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2),
+                         heights.end());
+        step = heights[heights.size() / 2];
+    }
+    ScrollBox1->verticalScrollBar()->setSingleStep(std::max(step, kScrollStep));
 }
 
 void TfrmTaskDescript::FitViewToDocument()
@@ -170,6 +196,8 @@ TDocumentEntry DocumentEntry(TDocument document)
             return {QStringLiteral(": расчетные данные"), QStringLiteral("calc.rtf")};
         case TDocument::PhysCalc:
             return {QStringLiteral(": расчетные данные"), QStringLiteral("fcalc.rtf")};
+        case TDocument::Guide:
+            return {QStringLiteral(": справка"), QStringLiteral("guide.rtf")};
         case TDocument::Task:
             break;
     }

@@ -19,6 +19,7 @@ public:
     static constexpr int kHeight = 470;
     static constexpr int kViewWidth = 590;
     static constexpr int kViewHeight = 2000;
+    // Until a document is shown; then one line of its text.
     static constexpr int kScrollStep = 4;
 
     explicit TfrmTaskDescript(QWidget* parent = nullptr);
@@ -54,14 +55,15 @@ protected:
 
 private:
     void FitViewToDocument();
+    void StepByLines();
 
     QString FCaptionSuffix;
     QString FFileName;
     QString FProgramFolder;
 };
 
-// The three documents and the commands that show them.
-enum class TDocument { Task, Calc, PhysCalc };
+// The three documents of the work, the user's guide, and the commands that show them.
+enum class TDocument { Task, Calc, PhysCalc, Guide };
 
 struct TDocumentEntry {
     QString captionSuffix;

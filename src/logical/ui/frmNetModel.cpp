@@ -161,7 +161,6 @@ void TfrmNetModel::BuildActions()
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     N4 = new QAction(QStringLiteral("Справка"), this);
     N4->setObjectName(QStringLiteral("N4"));
-    N4->setEnabled(false);  // the help menu item has no action
 
     tbtnDelGroup->setEnabled(false);
     tbtnNewComputer->setEnabled(false);
@@ -188,8 +187,9 @@ void TfrmNetModel::BuildActions()
     document(tbtnTaskDescript, ": текст задания", "task.rtf");
     document(tbtnCalcDescript, ": расчетные данные", "calc.rtf");
     document(tbtnPhysCalc, ": расчетные данные", "fcalc.rtf");
-    // No help file is configured: help opens the order of the logical calculation.
-    document(tbtnHelp, ": расчетные данные", "calc.rtf");
+    // Help is the user's guide, as in the main window.
+    document(tbtnHelp, ": справка", "guide.rtf");
+    document(N4, ": справка", "guide.rtf");
 
     for (QAction* a : {tbtnAbout, mnuAbout}) {
         a->setEnabled(bool(setup_.ShowAbout));
@@ -571,7 +571,10 @@ void TfrmNetModel::mnuOpenProjectClick()
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("Открыть рассчет");
-    request.filter = QStringLiteral("Модель сети (*.NNM)");
+    // What "Сохранить рассчет" wrote (NNC) opens as well as a model file (NNM).
+    request.filter = QStringLiteral(
+        "Рассчет или модель сети (*.NNC *.NNM *.nnc *.nnm);;Рассчет сети (*.NNC *.nnc);;"
+        "Модель сети (*.NNM *.nnm)");
     const std::optional<QString> name = UiServices().openFileName(request);
     if (!name)
         return;

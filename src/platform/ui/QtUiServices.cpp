@@ -105,6 +105,17 @@ std::optional<QString> TQtUiServices::saveFileName(const FileDialogRequest& requ
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> TQtUiServices::chooseFolder(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QColor> TQtUiServices::chooseColor(const QColor& initial)
 {
     const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());

@@ -123,7 +123,7 @@ std::optional<int> AnswerProgramOptions(int argc, char** argv)
     return std::nullopt;
 }
 
-int RunProgram(QApplication& app)
+int RunProgram(QApplication& app, std::function<void(TfrmMain&)> whenShown)
 {
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     // Message-box buttons and Qt's own dialogs speak the program's language.
@@ -233,7 +233,9 @@ int RunProgram(QApplication& app)
     frmMain->show();
     // A file given on the command line (a double click in the file manager)
     // opens once the window is up, as the open command would open it.
-    if (const QString given = GivenFile(QCoreApplication::arguments()); !given.isEmpty())
+    if (whenShown)
+        QTimer::singleShot(0, frmMain.get(), [&frmMain, &whenShown] { whenShown(*frmMain); });
+    else if (const QString given = GivenFile(QCoreApplication::arguments()); !given.isEmpty())
         QTimer::singleShot(0, frmMain.get(), [&frmMain, given] {
             if (TLabWorkFlow* flow = frmMain->LabWorkFlow())
                 flow->OpenGivenFile(given);

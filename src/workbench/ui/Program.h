@@ -2,11 +2,14 @@
 // The program's run: Qt's Russian texts, the real dialogs, then the windows
 // and the data module in their start-up order, kept until the main window closes.
 
+#include <functional>
 #include <optional>
 
 class QApplication;
 
 namespace qvx {
+
+class TfrmMain;
 
 // The options a user may give the program, looked at before any window exists
 // (so --help works without a display): --help and --version print and answer
@@ -15,7 +18,9 @@ namespace qvx {
 std::optional<int> AnswerProgramOptions(int argc, char** argv);
 
 // Runs the program in app and answers its exit code. A file named on the
-// command line is opened once the main window shows.
-int RunProgram(QApplication& app);
+// command line is opened once the main window shows. whenShown, for tools
+// that work with the program's own windows (the build's screenshot), runs
+// then instead.
+int RunProgram(QApplication& app, std::function<void(TfrmMain&)> whenShown = {});
 
 }  // namespace qvx

@@ -226,6 +226,7 @@ bool TfrmItemProperty::Execute(TWorkbenchController& controller, TDrawingItem it
 
 bool ShowItemProperties(TfrmItemProperty& dialog, TWorkbenchController& controller)
 {
+    const auto edit = controller.BeginStep(step::Properties());
     return dialog.Execute(controller, controller.ContextItem());
 }
 

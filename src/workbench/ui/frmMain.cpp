@@ -70,6 +70,15 @@ protected:
     void nextCheckState() override {}
 };
 
+// The platform's key for a command, or the usual one where it has none.
+void StandardKeys(QAction* action, QKeySequence::StandardKey key, const QKeySequence& usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys = {usual};
+    action->setShortcuts(keys);
+}
+
 QString CaptionSuffix()
 {
     return QStringLiteral(": физическое проектирование сети");
@@ -159,8 +168,21 @@ void TfrmMain::CreateMenu()
     mnuFile->addSeparator();
     mnuExit = command(mnuFile, "mnuExit", QStringLiteral("Выход"));
     mnuExit->setEnabled(true);
-    mnuExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    StandardKeys(mnuExit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The classic key first, as the menu shows it.
+    mnuExit->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_F4)} + mnuExit->shortcuts());
     connect(mnuExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+
+    mnuEdit = menu("mnuEdit", QStringLiteral("Правка"));
+    mnuUndo = command(mnuEdit, "mnuUndo", QStringLiteral("Отменить"));
+    mnuUndo->setShortcut(QKeySequence::Undo);
+    mnuRedo = command(mnuEdit, "mnuRedo", QStringLiteral("Повторить"));
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    StandardKeys(mnuOpenProject, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    StandardKeys(mnuSaveProject, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    StandardKeys(mnuSaveProjectAs, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    StandardKeys(mnuPrint, QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     mnuNet = menu("mnuNet", QStringLiteral("Сеть"));
     mnuNet->menuAction()->setVisible(false);
@@ -376,15 +398,18 @@ void TfrmMain::WireDesktop()
         ShowItemProperties();
     });
     FModelPrint = std::make_unique<TModelPrint>(*FDesktop, this);
-    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, tbtnNetReport, tbtnHelp, mnuHelp})
+    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, tbtnNetReport})
         a->setEnabled(true);
     connect(mnuPrinterSetup, &QAction::triggered, this, [this] { FModelPrint->miPrinterSetupClick(); });
     connect(mnuPreview, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
     connect(tbtnNetReport, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
     connect(mnuPrint, &QAction::triggered, this, [this] { FModelPrint->miPrintModelClick(); });
     connect(mnuExportPdf, &QAction::triggered, this, [this] { FModelPrint->miExportPdfClick(); });
-    connect(tbtnHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
-    connect(mnuHelp, &QAction::triggered, this, [this] { FModelPrint->tbtnHelpClick(); });
+    // The edit menu follows the drawing's history.
+    connect(mnuUndo, &QAction::triggered, this, [this] { FController->mnuUndoClick(); });
+    connect(mnuRedo, &QAction::triggered, this, [this] { FController->mnuRedoClick(); });
+    FController->History().OnChanged = [this] { ShowUndoState(); };
+    ShowUndoState();
     // Enabled once the domains are plugged in (SetDomainMembers).
     connect(tbtnShowTraffic, &QAction::triggered, this, [this] { FController->tbtnShowTrafficClick(); });
     ShowDownTool();
@@ -473,6 +498,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    FController->History().Forget();
     emit Closed();
 }
 
@@ -481,6 +507,17 @@ QMenu* TfrmMain::createPopupMenu()
     // The toolbars are shown and hidden from the "Окна" menu only, so its
     // check marks stay true.
     return nullptr;
+}
+
+void TfrmMain::ShowUndoState()
+{
+    const TDrawingHistory& history = FController->History();
+    const QString undo = history.UndoName();
+    const QString redo = history.RedoName();
+    mnuUndo->setEnabled(!undo.isEmpty());
+    mnuUndo->setText(undo.isEmpty() ? QStringLiteral("Отменить") : QStringLiteral("Отменить: ") + undo);
+    mnuRedo->setEnabled(!redo.isEmpty());
+    mnuRedo->setText(redo.isEmpty() ? QStringLiteral("Повторить") : QStringLiteral("Повторить: ") + redo);
 }
 
 // ----- tool buttons and placing -----

@@ -154,6 +154,8 @@ public:
     void tbtnTaskDescriptClick();
     void tbtnCalcDescriptClick();
     void tbtnPhysCalcClick();
+    // "Помощь": the user's guide in the document viewer.
+    void tbtnHelpClick();
     // ----- analysis -----
     // The joined analysis, for the commands that read or replace the drawing:
     // a project read runs `auto a = Analysis()->BeginUserAction();
@@ -214,6 +216,7 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
+    void ShowUndoState();
     void ConnectLabWorkCommands();
     void JoinLabWork();
     void JoinAnalysis(const TMainWindows& before);
@@ -261,6 +264,9 @@ private:
     QAction* mnuExportPdf = nullptr;
     QAction* miVariantBase = nullptr;
     QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
     QMenu* mnuNet = nullptr;
     QAction* mnuFirstNetInfo = nullptr;
     QMenu* mnuWindows = nullptr;

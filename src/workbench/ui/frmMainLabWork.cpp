@@ -38,6 +38,8 @@ void TfrmMain::ConnectLabWorkCommands()
     connect(tbtnTaskDescript, &QAction::triggered, this, &TfrmMain::tbtnTaskDescriptClick);
     connect(tbtnCalcDescript, &QAction::triggered, this, &TfrmMain::tbtnCalcDescriptClick);
     connect(tbtnPhysCalc, &QAction::triggered, this, &TfrmMain::tbtnPhysCalcClick);
+    for (QAction* a : {tbtnHelp, mnuHelp})
+        connect(a, &QAction::triggered, this, &TfrmMain::tbtnHelpClick);
     for (QAction* a : {mnuAbout, tbtnAbout})
         connect(a, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
 }
@@ -69,7 +71,7 @@ void TfrmMain::JoinLabWork()
     for (QAction* a : {mnuNewProject, tbtnControl, tbtnNewProject, mnuOpenProject, tbtnLoadProject,
                        mnuSaveProject, tbtnSaveProject, mnuSaveProjectAs, tbtnBackToCalc})
         a->setEnabled(flow);
-    for (QAction* a : {tbtnTaskDescript, tbtnCalcDescript, tbtnPhysCalc})
+    for (QAction* a : {tbtnTaskDescript, tbtnCalcDescript, tbtnPhysCalc, tbtnHelp, mnuHelp})
         a->setEnabled(w.frmTaskDescript != nullptr);
     for (QAction* a : {mnuAbout, tbtnAbout})
         a->setEnabled(w.frmSplash != nullptr);
@@ -97,6 +99,12 @@ void TfrmMain::tbtnPhysCalcClick()
 {
     if (FWindows.frmTaskDescript)
         ShowDocument(*FWindows.frmTaskDescript, TDocument::PhysCalc);
+}
+
+void TfrmMain::tbtnHelpClick()
+{
+    if (FWindows.frmTaskDescript)
+        ShowDocument(*FWindows.frmTaskDescript, TDocument::Guide);
 }
 
 }  // namespace qvx
