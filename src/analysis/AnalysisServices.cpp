@@ -209,9 +209,68 @@ void TAnalysisServices::RefreshCableListNow(bool keepRows, const TFlowline* exce
     cables_.RefreshCableList(desktop_, anyLink ? Catalogue() : none, keepRows, except);
 }
 
-void TAnalysisServices::OnAfterCreateFigure(TDrawingItem)
+void TAnalysisServices::OnAfterCreateFigure(TDrawingItem sender)
 {
+    if (actionDepth_ == 0 && !stale_ && ExtendDomains(sender)) {
+        // Captions changed since the last rebuild show as a rebuild shows them.
+        for (std::size_t d = 0; d < tree_.Domains().size(); ++d)
+            for (TDomainNode& member : tree_.Domain(d).Children)
+                if (member.Data && member.Text != member.Data->Caption())
+                    member.Text = member.Data->Caption();
+        ++rebuilds_;
+        tree_.Changed();
+        return;
+    }
     DomainListChanged();
+}
+
+bool TAnalysisServices::ExtendDomains(TDrawingItem item)
+{
+    // Domains are the connected parts among visible computers and hubs, each
+    // opened by its first member in component order and listing its members
+    // in that order; what follows keeps exactly that.
+    const auto member = [](const TFlowchart* f) {
+        return f && f->Visible() && IsComputerOrHub(NodeKindOf(f));
+    };
+    const TFlowchart* last = desktop_.Figures().back();
+    if (TFlowchart* figure = item.Figure) {
+        if (!member(figure))
+            return desktop_.LinkCount(figure, nullptr) == 0;
+        // Made last and alone: a domain of its own, the last one.
+        if (figure != last || desktop_.LinkCount(figure, nullptr) != 0)
+            return false;
+        tree_.AddMember(tree_.AddDomain(QStringLiteral("Domain ") + QString::number(tree_.Domains().size())),
+                        *figure);
+        return true;
+    }
+    const TFlowline* link = item.Link;
+    if (!link || !link->Live)
+        return false;
+    TFlowchart* a = link->GateA;
+    TFlowchart* b = link->GateB;
+    // A link to a switch or a repeater joins no domains.
+    if (!member(a) || !member(b))
+        return a && b;
+    const TDomainNode* da = tree_.DomainOf(a);
+    const TDomainNode* db = tree_.DomainOf(b);
+    if (!da || !db)
+        return false;
+    if (da == db)
+        return true;
+    // Two domains become one: plain when one of them is the last domain and
+    // holds only the last figure, which then joins the other at its end.
+    const auto& domains = tree_.Domains();
+    const TDomainNode& lastDomain = domains.back();
+    if (lastDomain.Children.size() != 1 || lastDomain.Children.front().Data != last)
+        return false;
+    const TDomainNode* other = &lastDomain == da ? db : &lastDomain == db ? da : nullptr;
+    if (!other)
+        return false;
+    TFlowchart* joining = const_cast<TFlowchart*>(last);
+    const std::size_t at = std::size_t(other - domains.data());
+    tree_.RemoveLastDomain();
+    tree_.AddMember(tree_.Domain(at), *joining);
+    return true;
 }
 
 void TAnalysisServices::OnAfterDeleteFigure(TDrawingItem)

@@ -67,6 +67,9 @@ public:
 
     // ----- desktop events -----
     // A figure was created or a pulled link kept (not while a project is read).
+    // Where the new domains are plain to see (a figure made last stands
+    // alone; a link joins the last one's domain to another, or leaves the
+    // domains as they are) the tree follows without a rebuild.
     void OnAfterCreateFigure(TDrawingItem sender);
     // A figure or a link was deleted.
     void OnAfterDeleteFigure(TDrawingItem sender);
@@ -134,6 +137,8 @@ public:
 private:
     class TCatalogueWatch;
     void RebuildNow();
+    // The tree after one new item without a rebuild; false where it needs one.
+    bool ExtendDomains(TDrawingItem item);
     // What the outermost user action left to do.
     void ActionEnded();
     void RefreshCableListNow(bool keepRows, const TFlowline* except);

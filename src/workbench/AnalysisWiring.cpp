@@ -12,6 +12,7 @@ void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services)
     if (!services) {
         controller.SetAdmitLink({});
         controller.SetRebuildDomainList({});
+        controller.SetItemCreated({});
         controller.SetRefreshCableList({});
         controller.SetUpdateDeviceHint({});
         controller.SetBeginUserAction({});
@@ -22,6 +23,7 @@ void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services)
         return s.AdmitLink(link, a, b, fresh);
     });
     controller.SetRebuildDomainList([&s] { s.DomainListChanged(); });
+    controller.SetItemCreated([&s](TDrawingItem item) { s.OnAfterCreateFigure(item); });
     controller.SetRefreshCableList(
         [&s](bool keepRows, const TFlowline* except) { s.RefreshCableList(keepRows, except); });
     controller.SetUpdateDeviceHint(

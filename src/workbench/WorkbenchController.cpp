@@ -175,14 +175,16 @@ void TWorkbenchController::DrawingDesktop1CreateFigure(int X, int Y)
     RenewHint(figure, nullptr);
 }
 
-void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem)
+void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem Sender)
 {
     if (FSession.LoadingProject())
         return;
     // Shift held at the press places several in a row.
     if (!(FLastClickShift & Qt::ShiftModifier))
         tbtnDesignClick(TPlacingTool::Design);
-    if (FRebuildDomainList)
+    if (FItemCreated)
+        FItemCreated(Sender);
+    else if (FRebuildDomainList)
         FRebuildDomainList();
 }
 

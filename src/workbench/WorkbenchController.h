@@ -114,6 +114,8 @@ public:
     using TAdmitLink = std::function<int(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)>;
     void SetAdmitLink(TAdmitLink f) { FAdmitLink = std::move(f); }
     void SetRebuildDomainList(std::function<void()> f) { FRebuildDomainList = std::move(f); }
+    // A figure was placed or a pulled link kept; unset: the domain list is rebuilt.
+    void SetItemCreated(std::function<void(TDrawingItem)> f) { FItemCreated = std::move(f); }
     // Brings the used-cable list up to date; `except` is a link being deleted that no longer counts.
     using TRefreshCableList = std::function<void(bool keepRows, const TFlowline* except)>;
     void SetRefreshCableList(TRefreshCableList f) { FRefreshCableList = std::move(f); }
@@ -169,6 +171,7 @@ private:
     std::function<void(TDrawingItem)> FItemDeleted;
     TAdmitLink FAdmitLink;
     std::function<void()> FRebuildDomainList;
+    std::function<void(TDrawingItem)> FItemCreated;
     TRefreshCableList FRefreshCableList;
     TBeginUserAction FBeginUserAction;
     TUpdateHint FUpdateDeviceHint;
