@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -130,6 +131,20 @@ QString FormatGrouped2(long double value, QChar groupSeparator)
     bool scientific = false;
     const QString plain = Fixed2Precision7(value, scientific);
     return scientific ? plain : InsertDigitGroups(plain, groupSeparator);
+}
+
+QString FormatFileSize(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + QStringLiteral(" байт");
+    static const char16_t* const kUnits[] = {u"КБ", u"МБ", u"ГБ", u"ТБ", u"ПБ", u"ЭБ"};
+    double value = double(bytes);
+    int unit = -1;
+    while (value >= 1024 && unit + 1 < int(std::size(kUnits))) {
+        value /= 1024;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1) + u' ' + QString::fromUtf16(kUnits[unit]);
 }
 
 }  // namespace qvx

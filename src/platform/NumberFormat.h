@@ -33,4 +33,8 @@ QString InsertDigitGroups(const QString& fixedText, QChar groupSeparator);
 // Two decimals, no grouping: 1234.5 -> "1234.50", 1234567.891 -> "1234568.00".
 QString FormatFixed2(long double value);
 
+// A file size as the file dialogs show it, in Russian units of 1024:
+// 512 -> "512 байт", 1536 -> "1.5 КБ", 3 * 1024 * 1024 -> "3.0 МБ".
+QString FormatFileSize(qint64 bytes);
+
 }  // namespace qvx

@@ -199,6 +199,8 @@ void TDrawingHistory::Commit(const QString& name)
     if (FStack.Push(name.isEmpty() ? step::Change() : name, Snapshot(FDesktop))) {
         ++FChangeCount;
         Changed();
+        if (OnStep)
+            OnStep();
     } else {
         // An action that changed nothing (a refused link, a drag back to
         // where it began) leaves the drawing as modified as it was.
@@ -219,6 +221,8 @@ void TDrawingHistory::Show(const QByteArray& state)
     if (OnRestored)
         OnRestored();
     Changed();
+    if (OnStep)
+        OnStep();
 }
 
 bool TDrawingHistory::Undo()

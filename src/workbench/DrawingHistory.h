@@ -97,6 +97,8 @@ public:
     // (their addresses only, for windows that showed them), the items are new.
     std::function<void(const std::vector<TFlowchart*>& gone)> OnCleared;
     std::function<void()> OnRestored;
+    // A step was recorded, undone or redone.
+    std::function<void()> OnStep;
 
 private:
     class TToken;

@@ -4,6 +4,8 @@
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalBlock.h"
 #include "logical/LogicalModel.h"
+#include "platform/TextEscape.h"
+#include "workbench/Recovery.h"
 #include "workbench/WorkbenchController.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,10 @@ TLabWorkFlow::TLabWorkFlow(TWorkbenchController& controller, TLogicalModel& mode
 
 TLabWorkFlow::~TLabWorkFlow()
 {
+    // A clean exit: the recovery file goes with the writer.
+    if (FRecovery)
+        FController.History().OnStep = nullptr;
+    FRecovery.reset();
     FController.SetLogicalModel(nullptr);
     FController.SetSaveProject({});
 }
@@ -98,6 +104,7 @@ void TLabWorkFlow::mnuNewProjectClick()
         FController.History().Reset();
         RebuildLists();
     }
+    UpdateRecovery();
 
     // No cancel from here on: a dialog closed by its window button goes on
     // with the texts and the record as they are.
@@ -133,6 +140,7 @@ bool TLabWorkFlow::WriteProjectFile(const QString& name)
         ShowError(result.message);
     else
         FController.History().MarkSaved();
+    UpdateRecovery();
     return result.ok;
 }
 
@@ -247,6 +255,80 @@ void TLabWorkFlow::LoadProject(const QString& fileName)
     FController.History().Reset();
     FModel.SetModified(false);
     RebuildLists();
+    UpdateRecovery();
+}
+
+// ----- recovery -----
+
+void TLabWorkFlow::StartRecovery(const QString& folder)
+{
+    OfferRecovery(folder);
+    TLabSession& session = FController.Session();
+    FRecovery = std::make_unique<TRecoveryWriter>(
+        folder, [this, &session] { return ProjectFileBytes(FController.Desktop(), session, FModel); },
+        [&session] {
+            TRecoveryFacts facts;
+            facts.ProjectFileName = session.ProjectFileName();
+            facts.ProjectSaved = session.ProjectSaved();
+            facts.Family = session.TypedFamily();
+            facts.Group = session.TypedGroup();
+            return facts;
+        },
+        [this] { return FController.ProjectModified(); });
+    FController.History().OnStep = [this] { FRecovery->Step(); };
+    // Restored work is unsaved work of this run from the start.
+    UpdateRecovery();
+}
+
+void TLabWorkFlow::UpdateRecovery()
+{
+    if (FRecovery)
+        FRecovery->Update();
+}
+
+bool TLabWorkFlow::RecoveryReadable(const TRecoveryEntry& entry) const
+{
+    if (entry.Facts.ProjectFileName.isEmpty())
+        return false;
+    // Read whole into a scratch drawing and model first: a damaged file is never opened half.
+    TDrawingDesktop scratch;
+    TLogicalModel model;
+    model.TaskTable = FModel.TaskTable;
+    TProjectContents contents;
+    return ReadProjectFile(entry.ProjectPath(), scratch, model, contents, entry.Facts.ProjectFileName).ok;
+}
+
+void TLabWorkFlow::OfferRecovery(const QString& folder)
+{
+    for (const TRecoveryEntry& entry : TRecoveryWriter::Leftovers(folder)) {
+        if (!RecoveryReadable(entry)) {
+            const QString aside = TRecoveryWriter::SetAside(entry);
+            ShowError(QStringLiteral("Файл восстановления работы повреждён и не открыт. Он сохранён как ") +
+                      EscapeUnprintable(aside) + QStringLiteral("."));
+            continue;
+        }
+        const MsgButton answer = ShowMessage(QCoreApplication::applicationName(),
+                                             RecoveryQuestion(entry.Facts), MsgIcon::Question, mbYes | mbNo);
+        if (answer == mbYes) {
+            if (!FController.CheckOldProject())
+                continue;
+            RestoreRecovery(entry);
+        }
+        TRecoveryWriter::Discard(entry);
+    }
+}
+
+void TLabWorkFlow::RestoreRecovery(const TRecoveryEntry& entry)
+{
+    LoadProject(entry.ProjectPath());
+    TLabSession& session = FController.Session();
+    // The work goes on under its own name, as unsaved as it was.
+    session.SetProjectFileName(entry.Facts.ProjectFileName);
+    session.SetProjectSaved(entry.Facts.ProjectSaved);
+    FController.History().ResetUnsaved();
+    FModel.SetModified(true);
+    Run(FWindows.InvalidateCaption);
+    UpdateRecovery();
 }
 
 }  // namespace qvx

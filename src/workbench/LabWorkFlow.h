@@ -10,11 +10,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace qvx {
 
 class TLogicalModel;
+class TRecoveryWriter;
 class TWorkbenchController;
+struct TRecoveryEntry;
 
 // What the flows show and change outside the model; an unset one is skipped.
 struct TLabWorkWindows {
@@ -62,6 +65,13 @@ public:
     // "Сохранить копию".
     void mnuSaveProjectAsClick();
 
+    // ----- recovery -----
+    // Offers what programs that are no longer running left in `folder`
+    // (a damaged one is reported and set aside), then keeps this run's
+    // unsaved work recoverable there until a save or a clean exit.
+    void StartRecovery(const QString& folder);
+    TRecoveryWriter* Recovery() const { return FRecovery.get(); }
+
     // The file dialogs as the flows ask them.
     static FileDialogRequest SaveDialog1(const QString& fileName);
     static FileDialogRequest OpenDialog1(const QString& fileName);
@@ -74,10 +84,16 @@ private:
     void ShowError(const QString& text) const;
     void RebuildLists();
     void ForgetHistoryAfterFailedRead();
+    void OfferRecovery(const QString& folder);
+    bool RecoveryReadable(const TRecoveryEntry& entry) const;
+    void RestoreRecovery(const TRecoveryEntry& entry);
+    // The recovery file follows the project's modified state.
+    void UpdateRecovery();
 
     TWorkbenchController& FController;
     TLogicalModel& FModel;
     TLabWorkWindows FWindows;
+    std::unique_ptr<TRecoveryWriter> FRecovery;
 };
 
 }  // namespace qvx

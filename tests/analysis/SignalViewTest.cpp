@@ -1,5 +1,6 @@
 // The signal view: the scope's picture (grid, base line, trace) on its image,
 // the level computation with a fixed random source, and the signal window.
+#include "../support/TextInk.h"
 #include "analysis/ScopePicture.h"
 #include "analysis/SignalLevel.h"
 #include "analysis/ui/Scope.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -248,7 +250,18 @@ TEST_F(SignalViewTest, shouldOpenPausedAtTheLowestLevelAndStopWhenHidden)
 {
     TfrmShowSignal frm(domains, random);
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("Форма сигнала"));
-    EXPECT_EQ(frm.size(), QSize(317, 162));
+    // The bottom strip holds its label whole (it grows when the font needs it).
+    QLabel& label = *frm.Label1;
+    EXPECT_EQ(frm.size(), QSize(317, 128 + frm.Panel3->height()));
+    EXPECT_GE(frm.Panel3->height(), 34);
+    EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+    EXPECT_LE(label.geometry().bottom(), frm.Panel3->height() - 1);
+    const QRect ink =
+        test::InkBounds(test::Rendered(label), label.rect(), label.palette().color(QPalette::Window));
+    // A label has no margin: its text may start at its left edge, but no line
+    // may touch its top or bottom.
+    EXPECT_TRUE(test::InkIsWhole(ink, label.rect().adjusted(-1, 0, 1, 0), 50))
+        << ink.top() << ".." << ink.bottom() << " in " << label.height();
     EXPECT_EQ(frm.Figure(), nullptr);
     EXPECT_EQ(frm.scpSignal->geometry(), QRect(1, 1, 201, 124));
     EXPECT_EQ(frm.scpSignal->Baseline(), 40);

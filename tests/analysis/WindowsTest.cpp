@@ -65,7 +65,10 @@ TEST(TfrmUsedCable, shouldPaintSwatchesAndFollowPagesAndClosing)
     ASSERT_EQ(w.sgCableMark->model()->rowCount(), 2);
     EXPECT_EQ(w.sgCableMark->model()->headerData(2, Qt::Horizontal).toString(), "Задержка(бит/м)");
     EXPECT_EQ(w.sgCableMark->model()->index(1, 2).data().toString(), "2");
-    EXPECT_EQ(w.sgCableMark->columnWidth(1), 140);
+    // The delay title is shown whole; the mark column gives up the room it takes.
+    QHeaderView& header = *w.sgCableMark->horizontalHeader();
+    EXPECT_GE(w.sgCableMark->columnWidth(2), std::max(100, header.sectionSizeHint(2)));
+    EXPECT_EQ(w.sgCableMark->columnWidth(1) + w.sgCableMark->columnWidth(2), 240);
     EXPECT_TRUE(w.sgCableMark->selectionModel()->selectedIndexes().isEmpty());
 
     w.show();

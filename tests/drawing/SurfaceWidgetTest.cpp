@@ -6,7 +6,9 @@
 
 #include "platform/ui/SurfaceWidget.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace qvx::test {
 namespace {
@@ -41,6 +43,23 @@ TEST_F(SurfaceWidgetTest, mouseEventsMoveFiguresAndTheWidgetFollowsTheSheet)
     QImage shown(widget.size(), QImage::Format_RGB32);
     widget.render(&shown);
     EXPECT_EQ(shown, sheet.Render());
+}
+
+TEST_F(SurfaceWidgetTest, tooltipShowsADeviceHintLineByLineWithoutItsCarriageReturns)
+{
+    TSurfaceWidget widget(sheet);
+    widget.show();
+    TFlowchart* hub = Add(100, 100);
+    const QString stored =
+        QStringLiteral("Модель: HUB-8TP\n\rСвободно UTP:7\n\rСвободно BNC:0\n\rСвободно TX:0");
+    hub->SetHint(stored);
+    const QPoint at(120, 120);
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &help);
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("Модель: HUB-8TP\nСвободно UTP:7\nСвободно BNC:0\nСвободно TX:0"));
+    EXPECT_EQ(hub->Hint(), stored);  // the stored text stays as it is
+    QToolTip::hideText();
 }
 
 }  // namespace

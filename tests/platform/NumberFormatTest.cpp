@@ -62,3 +62,18 @@ TEST(NumberFormat, twoDecimalsWithPrecision7AndGrouping)
     }
     EXPECT_EQ(FormatGrouped2(1234.5L, QChar(0x00A0)), QString::fromUtf8("1\u00A0234.50"));
 }
+
+TEST(NumberFormat, fileSizesInRussianUnits)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 байт"},
+        {1023, "1023 байт"},
+        {1024, "1.0 КБ"},
+        {1536, "1.5 КБ"},
+        {3 << 20, "3.0 МБ"},
+        {qint64(5) << 30, "5.0 ГБ"},
+        {qint64(1) << 62, "4.0 ЭБ"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(FormatFileSize(bytes), QString::fromUtf8(text)) << bytes;
+}

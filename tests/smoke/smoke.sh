@@ -23,6 +23,8 @@ export QT_QPA_PLATFORM=xcb
 # A sanitized build checks leaks at exit; those of system libraries are not ours.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$work"
+# Recovery files of the run stay in the work folder, never the user's own.
+export XDG_STATE_HOME="$work/state"
 if [ -n "$project" ]; then
   "$program" "$project" >"$work/program.log" 2>&1 &
 else

@@ -4,6 +4,7 @@
 
 #include "../catalogue_ui/CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TextInk.h"
 
 #include "catalogue/ui/CatalogueLook.h"
 #include "catalogue/ui/fmeCableProperty.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -181,7 +183,18 @@ TEST_F(ItemPropertyTest, shouldShowTheItemWithTheFrameOfItsKindAndFreeItOnClosin
              std::vector<int> widths;
              for (const TColumn& c : d.HubFrame()->DBGrid1->Columns())
                  widths.push_back(c.Width);
-             EXPECT_EQ(widths, (std::vector<int>{140, 31, 45, 31, 45, 31, 45}));
+             EXPECT_EQ(widths, (std::vector<int>{125, 31, 45, 31, 45, 31, 45}));
+             // Every title is shown whole, and the columns fit the grid.
+             TDBGrid& grid = *d.HubFrame()->DBGrid1;
+             QHeaderView& header = *grid.horizontalHeader();
+             int total = 0;
+             for (int c = 0; c < header.count(); ++c) {
+                 SCOPED_TRACE(grid.model()->headerData(c, Qt::Horizontal).toString().toStdString());
+                 EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c));
+                 EXPECT_GE(header.sectionSize(c), widths[std::size_t(c)]);
+                 total += header.sectionSize(c);
+             }
+             EXPECT_LE(total, grid.viewport()->width());
          }},
         {"switch",
          sw,
@@ -214,16 +227,31 @@ TEST_F(ItemPropertyTest, shouldShowTheItemWithTheFrameOfItsKindAndFreeItOnClosin
                 EXPECT_EQ(d.windowTitle(), QStringLiteral("Характеристики"));
                 EXPECT_EQ(d.size(), QSize(442, 250));
                 EXPECT_EQ(d.lblName->text(), QStringLiteral("Название компонента"));
-                EXPECT_EQ(d.lblName->geometry(), QRect(56, 8, 132, 21));
+                // The label fields grow to their texts; the edits keep the right edge.
+                EXPECT_EQ(d.lblName->geometry().topLeft(), QPoint(56, 8));
+                EXPECT_GE(d.lblName->width(), 132);
+                EXPECT_EQ(d.lblName->height(), 21);
+                EXPECT_EQ(d.lblLongName->geometry(), d.lblName->geometry().translated(0, 21));
                 EXPECT_EQ(d.lblLongName->text(), QStringLiteral("Идентификатор"));
-                EXPECT_EQ(d.edName->geometry(), QRect(190, 8, 246, 21));
+                for (QLineEdit* label : {d.lblName, d.lblLongName}) {
+                    SCOPED_TRACE(label->text().toStdString());
+                    const QRect inner = label->rect().adjusted(2, 2, -2, -2);
+                    const QRect ink = test::InkBounds(test::Rendered(*label), inner,
+                                                      label->palette().color(QPalette::Base));
+                    EXPECT_TRUE(
+                        test::InkIsWhole(ink, inner, test::LeastInkWidth(label->font(), label->text())))
+                        << ink.left() << ".." << ink.right() << " in " << inner.width();
+                }
+                EXPECT_EQ(d.edName->geometry(), QRect(d.lblName->geometry().right() + 3, 8,
+                                                      436 - d.lblName->geometry().right() - 3, 21));
                 EXPECT_TRUE(d.edName->isReadOnly());
                 EXPECT_EQ(d.edName->palette().color(QPalette::Base), ColorToQColor(clSilver));
-                EXPECT_EQ(d.edLongName->geometry(), QRect(190, 29, 246, 21));
+                EXPECT_EQ(d.edLongName->geometry(), d.edName->geometry().translated(0, 21));
                 EXPECT_FALSE(d.edLongName->isReadOnly());
                 EXPECT_EQ(d.edLongName->palette().color(QPalette::Base), ColorToQColor(14680063));
                 EXPECT_EQ(d.btnOK->geometry(), QRect(272, 218, 75, 25));
                 EXPECT_EQ(d.btnCancel->geometry(), QRect(356, 218, 75, 25));
+                EXPECT_EQ(d.btnCancel->text(), QStringLiteral("Отмена"));
                 EXPECT_EQ(d.pnlPicture->geometry(), QRect(6, 2, 46, 46));
                 EXPECT_FALSE(d.imgPicture->pixmap().isNull());
                 EXPECT_EQ(d.edName->text(), c.kindName);

@@ -10,9 +10,16 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +81,42 @@ TEST(QtDialogsTest, shouldAskTheCloseQuestionWithRussianButtons)
     want.sort();
     EXPECT_EQ(ui->buttons, want);
     EXPECT_EQ(ui->defaultButton, QStringLiteral("Да"));
+}
+
+// The file dialogs in Russian where Qt's catalogue has no text: the kinds of
+// the type column and the sizes (Qt formats those in the system's locale).
+TEST(QtDialogsTest, shouldShowFileKindsAndSizesInRussian)
+{
+    const RussianQt russian;
+    ASSERT_NE(russian.translator, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("work.npr")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    const QAbstractFileIconProvider kinds;
+    EXPECT_EQ(kinds.type(QFileInfo(dir.filePath(QStringLiteral("sub")))), QStringLiteral("Папка"));
+
+    QFileDialog dialog;
+    TQtUiServices::PrepareFileDialog(dialog);
+    EXPECT_NE(qobject_cast<TRussianFileSizes*>(dialog.proxyModel()), nullptr);
+
+    QFileSystemModel files;
+    QSignalSpy loaded(&files, &QFileSystemModel::directoryLoaded);
+    const QModelIndex root = files.setRootPath(dir.path());
+    ASSERT_TRUE(loaded.wait(5000));
+    TRussianFileSizes sizes;
+    sizes.setSourceModel(&files);
+    const QModelIndex work = sizes.mapFromSource(files.index(file.fileName()));
+    ASSERT_TRUE(work.isValid());
+    EXPECT_EQ(sizes.index(work.row(), 1, work.parent()).data().toString(), QStringLiteral("1.5 КБ"));
+    const QModelIndex sub = sizes.mapFromSource(files.index(dir.filePath(QStringLiteral("sub"))));
+    EXPECT_EQ(sizes.index(sub.row(), 1, sub.parent()).data().toString(), QString());
+    EXPECT_EQ(sizes.index(sub.row(), 2, sub.parent()).data().toString(), QStringLiteral("Папка"));
+    Q_UNUSED(root);
 }
 
 TEST(QtDialogsTest, shouldAnswerNullWhereNoCatalogueIs)

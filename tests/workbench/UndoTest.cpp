@@ -2,12 +2,12 @@
 // through the controller with the analysis on the shipped catalogue undone
 // and redone byte for byte, and Modified following the saved state.
 
+#include "../logical/LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "TestDrawings.h"
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CableList.h"
-#include "catalogue/CatalogueBuilder.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -121,20 +121,6 @@ public:
 
 private:
     std::mt19937& FRng;
-};
-
-// The shipped catalogue, built into a temporary program folder.
-struct TShippedCatalogue {
-    QTemporaryDir dir;
-    std::unique_ptr<TdmComponents> dm;
-    TShippedCatalogue()
-    {
-        QString error;
-        EXPECT_TRUE(
-            MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
-            << qPrintable(error);
-        dm = std::make_unique<TdmComponents>(dir.path());
-    }
 };
 
 // A random network on a sheet, handled by the controller with the analysis
@@ -333,7 +319,7 @@ private:
 
 class DrawingUndoTest : public ::testing::Test {
 protected:
-    TShippedCatalogue catalogue;
+    test::TShippedCatalogue catalogue;
 };
 
 TEST_F(DrawingUndoTest, shouldUndoAndRedoRandomUserActionsByteForByte)

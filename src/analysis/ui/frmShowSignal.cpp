@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qvx {
 
 namespace {
@@ -103,23 +105,29 @@ TfrmShowSignal::TfrmShowSignal(std::shared_ptr<const IDomainMembers> domains,
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Panel3->setGeometry(0, kClientHeight - kBottomHeight, kClientWidth, kBottomHeight);
     Label1 = new QLabel(QStringLiteral("Пропускная способность домена :"), Panel3);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    Label1->setGeometry(4, 1, 118, 32);
+    // The two lines of the label in the system's font may not fit the designed
+    // strip: the strip, and the window with it, grows to hold them whole.
+    const int labelHeight = std::max(32, Label1->heightForWidth(118));
+    const int bottomHeight = std::max(kBottomHeight, labelHeight + 2);
+    Panel3->setGeometry(0, kClientHeight - kBottomHeight, kClientWidth, bottomHeight);
+    setFixedSize(kClientWidth, kClientHeight - kBottomHeight + bottomHeight);
+    Label1->setGeometry(4, 1, 118, labelHeight);
+    const int middle = bottomHeight / 2;
     cbDomainSpeed = new QComboBox(Panel3);
     cbDomainSpeed->setObjectName(QStringLiteral("cbDomainSpeed"));
     cbDomainSpeed->addItems(
         {QStringLiteral("10 МБит/с"), QStringLiteral("100 МБит/с"), QStringLiteral("1 ГБит/с")});
-    cbDomainSpeed->setGeometry(126, 6, 110, 22);
+    cbDomainSpeed->setGeometry(126, middle - 11, 110, 22);
     QPalette info = cbDomainSpeed->palette();
     info.setColor(QPalette::Base, ColorToQColor(clInfoBk));
     info.setColor(QPalette::Button, ColorToQColor(clInfoBk));
     cbDomainSpeed->setPalette(info);
     Button1 = new QPushButton(QStringLiteral("Ok"), Panel3);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(242, 5, 70, 24);
+    Button1->setGeometry(242, middle - 12, 70, 24);
     connect(Button1, &QPushButton::clicked, this, &TfrmShowSignal::Button1Click);
 
     FormCreate();

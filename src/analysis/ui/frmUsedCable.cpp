@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qvx {
 
 namespace {
@@ -127,8 +129,14 @@ TfrmUsedCable::TfrmUsedCable(TCableList& list, QWidget* parent) : TToolWindow(pa
         QStringLiteral("QHeaderView::section { background-color: navy; color: white; }"));
     sgCableMark->setBackgroundRole(QPalette::Button);
     sgCableMark->setAutoFillBackground(true);
-    for (int c = 0; c < 3; ++c)
-        sgCableMark->setColumnWidth(c, TCableList::kColumnWidths[c]);
+    // The delay column is as wide as its title needs; the mark column gives
+    // up what that takes, so the three still fill the window.
+    const int delayWidth =
+        std::max(TCableList::kColumnWidths[2], sgCableMark->horizontalHeader()->sectionSizeHint(2));
+    sgCableMark->setColumnWidth(0, TCableList::kColumnWidths[0]);
+    sgCableMark->setColumnWidth(1,
+                                TCableList::kColumnWidths[1] - (delayWidth - TCableList::kColumnWidths[2]));
+    sgCableMark->setColumnWidth(2, delayWidth);
     auto* usedLayout = new QVBoxLayout(tsUsedCable);
     usedLayout->setContentsMargins(0, 0, 0, 0);
     usedLayout->addWidget(sgCableMark);

@@ -32,7 +32,17 @@ QLineEdit* NewLabelField(const QString& text, QWidget* parent)
     p.setColor(QPalette::Base, ColorToQColor(clMenu));
     p.setColor(QPalette::Text, ColorToQColor(clActiveCaption));
     field->setPalette(p);
+    // A text wider than the field shows its beginning, not its end.
+    field->setCursorPosition(0);
     return field;
+}
+
+int LabelFieldWidth(const QLineEdit& field)
+{
+    // The frame and the text margins of a line edit on either side, and a
+    // pixel of air: what the text needs besides its own advance.
+    constexpr int kAround = 2 * (2 + 2) + 4;
+    return field.fontMetrics().horizontalAdvance(field.text()) + kAround;
 }
 
 void PaintEditable(QWidget* field)

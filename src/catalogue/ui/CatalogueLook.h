@@ -15,6 +15,8 @@ constexpr int kEditableFieldColor = 14680063;
 
 // A read-only edit in the menu colour with its text in the active-caption colour.
 QLineEdit* NewLabelField(const QString& text, QWidget* parent);
+// The width a label field needs to show its whole text.
+int LabelFieldWidth(const QLineEdit& field);
 void PaintEditable(QWidget* field);
 void PaintSilver(QWidget* field);
 // The key picture on the left of the password dialogs.

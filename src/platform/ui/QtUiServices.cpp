@@ -1,9 +1,12 @@
 #include "platform/ui/QtUiServices.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,9 +81,29 @@ int TQtUiServices::showModal(QWidget* window)
     return 0;
 }
 
+TRussianFileSizes::TRussianFileSizes(QObject* parent) : QIdentityProxyModel(parent) {}
+
+QVariant TRussianFileSizes::data(const QModelIndex& index, int role) const
+{
+    // The size column is formatted in the system's locale by Qt, "KiB" and
+    // "bytes" on an English system: the program speaks Russian.
+    if (role == Qt::DisplayRole && index.column() == 1)
+        if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+            const QModelIndex source = mapToSource(index);
+            return files->isDir(source) ? QString() : FormatFileSize(files->size(source));
+        }
+    return QIdentityProxyModel::data(index, role);
+}
+
+void TQtUiServices::PrepareFileDialog(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new TRussianFileSizes(&dialog));
+}
+
 std::optional<QString> TQtUiServices::openFileName(const FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.caption, request.directory, request.filter);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!request.fileName.isEmpty())
@@ -95,6 +118,7 @@ std::optional<QString> TQtUiServices::openFileName(const FileDialogRequest& requ
 std::optional<QString> TQtUiServices::saveFileName(const FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.caption, request.directory, request.filter);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

@@ -3,8 +3,10 @@
 
 #include "platform/UiServices.h"
 
+#include <QIdentityProxyModel>
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 
 namespace qvx {
@@ -21,6 +23,16 @@ public:
 
     // The box messageBox shows for a request, before it runs.
     static std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& request);
+    // What every file dialog gets before it runs: sizes in Russian units.
+    static void PrepareFileDialog(QFileDialog& dialog);
+};
+
+// Over a file dialog's file-system model: the size column in Russian units.
+class TRussianFileSizes final : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    explicit TRussianFileSizes(QObject* parent = nullptr);
+    QVariant data(const QModelIndex& index, int role) const override;
 };
 
 }  // namespace qvx

@@ -72,7 +72,12 @@ bool TSurfaceWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString hint = FSurface->HintAt(help->pos().x(), help->pos().y());
+        // A device hint breaks its lines with LF then CR, as it is stored; the
+        // tooltip shows one break, not a blank at the start of the next line.
+        QString hint = FSurface->HintAt(help->pos().x(), help->pos().y());
+        hint.replace(QStringLiteral("\n\r"), QStringLiteral("\n"))
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(u'\r', u'\n');
         if (hint.isEmpty()) {
             QToolTip::hideText();
             event->ignore();

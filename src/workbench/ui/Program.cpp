@@ -26,6 +26,7 @@
 #include "workbench/AnalysisWiring.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/Recovery.h"
 #include "workbench/ui/frmItemProperty.h"
 #include "workbench/ui/frmMain.h"
 
@@ -235,9 +236,15 @@ int RunProgram(QApplication& app, std::function<void(TfrmMain&)> whenShown)
     // opens once the window is up, as the open command would open it.
     if (whenShown)
         QTimer::singleShot(0, frmMain.get(), [&frmMain, &whenShown] { whenShown(*frmMain); });
-    else if (const QString given = GivenFile(QCoreApplication::arguments()); !given.isEmpty())
-        QTimer::singleShot(0, frmMain.get(), [&frmMain, given] {
-            if (TLabWorkFlow* flow = frmMain->LabWorkFlow())
+    else
+        QTimer::singleShot(0, frmMain.get(), [&frmMain, given = GivenFile(QCoreApplication::arguments())] {
+            TLabWorkFlow* flow = frmMain->LabWorkFlow();
+            if (!flow)
+                return;
+            // Work a crash left unsaved is offered first; from now on this
+            // run's unsaved work is kept recoverable too.
+            flow->StartRecovery(TRecoveryWriter::DefaultFolder());
+            if (!given.isEmpty())
                 flow->OpenGivenFile(given);
         });
     const int code = app.exec();

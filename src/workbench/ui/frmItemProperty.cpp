@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace qvx {
 
 namespace {
@@ -40,8 +42,9 @@ public:
 };
 
 // Column widths of the hub grid inside this dialog: model, then count and
-// delay of each port class.
-const std::vector<int> kHubColumnWidths = {140, 31, 45, 31, 45, 31, 45};
+// delay of each port class; the delay columns grow to their titles, and the
+// model column leaves them room.
+const std::vector<int> kHubColumnWidths = {125, 31, 45, 31, 45, 31, 45};
 
 constexpr QSize kPictureBox{46, 46};
 constexpr QSize kButtonSize{75, 25};
@@ -71,18 +74,23 @@ TfrmItemProperty::TfrmItemProperty(QWidget* parent) : QDialog(parent)
     imgPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lblName = NewLabelField(QStringLiteral("Название компонента"), Panel1);
-    lblName->setGeometry(56, 8, 132, 21);
+    lblLongName = NewLabelField(QStringLiteral("Идентификатор"), Panel1);
+    // The label fields are as wide as their texts need (at least as designed);
+    // the edits beside them keep the right edge and take what is left.
+    const int labelWidth = std::max({132, LabelFieldWidth(*lblName), LabelFieldWidth(*lblLongName)});
+    const int editLeft = 56 + labelWidth + 2;
+    const int editWidth = 436 - editLeft;
+    lblName->setGeometry(56, 8, labelWidth, 21);
     edName = new QLineEdit(Panel1);
     edName->setObjectName(QStringLiteral("edName"));
-    edName->setGeometry(190, 8, 246, 21);
+    edName->setGeometry(editLeft, 8, editWidth, 21);
     edName->setReadOnly(true);
     PaintSilver(edName);
 
-    lblLongName = NewLabelField(QStringLiteral("Идентификатор"), Panel1);
-    lblLongName->setGeometry(56, 29, 132, 21);
+    lblLongName->setGeometry(56, 29, labelWidth, 21);
     edLongName = new QLineEdit(Panel1);
     edLongName->setObjectName(QStringLiteral("edLongName"));
-    edLongName->setGeometry(190, 29, 246, 21);
+    edLongName->setGeometry(editLeft, 29, editWidth, 21);
     edLongName->setValidator(new TCp1251Validator(edLongName));
     PaintEditable(edLongName);
 
@@ -91,7 +99,8 @@ TfrmItemProperty::TfrmItemProperty(QWidget* parent) : QDialog(parent)
     btnOK->setGeometry(QRect(QPoint(272, 218), kButtonSize));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    // Russian, as in every other dialog of the program.
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), Panel1);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(QRect(QPoint(356, 218), kButtonSize));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

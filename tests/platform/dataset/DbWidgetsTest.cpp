@@ -7,6 +7,7 @@
 #include "platform/ui/dbui/RxLookupEdit.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -100,7 +101,8 @@ TEST(DBGrid, shouldDeleteOnCtrlDeleteOnlyAfterConsent)
     EXPECT_EQ(grid.model()->rowCount(), 2);
     EXPECT_EQ(Id(*ds), 3);
     ASSERT_EQ(ui->messages.size(), 2u);
-    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Delete record?"));
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Удалить запись?"));
+    EXPECT_EQ(ui->messages[0].caption, QCoreApplication::applicationName());
     EXPECT_EQ(ui->messages[0].icon, MsgIcon::Question);
 }
 
@@ -133,7 +135,9 @@ TEST(DBNavigator, shouldEnableButtonsByStateAndHonourTheDeleteAnswer)
     QTest::mouseClick(nav.Button(TNavigateBtn::nbDelete), Qt::LeftButton);
     EXPECT_TRUE(ds->StoredDeleted(3));
     EXPECT_EQ(Id(*ds), 2);
-    EXPECT_EQ(ui->messageTexts(), (QStringList{"Delete record?", "Delete record?"}));
+    EXPECT_EQ(ui->messageTexts(),
+              (QStringList{QStringLiteral("Удалить запись?"), QStringLiteral("Удалить запись?")}));
+    EXPECT_EQ(nav.Button(TNavigateBtn::nbDelete)->toolTip(), QStringLiteral("Удалить запись"));
 
     nav.BtnClick(TNavigateBtn::nbInsert);
     EXPECT_EQ(ds->State(), TDataSetState::dsInsert);

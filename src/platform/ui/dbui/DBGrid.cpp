@@ -78,12 +78,16 @@ int TDBGrid::DefaultColumnWidth(int column) const
     const auto& columns = model_->Columns();
     if (column < 0 || column >= static_cast<int>(columns.size()))
         return 0;
+    // A column is never narrower than its title needs: a given width is the
+    // least one, so a title like "UTP (bt)" is never cut.
+    const int byTitle =
+        std::max(horizontalHeader()->sectionSizeHint(column),
+                 horizontalHeader()->fontMetrics().horizontalAdvance(model_->ColumnTitle(column)) + 12);
     if (columns[static_cast<std::size_t>(column)].Width >= 0)
-        return columns[static_cast<std::size_t>(column)].Width;
+        return std::max(columns[static_cast<std::size_t>(column)].Width, byTitle);
     const TField* field = model_->ColumnField(column);
     const int chars = field ? field->DisplayWidth() : 10;
     const int byText = fontMetrics().averageCharWidth() * chars + 8;
-    const int byTitle = fontMetrics().horizontalAdvance(model_->ColumnTitle(column)) + 12;
     return std::max(byText, byTitle);
 }
 

@@ -18,8 +18,9 @@ TButtonSet NavButtons(std::initializer_list<TNavigateBtn> buttons)
 
 bool ConfirmRecordDelete()
 {
-    return ShowMessage(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), MsgIcon::Question,
-                       mbOK | mbCancel) == mbOK;
+    // Asked in the program's language, with its title, as every other question.
+    return ShowMessage(QCoreApplication::applicationName(), QStringLiteral("Удалить запись?"),
+                       MsgIcon::Question, mbOK | mbCancel) == mbOK;
 }
 
 class TDBNavigator::TLink : public TDataLink {
@@ -42,18 +43,18 @@ struct ButtonLook {
     const char* hint;
 };
 
-// Glyphs stand in for the bitmaps; hints are the platform's.
+// Glyphs stand in for the bitmaps; hints are the platform's, in Russian.
 constexpr std::array<ButtonLook, kNavigateBtnCount> kLooks{{
-    {"|\u25C0", "First record"},
-    {"\u25C0", "Prior record"},
-    {"\u25B6", "Next record"},
-    {"\u25B6|", "Last record"},
-    {"+", "Insert record"},
-    {"\u2212", "Delete record"},
-    {"\u25B2", "Edit record"},
-    {"\u2713", "Post edit"},
-    {"\u2717", "Cancel edit"},
-    {"\u21BB", "Refresh data"},
+    {"|\u25C0", "Первая запись"},
+    {"\u25C0", "Предыдущая запись"},
+    {"\u25B6", "Следующая запись"},
+    {"\u25B6|", "Последняя запись"},
+    {"+", "Вставить запись"},
+    {"\u2212", "Удалить запись"},
+    {"\u25B2", "Изменить запись"},
+    {"\u2713", "Сохранить изменения"},
+    {"\u2717", "Отменить изменения"},
+    {"\u21BB", "Обновить данные"},
 }};
 
 }  // namespace
