@@ -28,6 +28,7 @@
 #include "platform/Surface.h"
 #include "platform/UiServices.h"
 #include "platform/ui/SurfaceWidget.h"
+#include "workbench/LabWorkFlow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,6 +120,8 @@ struct TBench {
         SetUiServices(ui);
         program = std::make_unique<bench::TJoinedProgram>(folder.path(), std::make_shared<TNoClock>());
         QApplication::setApplicationName(QStringLiteral("Quorvex"));
+        // As the program does once its window is up: unsaved work kept recoverable.
+        program->frmMain->LabWorkFlow()->StartRecovery(folder.filePath("state"));
     }
     ~TBench()
     {
@@ -368,7 +371,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         TSurfaceWidget& sheet = b.Sheet();
         std::vector<double> repaint;
-        for (int i = 0; i < std::max(runs, 15); ++i) {
+        for (int i = 0; i < std::max(runs, 60); ++i) {
             const auto pass = sheet.Surface().PaintPass();
             const auto t0 = TClock::now();
             sheet.repaint(sheet.visibleRegion());
