@@ -14,10 +14,14 @@ namespace qvx {
 
 namespace {
 
-// Repaints the desktop however the reading ends.
+// However the reading ends, the sheet holds what was read and is repainted.
 struct TRepaintAtEnd {
     TDrawingDesktop& desktop;
-    ~TRepaintAtEnd() { desktop.Invalidate(); }
+    ~TRepaintAtEnd()
+    {
+        desktop.GrowSheetToFigures();
+        desktop.Invalidate();
+    }
 };
 
 }  // namespace

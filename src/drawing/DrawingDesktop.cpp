@@ -416,6 +416,21 @@ void TDrawingDesktop::SetImageList(TImageList* list)
         s->Invalidate();
 }
 
+void TDrawingDesktop::GrowSheetToFigures()
+{
+    TSurface* sheet = Parent();
+    if (!sheet)
+        return;
+    int right = sheet->Width();
+    int bottom = sheet->Height();
+    for (const TFlowchart* figure : Figures()) {
+        const TRect r = figure->BoundsRect();
+        right = std::max(right, r.Right);
+        bottom = std::max(bottom, r.Bottom);
+    }
+    sheet->SetSize(right, bottom);
+}
+
 void TDrawingDesktop::SetScrWidth(std::uint16_t w)
 {
     if (w == FScrWidth)

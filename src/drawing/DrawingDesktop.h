@@ -253,6 +253,9 @@ public:
     void SetScrWidth(std::uint16_t w);
     std::uint16_t ScrHeight() const { return FScrHeight; }
     void SetScrHeight(std::uint16_t h);
+    // The sheet (the parent surface) grows to hold every figure, never shrinks:
+    // a drag grows it as the figure goes, a drawing read from a file at once.
+    void GrowSheetToFigures();
 
     // ----- state -----
     // Painting never marks the drawing modified; every user change does.

@@ -259,12 +259,14 @@ void TFlowline::SetCableKind(std::uint8_t kind)
         GateA->Invalidate();
     if (GateB)
         GateB->Invalidate();
+    Repaint();
     ChangedProp();
 }
 
 void TFlowline::SetCableMark(std::uint8_t mark)
 {
     FCableMark = mark;
+    Repaint();
     ChangedProp();
 }
 

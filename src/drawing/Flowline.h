@@ -125,6 +125,9 @@ public:
     TDrawingCorner* Handle(int i) const { return FHandles[std::size_t(i)].get(); }  // 0..2
 
     // ----- behaviour -----
+    // Repaints what the link covered and covers now. The setters do it; a
+    // writer of a plain field the link shows (Length) calls it.
+    void Repaint() const;
     // Answer to a drawing notice or a forwarded mouse record.
     void HandleNotice(TDrawingNotice& notice);
     // Whether HandleNotice may act on a record: every mouse record, and the
@@ -166,7 +169,10 @@ public:
 private:
     friend class TGate;
     void InitCommon();
-    void Repaint() const;
+    // The length label laid out for the current length and font, and its box.
+    const TLabelCache& LabelLayout() const;
+    QRect LabelBox() const;
+    // The length label laid out for the current length and font, and its box.
     void ChangedProp();
     void PositionHandles();
     void CreateHandles();

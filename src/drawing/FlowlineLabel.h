@@ -5,9 +5,9 @@
 
 #include <QFont>
 #include <QPen>
+#include <QSize>
 #include <QStaticText>
 #include <QString>
-#include <QTextLayout>
 #include <memory>
 
 namespace qvx {
@@ -28,14 +28,10 @@ struct TFlowline::TLabelCache {
     TFont Font;
     QFont QtFont;
     QString Text;
+    // One line, as QPainter::drawText draws a single line from the box's top left.
     QStaticText Static;
-    bool Fits = false;  // one line inside the label box: the quick path draws it
-    // A label that wraps or overflows the box, laid out once the way
-    // QPainter::drawText lays out a top-left, word-wrapped text (whole-pixel
-    // lines, cut at the box's bottom, clipped to it when it reaches beyond);
-    // none when the text holds characters drawText treats specially.
-    std::unique_ptr<QTextLayout> Layout;
-    bool LayoutClips = false;
+    // The label box: the link's 40 x 15, grown to the whole text.
+    QSize Size;
 };
 
 }  // namespace qvx

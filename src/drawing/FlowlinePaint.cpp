@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QStaticText>
-#include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
 #include <array>
@@ -172,45 +171,6 @@ void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
     }
 }
 
-// What QPainter::drawText(box, AlignLeft | AlignTop | TextWordWrap, text)
-// would lay out, kept so a repaint only draws it.
-std::unique_ptr<QTextLayout> LayOutLabel(const QString& text, const QFont& font, const QRect& box,
-                                         bool& clips)
-{
-    for (const QChar c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c))
-            return nullptr;
-    if (text.isEmpty())
-        return nullptr;
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    layout->setCacheEnabled(true);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    layout->setTextOption(option);
-    const QFontMetricsF metrics(font);
-    const qreal leading = metrics.leading();
-    qreal height = -leading;
-    qreal width = 0;
-    layout->beginLayout();
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max<qreal>(0, box.width()));
-        height += leading;
-        height = std::ceil(height);
-        line.setPosition(QPointF(0., height));
-        height += line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
-        if (height >= box.height())
-            break;
-    }
-    layout->endLayout();
-    clips = !QRectF(box).contains(QRectF(box.x(), box.y(), width, height));
-    return layout;
-}
-
 // A box from (x1, y1) to (x2, y2), grown by the given margins and held well
 // inside the int range, so that the extreme coordinates of a damaged file
 // cannot overflow what is computed from it.
@@ -237,7 +197,43 @@ QRect TFlowline::PaintBounds() const
     }
     // Pen, arrow heads and the label box reach beyond the corners.
     const int reach = 6 * std::max(1, int(FLWidth)) + 2;
-    return SafeBox(left, top, right, bottom, reach, reach + 5 + kLabelWidth, reach + kLabelHeight);
+    const QSize label = LabelLayout().Size;
+    return SafeBox(left, top, right, bottom, reach, reach + 5 + label.width(), reach + label.height());
+}
+
+const TFlowline::TLabelCache& TFlowline::LabelLayout() const
+{
+    if (!FLabel)
+        FLabel = std::make_unique<TLabelCache>();
+    TLabelCache& label = *FLabel;
+    const TFont& font = FOwner->Font();
+    // Laying the label out is most of a link's painting: keep it until the
+    // length or the font changes.
+    if (!label.Valid || label.Length != Length || !(label.Font == font)) {
+        label.Valid = true;
+        label.Length = Length;
+        label.Font = font;
+        label.QtFont = font.ToQFont();
+        label.Text = LinkLengthLabel(Length);
+        // Never wrapped: a break after a digit group or before " м" leaves a
+        // length nobody can read ("1,"), so the box grows to the text instead.
+        label.Static = QStaticText(label.Text);
+        label.Static.setTextFormat(Qt::PlainText);
+        label.Static.prepare(QTransform(), label.QtFont);
+        const QSizeF size = label.Static.size();
+        label.Size = QSize(std::max(kLabelWidth, int(std::ceil(size.width()))),
+                           std::max(kLabelHeight, int(std::ceil(size.height()))));
+    }
+    return label;
+}
+
+QRect TFlowline::LabelBox() const
+{
+    // Where the link puts its 40 x 15 box, grown to the right and down.
+    const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
+    const int x = horizontal ? FLineCenter + 5 : Mid(FLineAX, FLineBX);
+    const int y = horizontal ? Mid(FLineAY, FLineBY) : FLineCenter;
+    return QRect(QPoint(x, y), LabelLayout().Size);
 }
 
 bool TFlowline::Touches(const QRect& area) const
@@ -252,10 +248,10 @@ bool TFlowline::Touches(const QRect& area) const
                     reach)
                 .intersects(area))
             return true;
-    const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
-    const std::int64_t x = horizontal ? std::int64_t(FLineCenter) + 5 : Mid(FLineAX, FLineBX);
-    const std::int64_t y = horizontal ? Mid(FLineAY, FLineBY) : FLineCenter;
-    return SafeBox(x, y, x + kLabelWidth - 1, y + kLabelHeight - 1, reach, reach, reach).intersects(area);
+    const QRect box = LabelBox();
+    return SafeBox(box.left(), box.top(), std::int64_t(box.left()) + box.width() - 1,
+                   std::int64_t(box.top()) + box.height() - 1, reach, reach, reach)
+        .intersects(area);
 }
 
 void TFlowline::Paint(QPainter& canvas) const
@@ -304,29 +300,8 @@ void TFlowline::Paint(QPainter& canvas) const
     DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr,
                   FArrowB ? &headB : nullptr, DragState == kIdle && FLWidth <= 1);
 
-    const bool horizontal = FOrientation == TFragmentOrientation::foHorizontal;
-    const int x = horizontal ? FLineCenter + 5 : Mid(FLineAX, FLineBX);
-    const int y = horizontal ? Mid(FLineAY, FLineBY) : FLineCenter;
-    const QRect box(x, y, kLabelWidth, kLabelHeight);
+    const QRect box = LabelBox();
     const TFont& font = FOwner->Font();
-    // Laying the label out is most of a link's painting: keep it until the
-    // length or the font changes.
-    if (!label.Valid || label.Length != Length || !(label.Font == font)) {
-        label.Valid = true;
-        label.Length = Length;
-        label.Font = font;
-        label.QtFont = font.ToQFont();
-        label.Text = LinkLengthLabel(Length);
-        label.Static = QStaticText(label.Text);
-        label.Static.setTextFormat(Qt::PlainText);
-        label.Static.setTextWidth(kLabelWidth);
-        label.Static.prepare(QTransform(), label.QtFont);
-        label.Fits = label.Static.size().height() <= kLabelHeight && !label.Text.contains(QLatin1Char('\t'));
-        label.Layout.reset();
-        if (!label.Fits)
-            label.Layout = LayOutLabel(label.Text, label.QtFont, QRect(0, 0, kLabelWidth, kLabelHeight),
-                                       label.LayoutClips);
-    }
     if (!label.TextPenValid || label.TextColor != font.Color) {
         label.TextPenValid = true;
         label.TextColor = font.Color;
@@ -338,20 +313,7 @@ void TFlowline::Paint(QPainter& canvas) const
         canvas.setFont(label.QtFont);
     canvas.setPen(label.TextPen);
     canvas.setBrush(Qt::NoBrush);
-    if (label.Fits) {
-        canvas.drawStaticText(box.topLeft(), label.Static);
-    } else if (label.Layout) {
-        if (label.LayoutClips) {
-            canvas.save();
-            canvas.setClipRect(box, Qt::IntersectClip);
-        }
-        for (int i = 0; i < label.Layout->lineCount(); ++i)
-            label.Layout->lineAt(i).draw(&canvas, box.topLeft());
-        if (label.LayoutClips)
-            canvas.restore();
-    } else
-        canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
-                        label.Text);
+    canvas.drawStaticText(box.topLeft(), label.Static);
     if (before)
         before->Restore(canvas);
 }

@@ -13,7 +13,7 @@
 // `Modified` of the desktop follows the history: it is set exactly when the
 // drawing differs from the state last saved (or opened).
 
-#include "workbench/UndoStack.h"
+#include "platform/UndoStack.h"
 
 #include <QByteArray>
 #include <QString>

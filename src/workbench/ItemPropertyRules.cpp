@@ -151,8 +151,11 @@ void TItemPropertyRules::ApplyLink(const TLinkEntry& entry)
         link->SetCableKind(*kind);
     if (const auto mark = CableByte(entry.CableMark))
         link->SetCableMark(*mark);
-    if (entry.Length)
+    if (entry.Length && *entry.Length != link->Length) {
         link->Length = *entry.Length;
+        // The label shows the length: a plain field repaints nothing itself.
+        link->Repaint();
+    }
 
     // Only a new cable has to pass admission: a link renamed or measured anew
     // keeps its cable whatever the ports of its ends say now. A link that

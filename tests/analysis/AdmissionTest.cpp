@@ -9,6 +9,7 @@
 #include "drawing/LinkMessages.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace qvx::test {
 namespace {
@@ -81,6 +82,16 @@ TEST_F(Admission, shouldSwitchAFullHubsLinkToThinCoaxialOrRefuseItByPortClass)
     d.desktop.FreeLink(third.link);
     EXPECT_EQ(Pull(h, c4).errorNo, 8);
 
+    // A coaxial link from a hub without BNC ports but with a free UTP port is
+    // kept as twisted pair (notice 8), not refused.
+    THub* utpOnly = d.Hub("U", 0);
+    TComputer* c8 = d.Computer("C8");
+    const TPull coax = Pull(utpOnly, c8, 2, 5);
+    EXPECT_EQ(coax.errorNo, 8);
+    ASSERT_TRUE(coax.link);
+    EXPECT_EQ(coax.link->CableKind(), 0);
+    EXPECT_TRUE(coax.message.contains(" Кабель заменён на ")) << coax.message.toStdString();
+
     // Without a free BNC port the link is refused by its own port class.
     THub* full = d.Hub("F", 0);
     TComputer* c5 = d.Computer("C5");
@@ -112,6 +123,21 @@ TEST_F(Admission, shouldApplyTheWiringRulesOfComputers)
     ASSERT_EQ(taken.errorNo, 0);
     EXPECT_EQ(taken.link->CableKind(), 2);
     EXPECT_EQ(taken.link->CableMark(), 5);
+    // Between computers on two different buses the link takes end A's cable,
+    // whichever way it is drawn.
+    TComputer* thick1 = d.Computer("K1");
+    TComputer* thick2 = d.Computer("K2");
+    TComputer* thin1 = d.Computer("N1");
+    TComputer* thin2 = d.Computer("N2");
+    ASSERT_EQ(Pull(thick1, thick2, 3, 7).errorNo, 0);
+    ASSERT_EQ(Pull(thin1, thin2, 2, 5).errorNo, 0);
+    for (auto [a, b, kind, mark] : {std::tuple{thick2, thin2, 3, 7}, std::tuple{thin1, thick1, 2, 5}}) {
+        const TPull between = Pull(a, b, 0, 0);
+        ASSERT_EQ(between.errorNo, 0) << a->Caption().toStdString();
+        EXPECT_EQ(between.link->CableKind(), kind) << a->Caption().toStdString();
+        EXPECT_EQ(between.link->CableMark(), mark) << a->Caption().toStdString();
+        d.desktop.FreeLink(between.link);
+    }
     ASSERT_EQ(Pull(h, tp).errorNo, 0);
 
     struct Case {
@@ -190,6 +216,14 @@ TEST_F(Admission, shouldKeepTheCableListInStepWithTheLinks)
     EXPECT_EQ(services->CableList().Rows()[1].Kind, 0);
     EXPECT_EQ(services->CableList().Rows()[1].Mark, 1);
     d.desktop.FreeLink(tp.link);
+    EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0"}));
+
+    // A link pulled as twisted pair from a computer on the bus takes the bus's
+    // cable: the list keeps no row for the cable it was pulled with.
+    TComputer* c5 = d.Computer("C5");
+    const TPull onBus = Pull(c3, c5, 0, 1);
+    ASSERT_EQ(onBus.errorNo, 0);
+    EXPECT_EQ(onBus.link->CableKind(), 2);
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0"}));
 }
 

@@ -232,6 +232,28 @@ TEST(ScopePictureTest, shouldDrawAVerticalEdgeTwoPixelsBeforeTheBorderForTheIdea
     }
 }
 
+// A grid redrawn mid-run (a new size or colour) starts its vertical lines
+// where a fresh scope has them, not where the scrolling had moved them.
+TEST(ScopePictureTest, shouldRedrawTheGridInPhaseWithAFreshScope)
+{
+    for (int before : {1, 3, 5, 8}) {
+        SCOPED_TRACE(before);
+        TScopePicture running;
+        running.Resize(64, 40);
+        for (int i = 0; i < before; ++i)
+            running.Tick();
+        running.RedrawGrid();
+        TScopePicture fresh;
+        fresh.Resize(64, 40);
+        EXPECT_EQ(running.Image(), fresh.Image());
+        for (int i = 0; i < 5; ++i) {
+            running.Tick();
+            fresh.Tick();
+        }
+        EXPECT_EQ(running.Image(), fresh.Image());
+    }
+}
+
 TEST(ScopePictureTest, shouldKeepTheVerticalGridSpacingWhileScrolling)
 {
     TScopePicture pic;

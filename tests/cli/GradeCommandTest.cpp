@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace qvx::test {
 namespace {
 
@@ -179,6 +181,34 @@ TEST(GradeCommand, shouldWriteNothingWhenItFails)
         const QString last = run.err.section(QLatin1Char('\n'), -2, -2);
         EXPECT_TRUE(last.startsWith(QStringLiteral("quorvex-cli: "))) << run.err.toStdString();
         EXPECT_TRUE(QDir(out.path()).isEmpty());
+    }
+}
+
+// A CSV cell that starts like a formula (=, +, -, @, TAB or CR) is kept as
+// text by a leading apostrophe; here the file names are such texts.
+TEST(GradeCommand, shouldNeutraliseCellsASpreadsheetWouldRun)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        const char* cell;
+    } cases[] = {
+        {"\ttab.npr", "'\ttab.npr"}, {"\rcr.npr", "\"'\rcr.npr\""}, {"=eq.npr", "'=eq.npr"},
+        {"@at.npr", "'@at.npr"},     {"plain.npr", "plain.npr"},
+    };
+    for (const auto& c : cases)
+        ASSERT_FALSE(WriteFixture(dir.filePath(QString::fromUtf8(c.name)), ProjectBytes({})).isEmpty());
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("grades.csv"));
+    const CliRun run = RunCli(
+        {QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase, QStringLiteral("--csv"), csv});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList rows = QString::fromUtf8(ReadFixture(csv).mid(3)).split(QStringLiteral("\r\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cell = QString::fromUtf8(c.cell) + QLatin1Char(',');
+        EXPECT_EQ(
+            std::count_if(rows.begin(), rows.end(), [&](const QString& r) { return r.startsWith(cell); }), 1);
     }
 }
 

@@ -237,38 +237,47 @@ TEST_F(DrawingPaintTest, regionRepaintMatchesTheFullOneInEveryPart)
     }
 }
 
-// A length label is drawn as QPainter::drawText draws it in its 40 x 15 box
-// (word-wrapped, cut at the box), whether it fits on one line or not, and
-// again after the length changes.
-TEST_F(DrawingPaintTest, lengthLabelsLookAsDrawTextDrawsThem)
+// A length label is drawn whole on one line from the top left of its 40 x 15
+// box, as QPainter::drawText draws the text there unwrapped: a label wider
+// than the box grows it and is never broken after a digit group or before
+// " м"; again after the length changes.
+TEST_F(DrawingPaintTest, lengthLabelsShowTheirWholeTextOnOneLine)
 {
     TFlowchart* a = Add(100, 100);
     TFlowchart* b = Add(400, 400);
     TFlowline* link = Join(a, b);
     ASSERT_NE(link, nullptr);
     ASSERT_EQ(link->Orientation(), TFragmentOrientation::foHorizontal);
-    for (const double length : {12.5, 1234.5, 123456.7, 1.0e9, 7.0}) {
+    const QFont font = desktop->Font().ToQFont();
+    bool grown = false;
+    for (const double length : {12.5, 120.0, 1500.0, 1234.5, 123456.7, 1.0e9, 7.0}) {
         SCOPED_TRACE(length);
         link->Length = length;
         const QImage img = Render();
-        const QRect box(link->LineCenter() + 5, (link->LineAY() + link->LineBY()) / 2, 40, 15);
+        const QString text = LinkLengthLabel(length);
+        const QPoint at(link->LineCenter() + 5, (link->LineAY() + link->LineBY()) / 2);
+        const QRect area(at, QSize(160, 24));
         QImage expected(img.size(), QImage::Format_RGB32);
         expected.fill(Qt::white);
         QPainter painter(&expected);
-        painter.setFont(desktop->Font().ToQFont());
+        painter.setFont(font);
         QColor color = ColorToQColor(desktop->Font().Color);
         color.setAlpha(255);
         painter.setPen(color);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
-                         LinkLengthLabel(length));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, text);
         painter.end();
-        EXPECT_EQ(img.copy(box), expected.copy(box));
+        EXPECT_EQ(img.copy(area), expected.copy(area)) << text.toStdString();
         bool inked = false;  // the comparison holds a drawn label, not two blank boxes
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
                 inked = inked || At(img, x, y) != kWhite;
         EXPECT_TRUE(inked);
+        grown = grown || QFontMetrics(font).horizontalAdvance(text) > 40;
+        // Whatever the label covers is inside what a repaint of the link covers.
+        EXPECT_TRUE(link->PaintBounds().contains(
+            QRect(at, QSize(QFontMetrics(font).horizontalAdvance(text), QFontMetrics(font).height()))));
     }
+    EXPECT_TRUE(grown) << "some label is wider than the box";
 }
 
 TEST_F(DrawingPaintTest, absurdPlacesAndSizesPaintWithoutHarm)

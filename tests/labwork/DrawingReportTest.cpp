@@ -1,5 +1,6 @@
 // The print of the physical model: orientation, the picture taken at each
 // command, the page on PDF, preview, print and export through the UI services.
+#include "FileSizeLimit.h"
 #include "ScriptedUiServices.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -144,6 +147,25 @@ TEST_F(DrawingReportTest, shouldRefuseAPdfItCannotWriteAndKeepTheOldFile)
     QString why;
     EXPECT_FALSE(report.WritePdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf")), &why));
     EXPECT_FALSE(why.isEmpty());
+
+    // A device that fails while the page is written (a full disk): the
+    // failure is told and the old file stays as it was.
+    const QString old = dir.filePath(QStringLiteral("model.pdf"));
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the old export");
+    }
+    why.clear();
+    {
+        const test::TFileSizeLimit limit(200);
+        EXPECT_FALSE(report.WritePdf(old, &why));
+    }
+    EXPECT_FALSE(why.isEmpty());
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the old export"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("model.pdf")});
 }
 
 TEST_F(DrawingReportTest, shouldPreviewPrintAndExportWithThePrintTitle)

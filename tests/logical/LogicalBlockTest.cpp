@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace qvx::test {
@@ -195,6 +196,26 @@ TEST(LogicalBlockTest, shouldReportFilesItCannotUse)
     const TModelFileResult save = SaveModelToFile(m, dir.filePath("no/such/folder/x.NNC"));
     EXPECT_FALSE(save.ok);
     EXPECT_TRUE(save.message.startsWith(QStringLiteral("Cannot create file \"")));
+
+    // The largest file allowed is read whole; one byte more is refused.
+    QFile largest(dir.filePath("largest.NNM"));
+    ASSERT_TRUE(largest.open(QIODevice::WriteOnly));
+    const QByteArray example = Example();
+    largest.write(example);
+    largest.write(QByteArray(int(logical::kMaxFileSize - example.size()), '\0'));
+    largest.close();
+    ASSERT_EQ(QFileInfo(largest).size(), 4194304);
+    QByteArray bytes;
+    EXPECT_TRUE(ReadModelFile(largest.fileName(), bytes).ok);
+    EXPECT_EQ(bytes.size(), 4194304);
+    EXPECT_TRUE(bytes.startsWith(example));
+    ASSERT_TRUE(largest.open(QIODevice::Append));
+    largest.write("x");
+    largest.close();
+    const TModelFileResult over = ReadModelFile(largest.fileName(), bytes);
+    EXPECT_FALSE(over.ok);
+    EXPECT_TRUE(over.message.contains(QStringLiteral("larger than 4194304 bytes")))
+        << over.message.toStdString();
 
     QFile cut(dir.filePath("cut.NNM"));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "logical/LogicalBlock.h"
+#include "logical/LogicalHistory.h"
 #include "logical/ui/CurrencyEdit.h"
 #include "logical/ui/fmePropComputer.h"
 #include "logical/ui/fmePropDomain.h"
@@ -411,6 +412,62 @@ TEST_F(NetModelWindowTest, shouldShowTaskVariantInGrid)
     EXPECT_EQ(frm->sgTask->item(0, 0)->text(), QStringLiteral("4"));
     EXPECT_EQ(frm->sgTask->horizontalHeaderItem(0)->text(), QStringLiteral("Вариант"));
     EXPECT_EQ(frm->sgTask->item(0, 5)->text(), QStringLiteral("0.030"));
+}
+
+}  // namespace
+}  // namespace qvx::test
+
+namespace qvx::test {
+namespace {
+
+TEST_F(NetModelWindowTest, shouldUndoAndRedoEveryChangeOfTheDesignWithItsOwnHistory)
+{
+    EXPECT_TRUE(frm->actUndo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    EXPECT_TRUE(frm->actRedo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    EXPECT_TRUE(frm->actRedo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    // The seeded tree is the saved state; the window syncs its history as it opens.
+    model.SetModified(false);
+    frm->History().Sync();
+    EXPECT_FALSE(frm->actUndo->isEnabled());
+    const QByteArray start = TLogicalHistory::Snapshot(model);
+
+    // Add, rename (as typed in the view), move, delete, a worksheet value.
+    std::vector<QByteArray> states{start};
+    auto record = [&] { states.push_back(TLogicalHistory::Snapshot(model)); };
+    frm->tbtnNewGroup->trigger();
+    record();
+    TNetNode* g1 = root->Item(1);
+    model.tvNet.setData(model.tvNet.IndexOf(g1), QStringLiteral("Бухгалтерия"), Qt::EditRole);
+    record();
+    Select(g0->Item(0));
+    model.MoveComputers(g1);
+    record();
+    model.DeleteComputer(g0->Item(0));
+    record();
+    Select(g1);
+    frm->tbtnNewComputer->trigger();
+    record();
+    model.DeleteDomain(g1);
+    record();
+    Select(root);
+    Type(frm->ceF5A, QStringLiteral("7"));
+    record();
+    ASSERT_EQ(frm->History().Stack().StepCount(), int(states.size()) - 1) << "one step per change";
+    EXPECT_TRUE(model.Modified());
+
+    for (std::size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(frm->actUndo->isEnabled());
+        frm->actUndo->trigger();
+        EXPECT_EQ(TLogicalHistory::Snapshot(model), states[i]) << "undo to " << i;
+        EXPECT_EQ(model.Modified(), i != 0);
+    }
+    EXPECT_FALSE(frm->actUndo->isEnabled());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        frm->actRedo->trigger();
+        EXPECT_EQ(TLogicalHistory::Snapshot(model), states[i]) << "redo to " << i;
+    }
+    EXPECT_FALSE(frm->actRedo->isEnabled());
+    EXPECT_TRUE(model.Modified());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "AnalysisFixture.h"
 #include "ScriptedUiServices.h"
 #include "analysis/CableList.h"
+#include "analysis/DelayCatalogue.h"
 #include "catalogue/DmComponents.h"
 #include "logical/LogicalModel.h"
 #include "platform/NumberFormat.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -96,6 +98,37 @@ TEST(ReportContent, shouldListEquipmentWithCatalogueTotals)
                            "TX портов: -",
                            "Хаб [H1]: марка: D-Link DE-816;  UTP портов: 16;  BNC портов: 1;  TX портов: 0",
                            "Количество компьютеров: 5"}));
+}
+
+// Two catalogue records sharing a code: the first in the table is the model,
+// in the path delays as in the report's equipment list.
+TEST(ReportContent, shouldTakeTheFirstOfTwoRecordsSharingACode)
+{
+    TCatalogueFolder folder;
+    folder.Write(QStringLiteral("Hubs"),
+                 QStringLiteral("HID,MODEL,UTPCOUNT,UTPDELAY,BNCCOUNT,BNCDELAY,OPTCOUNT,OPTDELAY\n"
+                                "7,FIRST-HUB,8,46,1,45,0,0\n"
+                                "7,SECOND-HUB,16,50,0,0,1,33\n"));
+    folder.Write(QStringLiteral("Switch"), QStringLiteral("SWID,MODEL,UTPCOUNT,BNCCOUNT,OPTCOUNT\n"
+                                                          "3,FIRST-SW,24,0,2\n"
+                                                          "3,SECOND-SW,8,1,0\n"));
+    QString error;
+    ASSERT_TRUE(folder.Build(&error)) << error.toStdString();
+    TdmComponents dm(folder.Path());
+    ASSERT_EQ(dm.tblHub.RecordCount(), 2);
+
+    const TDelayCatalogue delays(dm);
+    ASSERT_NE(delays.Hub(7), nullptr);
+    EXPECT_EQ(delays.Hub(7)->Port[0], 46);
+    EXPECT_EQ(delays.Hub(7)->Port[1], 45);
+
+    TDrawing d;
+    d.Hub("H1", 7);
+    d.Switch("SW1", 3);
+    EXPECT_EQ(EquipmentInfoLines(d.desktop, TEquipmentCatalogue(dm)),
+              (QStringList{"Свич [SW1]: марка: FIRST-SW;  UTP портов: 24;  BNC портов: 0;  TX портов: 2",
+                           "Хаб [H1]: марка: FIRST-HUB;  UTP портов: 8;  BNC портов: 1;  TX портов: 0",
+                           "Количество компьютеров: 0"}));
 }
 
 TEST(ReportContent, shouldListCablesByKindText)
@@ -243,6 +276,61 @@ TEST(CalcReportLayout, shouldWriteAPdfWhoseTextHoldsTheReportOnEverySheet)
     EXPECT_NEAR(double(first.height()) / first.width(), 297.0 / 210.0, 0.01);
     if (qEnvironmentVariableIsSet("QVX_KEEP_REPORT"))
         QFile::copy(pdf, qEnvironmentVariable("QVX_KEEP_REPORT"));
+}
+
+// A sheet that keeps the texts drawn on it, in order (and draws nothing).
+class TTextRecorder final : public QImage {
+public:
+    TTextRecorder() : QImage(210, 297, QImage::Format_RGB32) {}
+    QStringList texts;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+private:
+    class TEngine final : public QPaintEngine {
+    public:
+        explicit TEngine(TTextRecorder& owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { owner_.texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TTextRecorder& owner_;
+    };
+    mutable TEngine engine_{*this};
+};
+
+TEST(CalcReportLayout, shouldNeverEndASheetWithAHeading)
+{
+    QCoreApplication::setApplicationName("Quorvex");
+    TLabWork work(30);
+    const QStringList headings = {"Логическое проектирование:", "Расчет двойного оборота:",
+                                  "Перечень оборудования:", "Перечень кабелей:"};
+    // Each further calculator line moves the later headings down by a line:
+    // every one of them meets the foot of the first sheet on the way.
+    int sheetsEnded = 0;
+    for (int lines = 20; lines < 110; ++lines) {
+        SCOPED_TRACE(lines);
+        work.calcLines.clear();
+        for (int i = 0; i < lines; ++i)
+            work.calcLines
+                << QString("[PC%1-PC%2] = 2*(10+%3) = %4.00").arg(i + 1).arg(i + 2).arg(i).arg(20 + 2 * i);
+        const TCalcReportLayout layout(BuildReport(work.Sources()));
+        for (int page = 0; page + 1 < layout.PageCount(); ++page) {
+            TTextRecorder sheet;
+            QPainter p(&sheet);
+            layout.render(p, QRectF(0, 0, 210, 297), page);
+            p.end();
+            ASSERT_FALSE(sheet.texts.isEmpty());
+            EXPECT_FALSE(headings.contains(sheet.texts.back().trimmed())) << sheet.texts.back().toStdString();
+            ++sheetsEnded;
+        }
+    }
+    EXPECT_GT(sheetsEnded, 50);
 }
 
 TEST(CalcReportLayout, shouldKeepASmallReportOnOneSheetWithinTheMargins)

@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -465,6 +466,54 @@ TEST_F(ItemPropertyTest, shouldRestoreTheCableAdmissionRefusesAndKeepNameAndLeng
         EXPECT_EQ(ctl->LinkDefaults().CableKind(), link->CableKind());
         EXPECT_EQ(ctl->LinkDefaults().CableMark(), link->CableMark());
         EXPECT_TRUE(desktop->Modified());
+    }
+
+    // A new length alone is a change of the drawing as well.
+    desktop->Clear();
+    THub* hub = place<THub>(300, 100, 0);
+    TFlowline* link = join(place<TComputer>(100, 100), hub, 0, 1);
+    link->Length = 30;
+    desktop->SetModified(false);
+    EXPECT_TRUE(run(link, [](TfrmItemProperty& d) { d.CableFrame()->seCableLength->setValue(42); }));
+    EXPECT_DOUBLE_EQ(link->Length, 42);
+    EXPECT_TRUE(desktop->Modified());
+}
+
+TEST_F(ItemPropertyTest, shouldRepaintALinkAtOnceWhenOKChangesWhatItShows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmItemProperty&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"a length typed", [](TfrmItemProperty& d) { d.CableFrame()->seCableLength->setValue(45); }},
+        {"a long length typed", [](TfrmItemProperty& d) { d.CableFrame()->seCableLength->setValue(1500); }},
+        {"another cable and length",
+         [](TfrmItemProperty& d) {
+             d.CableFrame()->rleCableType->ChooseRow(1);
+             d.CableFrame()->seCableLength->setValue(12);
+         }},
+    };
+    admitWith(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop->Clear();
+        TComputer* comp = place<TComputer>(100, 100);
+        THub* hub = place<THub>(300, 100, 0);
+        TFlowline* link = join(comp, hub, 0, 1);
+        link->Length = 30;
+        link->Route();
+        // The screen: painted once whole, then only where the sheet is invalidated.
+        QImage screen = sheet.Render();
+        QRegion dirty;
+        sheet.OnInvalidate = [&](const QRect& r) { dirty += r; };
+        EXPECT_TRUE(run(link, c.act));
+        sheet.OnInvalidate = nullptr;
+        {
+            QPainter painter(&screen);
+            sheet.Paint(painter, dirty);
+        }
+        EXPECT_EQ(screen, sheet.Render()) << "the screen still shows what the link was";
     }
 }
 

@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -212,6 +214,17 @@ TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
     EXPECT_EQ(PlaceComputer(100)->Traffic, model.DefComputerTraffic);
     EXPECT_NE(model.DefComputerTraffic, TCreationPlacingDefaults::kDefComputerTraffic);
     Desktop().Clear();
+
+    // A first save that cannot write its file keeps the project's name and
+    // asks again next time.
+    ui->answerFile(Path("no/such/folder/work.npr"));
+    ui->answerMessage(mbOK);
+    Action("mnuSaveProject")->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Session().ProjectFileName(), QStringLiteral("Project1"));
+    EXPECT_FALSE(Session().ProjectSaved());
+    ui->fileRequests.clear();
 
     // The first save asks for a name, proposing the project's.
     ui->answerFile(Path("work.npr"));
@@ -631,6 +644,55 @@ TEST_F(LabWorkFlowTest, shouldBringBackTheLogicalDesignSavedOnClosing)
     EXPECT_FALSE(frm->Controller().ProjectModified());
     Action("mnuSaveProject")->trigger();
     EXPECT_EQ(ReadAll(Path("lab.npr")), saved);
+}
+
+TEST_F(LabWorkFlowTest, shouldMakeEveryFigureOfAnOpenedDrawingReachableByScrolling)
+{
+    struct Case {
+        const char* name;
+        std::vector<QRect> figures;
+    };
+    const std::vector<Case> cases = {
+        {"one figure just past the sheet", {QRect(10, 10, 52, 50), QRect(1274, 300, 52, 50)}},
+        {"a campus wider and taller than the sheet", {QRect(20, 20, 52, 50), QRect(1428, 1270, 52, 50)}},
+        {"figures up to (3900, 3900)",
+         {QRect(3848, 3850, 52, 50), QRect(10, 3850, 52, 50), QRect(3848, 10, 52, 50),
+          QRect(1900, 2000, 52, 50)}},
+    };
+    frm->resize(900, 700);
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    auto* scroll = frm->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    auto* sheet = frm->findChild<QWidget*>(QStringLiteral("Panel2"));
+    ASSERT_TRUE(scroll && sheet);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TSurface sheet;
+            TDrawingDesktop d(&sheet);
+            for (const QRect& r : c.figures) {
+                auto* f = d.CreateFigure<TComputer>();
+                f->SetParent(&sheet);
+                f->SetBounds(r.x(), r.y(), r.width(), r.height());
+            }
+            TLabSession none;
+            TLogicalModel empty;
+            ASSERT_TRUE(WriteProjectFile(Path("far.npr"), d, none, empty).ok);
+        }
+        ui->answerFile(Path("far.npr"));
+        Action("mnuOpenProject")->trigger();
+        ASSERT_EQ(Desktop().Figures().size(), c.figures.size());
+        QCoreApplication::processEvents();
+        for (const QRect& r : c.figures) {
+            scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+            QCoreApplication::processEvents();
+            const QRect shown(sheet->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+            EXPECT_TRUE(shown.contains(r)) << r.x() << "," << r.y();
+        }
+        // The page frame stays on the sheet as well.
+        EXPECT_GE(sheet->width(), Desktop().ScrWidth());
+        EXPECT_GE(sheet->height(), Desktop().ScrHeight());
+    }
 }
 
 TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QTest>
 
 namespace qvx {
 namespace {
@@ -69,6 +70,25 @@ TEST_F(MainWindowCalcTest, shouldToggleTheCalculatorWithTheCheckMarkFollowingIt)
     QApplication::processEvents();
     EXPECT_FALSE(menu->isChecked());
     EXPECT_EQ(calc->Log().Lines(), QStringList{"[PC1-PC1] = 2*(10+46) = 112.00"});
+}
+
+TEST_F(MainWindowCalcTest, shouldTakeTypedKeysInTheFormulaAsSoonAsItOpens)
+{
+    frm->DrawingDesktop1().CreateFigure<TComputer>()->SetCaption("PC1");
+    ui->answerMessage(mbOK);  // the same node in both boxes
+    frm->show();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    action("mnuCalculations")->trigger();
+    // As under a window manager that does not activate a tool window it maps:
+    // the main window is still the active one when the calculator shows.
+    frm->activateWindow();
+    // A tool window counts as active with its owner: the application's active window is asked.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == calc.get(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), calc->edCalcFormula);
+    // Keys go where the application sends them: to the focus widget of the active window.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2*56"));
+    EXPECT_EQ(calc->edCalcFormula->text(), QStringLiteral("2*56"));
 }
 
 TEST_F(MainWindowCalcTest, shouldRefuseTheReportWithoutALabWorkAndPreviewItDuringOne)

@@ -14,11 +14,11 @@
 #include "drawing/Flowline.h"
 #include "drawing/LinkGeometry.h"
 #include "platform/Surface.h"
+#include "platform/UndoStack.h"
 #include "workbench/AnalysisWiring.h"
 #include "workbench/ContextCommands.h"
 #include "workbench/DrawingHistory.h"
 #include "workbench/ItemPropertyRules.h"
-#include "workbench/UndoStack.h"
 #include "workbench/WorkbenchController.h"
 
 #include <gtest/gtest.h>

@@ -95,7 +95,11 @@ void TfrmLogCalc::FormShow()
     cbNodeA->setCurrentIndex(log_.IndexA());
     cbNodeB->setCurrentIndex(log_.IndexB());
     filling_ = false;
-    edCalcFormula->setFocus();
+    // Focus in a window that is not the active one takes no keys: the
+    // calculator's window (itself when floating) is activated first.
+    window()->raise();
+    window()->activateWindow();
+    edCalcFormula->setFocus(Qt::ActiveWindowFocusReason);
     cbNodeAChange();
 }
 

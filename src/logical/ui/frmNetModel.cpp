@@ -1,6 +1,7 @@
 #include "logical/ui/frmNetModel.h"
 
 #include "logical/LogicalBlock.h"
+#include "logical/LogicalHistory.h"
 #include "logical/ui/CurrencyEdit.h"
 #include "logical/ui/LogicalImages.h"
 #include "logical/ui/fmePropComputer.h"
@@ -79,10 +80,32 @@ TfrmNetModel::TfrmNetModel(TLogicalModel& model, TNetModelSetup setup, QWidget* 
     ConnectModel();
     RefreshTaskGrid();
     setWindowTitle(AppTitle());
+
+    history_ = std::make_unique<TLogicalHistory>(model_);
+    history_->ProjectFileName = setup_.ProjectFileName;
+    actUndo = new QAction(QStringLiteral("Отменить"), this);
+    actUndo->setObjectName(QStringLiteral("actUndo"));
+    actUndo->setShortcut(QKeySequence::Undo);
+    actRedo = new QAction(QStringLiteral("Повторить"), this);
+    actRedo->setObjectName(QStringLiteral("actRedo"));
+    actRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {actUndo, actRedo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(actUndo, &QAction::triggered, this, [this] { history_->Undo(); });
+    connect(actRedo, &QAction::triggered, this, [this] { history_->Redo(); });
+    history_->OnChanged = [this] {
+        actUndo->setEnabled(history_->CanUndo());
+        actRedo->setEnabled(history_->CanRedo());
+    };
+    history_->OnChanged();
 }
 
 TfrmNetModel::~TfrmNetModel()
 {
+    history_.reset();
     model_.AfterAddDomain = nullptr;
     model_.AfterAddComputer = nullptr;
     model_.BeforeTreeReplace = nullptr;
@@ -384,6 +407,7 @@ void TfrmNetModel::RefreshTaskGrid()
 
 int TfrmNetModel::ShowModal()
 {
+    history_->Sync();
     FormShow();
     setWindowState(windowState() | Qt::WindowMaximized);
     return UiServices().showModal(this);

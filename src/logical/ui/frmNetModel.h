@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -24,6 +25,7 @@ class QTreeView;
 namespace qvx {
 
 class TCurrencyEdit;
+class TLogicalHistory;
 class TfmePropComputer;
 class TfmePropDomain;
 class TfmePropSegment;
@@ -69,6 +71,10 @@ public:
     QAction* tbtnHelp = nullptr;
     QAction* tbtnExit = nullptr;
     QAction* tbtnAbout = nullptr;
+    // Undo and redo of the design (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y), while this window is active.
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    TLogicalHistory& History() { return *history_; }
     QAction* tbtnLoadProject = nullptr;
     QAction* tbtnSaveProject = nullptr;
     QAction* tbtnNewProject = nullptr;
@@ -168,6 +174,7 @@ private:
     TLogicalModel& model_;
     TNetModelSetup setup_;
     bool syncing_ = false;
+    std::unique_ptr<TLogicalHistory> history_;
 };
 
 }  // namespace qvx

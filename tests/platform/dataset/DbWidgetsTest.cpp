@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -53,6 +54,90 @@ TEST(DBGrid, shouldLayOutColumnsAndFollowTheCursorBothWays)
     EXPECT_EQ(Id(*ds), 4);
     QTest::keyClick(&grid, Qt::Key_Up);
     EXPECT_EQ(Id(*ds), 3);
+}
+
+TEST(DBGrid, shouldHighlightTheRowThatAClickOnAHalfVisibleRowMakesCurrent)
+{
+    QList<int> ids;
+    for (int i = 1; i <= 40; ++i)
+        ids << i;
+    for (const TDBGridOptions options : {kDefaultGridOptions, TDBGridOptions(dgTitles | dgRowSelect)}) {
+        SCOPED_TRACE(options);
+        auto ds = MakeTable(ids);
+        ds->Open();
+        TDataSource source(ds.get());
+        TDBGrid grid;
+        grid.SetDataSource(&source);
+        grid.SetOptions(options);
+        grid.resize(300, 200);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        // Eight and a half rows in view.
+        const int rowHeight = grid.rowHeight(0);
+        grid.resize(300, grid.height() - grid.viewport()->height() + rowHeight * 8 + rowHeight / 2);
+        QCoreApplication::processEvents();
+        // Clicks on the row cut by the bottom edge, each time it comes into view.
+        for (int click = 0; click < 3; ++click) {
+            const QPoint at(20, grid.viewport()->height() - 3);
+            const int clicked = grid.indexAt(at).row();
+            ASSERT_GT(grid.visualRect(grid.indexAt(at)).bottom(), grid.viewport()->height());
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(Id(*ds), clicked + 1);
+            EXPECT_EQ(grid.currentIndex().row(), clicked);
+            const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+            ASSERT_FALSE(selected.isEmpty());
+            for (const QModelIndex& i : selected)
+                EXPECT_EQ(i.row(), clicked);
+        }
+    }
+}
+
+// The WCAG contrast ratio of two colours.
+double Contrast(QColor a, QColor b)
+{
+    auto luminance = [](QColor c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(DBGrid, shouldShowTheCurrentCellHighlightedAndReadableInAnInactiveWindow)
+{
+    for (const TDBGridOptions options :
+         {kDefaultGridOptions,
+          TDBGridOptions(dgTitles | dgIndicator | dgRowSelect | dgAlwaysShowSelection)}) {
+        SCOPED_TRACE(options);
+        auto ds = MakeTable({1, 2, 3});
+        ds->Open();
+        TDataSource source(ds.get());
+        TDBGrid grid;
+        grid.SetDataSource(&source);
+        grid.SetColumns({TColumn(QStringLiteral("NAME"), 120)});
+        grid.SetOptions(options);
+        grid.resize(200, 120);
+        ds->Next();
+        // Never shown, so never the active window: the grid paints as one without focus.
+        const QImage image = grid.grab().toImage();
+        const QRect cell = grid.visualRect(grid.currentIndex()).translated(grid.viewport()->pos());
+        ASSERT_TRUE(cell.isValid());
+        const QColor background = image.pixelColor(cell.right() - 3, cell.center().y());
+        const QColor base = image.pixelColor(grid.visualRect(grid.model()->index(0, 0))
+                                                 .translated(grid.viewport()->pos())
+                                                 .adjusted(0, 0, -3, 0)
+                                                 .topRight() +
+                                             QPoint(0, 3));
+        // The current cell stands out from the other rows...
+        EXPECT_NE(background, base);
+        // ...and its text (the pixel farthest from the background) can be read on it.
+        double best = 1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                best = std::max(best, Contrast(image.pixelColor(x, y), background));
+        EXPECT_GE(best, 3.0) << background.name().toStdString();
+    }
 }
 
 TEST(DBGrid, shouldEditACellInPlaceAndPostWhenTheRowIsLeft)

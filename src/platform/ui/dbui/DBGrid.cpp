@@ -68,7 +68,16 @@ void TDBGrid::ApplyOptions()
         p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    p.color(QPalette::Active, QPalette::HighlightedText));
     } else {
-        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Window));
+        // Without focus the current cell is marked more quietly, in the text
+        // colour on a pale highlight: readable, and still the row that is current.
+        const QColor strong = p.color(QPalette::Active, QPalette::Highlight);
+        const QColor base = p.color(QPalette::Active, QPalette::Base);
+        constexpr double kShare = 0.3;
+        const QColor pale = QColor::fromRgbF(float(strong.redF() * kShare + base.redF() * (1 - kShare)),
+                                             float(strong.greenF() * kShare + base.greenF() * (1 - kShare)),
+                                             float(strong.blueF() * kShare + base.blueF() * (1 - kShare)));
+        p.setColor(QPalette::Inactive, QPalette::Highlight, pale);
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
     }
     setPalette(p);
 }
@@ -124,9 +133,14 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid() || current.row() == model_->CurrentRow())
         return;
+    // The view moved first: following the dataset back would scroll it in
+    // the middle of a click on a half-visible row, and the release would
+    // then select the row that scrolled under the mouse.
+    syncing_ = true;
     Guarded([&] { model_->GotoRow(current.row()); });
+    syncing_ = false;
     // A refused move (a post that failed) puts the view back on the dataset's row.
-    if (model_->CurrentRow() != current.row())
+    if (model_->CurrentRow() != currentIndex().row())
         FollowDataSet(model_->CurrentRow());
 }
 

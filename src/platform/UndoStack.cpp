@@ -1,4 +1,4 @@
-#include "workbench/UndoStack.h"
+#include "platform/UndoStack.h"
 
 #include <algorithm>
 
