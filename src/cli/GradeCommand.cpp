@@ -15,12 +15,16 @@
 #include "cli/DomainPaths.h"
 #include "cli/GradeReport.h"
 #include "drawing/DrawingDesktop.h"
+#include "drawing/DrawingExtent.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "icons/FigureImages.h"
+#include "labwork/DrawingPicture.h"
 #include "labwork/LabSession.h"
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalBlock.h"
 #include "platform/FileIo.h"
+#include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/TextEscape.h"
 
@@ -89,7 +93,21 @@ struct TGradeContext {
     QString base;
     TDelayCatalogue catalogue;
     std::unique_ptr<TLogicalTask> task;
+    std::unique_ptr<TImageList> images = LoadFigureImages();
 };
+
+// The drawing for the teacher's page: the default work area, grown to hold
+// whatever the student drew beyond it.
+QString DrawingForPage(TDrawingDesktop& desktop, TSurface& sheet)
+{
+    const QRect extent = DrawingExtent(desktop) | QRect(0, 0, 900, 600);
+    const int width = std::min(extent.right() + 1, int(TSurface::kMaxCoord));
+    const int height = std::min(extent.bottom() + 1, int(TSurface::kMaxCoord));
+    sheet.SetSize(width, height);
+    desktop.SetScrWidth(std::uint16_t(width));
+    desktop.SetScrHeight(std::uint16_t(height));
+    return InlineSvg(TDrawingPicture(desktop).Svg(QString()));
+}
 
 void Analyse(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue, TGradeRow& row)
 {
@@ -141,6 +159,7 @@ TGradeRow GradeFile(const TGradeEntry& entry, TGradeContext& context)
     TProjectReader project(reader);
     TSurface sheet;
     TDrawingDesktop desktop(&sheet);
+    desktop.SetImageList(context.images.get());
     try {
         project.ReadDrawing(desktop);
     } catch (const TStreamError& e) {
@@ -168,6 +187,7 @@ TGradeRow GradeFile(const TGradeEntry& entry, TGradeContext& context)
         }
     }
     Analyse(desktop, context.catalogue, row);
+    row.DrawingSvg = DrawingForPage(desktop, sheet);
     if (row.HasStudent) {
         QStringList lines = model.LogicalCheck();
         row.LogicalCorrect =

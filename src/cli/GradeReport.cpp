@@ -170,6 +170,8 @@ section dl { display: grid; grid-template-columns: max-content auto; gap: 0.1em 
 section dt { color: #555; }
 section dd { margin: 0; }
 h3 { font-size: 11pt; margin: 0.6em 0 0.2em 0; }
+figure.drawing { margin: 0.6em 0; }
+figure.drawing svg { display: block; width: 100%; height: auto; border: 1px solid #ccc; }
 ul { margin: 0.2em 0; padding-left: 1.5em; }
 @media print {
   body { margin: 0; font-size: 10pt; }
@@ -275,6 +277,9 @@ QByteArray GradeHtml(const std::vector<TGradeRow>& rows, const QString& folder)
                  QStringLiteral("</p>\n</section>\n");
             continue;
         }
+        if (!r.DrawingSvg.isEmpty())
+            h +=
+                QStringLiteral("<figure class=\"drawing\">\n") + r.DrawingSvg + QStringLiteral("</figure>\n");
         FindingList(h, QStringLiteral("Комплексная проверка"), r.PhysicalFindings,
                     QStringLiteral("Модель корректна."), r.PhysicalFindingCount);
         if (r.HasStudent)

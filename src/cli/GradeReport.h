@@ -36,6 +36,7 @@ struct TGradeRow {
     QStringList LogicalFindings;   // the check's first lines without its success line
     int LogicalFindingCount = 0;
     std::vector<TGradeRoundTrip> RoundTrips;
+    QString DrawingSvg;  // the drawing as an inline SVG element of the page
 
     bool Damaged() const { return !Error.isEmpty(); }
     // Read, both designs there and both checks without findings.

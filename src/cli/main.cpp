@@ -25,7 +25,7 @@ const Command kCommands[] = {
     {"domains", RunDomains, "domains PROJECT [--base DIR]"},
     {"delay", RunDelay, "delay PROJECT A B [--base DIR]"},
     {"logical-check", RunLogicalCheck, "logical-check FILE [--base DIR]"},
-    {"print", RunPrint, "print PROJECT --pdf OUT.pdf"},
+    {"print", RunPrint, "print PROJECT (--pdf|--png|--svg) OUT [--scale N] [--size WxH]"},
     {"paths", RunPaths, "paths PROJECT [--base DIR]"},
     {"grade", RunGrade, "grade DIR [--base DIR] [--csv OUT.csv] [--html OUT.html]"},
     {"resave", RunResave, "resave FILE OUT [--base DIR]"},

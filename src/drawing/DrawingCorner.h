@@ -37,6 +37,8 @@ public:
     MouseButtonEvent OnMouseUp;
 
     void Paint(QPainter& canvas) override;
+    // Handles belong to the work on screen, never to a print.
+    bool IsMark() const override { return true; }
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;

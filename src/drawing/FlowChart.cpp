@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
 
 namespace qvx {
 
@@ -41,6 +42,7 @@ struct TFlowchart::TLook {
     int ImageIndex = -1;
     qint64 ImageKey = 0;
     TMark Mark = TMark::None;
+    qreal Scale = 1;
     QImage Picture;
 };
 
@@ -429,14 +431,37 @@ void TFlowchart::HandleNotice(TDrawingNotice& n)
 
 // ----- painting -----
 
+namespace {
+
+// The factor of a painter that scales both axes alike and translates; 0 for
+// any other transform.
+qreal PlainScale(const QPainter& canvas)
+{
+    const QTransform t = canvas.deviceTransform();
+    if (t.type() <= QTransform::TxTranslate)
+        return 1;
+    if (t.type() == QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0)
+        return t.m11();
+    return 0;
+}
+
+// Whether the paint under way shows the marks of the work (the selection dot).
+bool ShowsMarks(const TControl& control)
+{
+    return !control.Parent() || control.Parent()->ShowsMarks();
+}
+
+}  // namespace
+
 bool TFlowchart::PaintsPicture(const QPainter& canvas) const
 {
     // Printers and vector devices get the shapes themselves, not a bitmap;
     // so does a figure too large to keep a picture of (only a damaged file
-    // makes one).
-    constexpr qint64 kMaxPicturePixels = 1 << 20;
-    return canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
-           qint64(Width()) * Height() <= kMaxPicturePixels;
+    // makes one). A zoomed sheet keeps a picture at its own scale.
+    constexpr qreal kMaxPicturePixels = 1 << 20;
+    const qreal scale = PlainScale(canvas);
+    return canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster && scale > 0 &&
+           qreal(Width()) * Height() * scale * scale <= kMaxPicturePixels;
 }
 
 bool TFlowchart::PaintsPlainly(const QPainter& canvas) const
@@ -459,20 +484,23 @@ void TFlowchart::Paint(QPainter& canvas)
     const TImageList* images = Owner().ImageList();
     const qint64 imageKey = images ? images->Image(FImageIndex).cacheKey() : 0;
     const TMark mark = ConnectorMark();
+    const bool selected = FSelected && ShowsMarks(*this);
+    const qreal scale = PlainScale(canvas);
     // Compared in place: a copy of every figure's look on every repaint would
     // cost more than the comparison.
-    const bool current =
-        FLook && FLook->Size == size && FLook->Color == color && FLook->Transparent == FTransparent &&
-        FLook->Border == FBorder && FLook->Selected == FSelected && FLook->Caption == FCaption &&
-        FLook->Font == font && FLook->Alignment == FAlignment && FLook->Images == images &&
-        FLook->ImageIndex == FImageIndex && FLook->ImageKey == imageKey && FLook->Mark == mark;
+    const bool current = FLook && FLook->Size == size && FLook->Color == color &&
+                         FLook->Transparent == FTransparent && FLook->Border == FBorder &&
+                         FLook->Selected == selected && FLook->Caption == FCaption && FLook->Font == font &&
+                         FLook->Alignment == FAlignment && FLook->Images == images &&
+                         FLook->ImageIndex == FImageIndex && FLook->ImageKey == imageKey &&
+                         FLook->Mark == mark && FLook->Scale == scale;
     if (!current) {
         auto now = std::make_unique<TLook>();
         now->Size = size;
         now->Color = color;
         now->Transparent = FTransparent;
         now->Border = FBorder;
-        now->Selected = FSelected;
+        now->Selected = selected;
         now->Caption = FCaption;
         now->Font = font;
         now->Alignment = FAlignment;
@@ -480,16 +508,33 @@ void TFlowchart::Paint(QPainter& canvas)
         now->ImageIndex = FImageIndex;
         now->ImageKey = imageKey;
         now->Mark = mark;
-        // An opaque body with a solid outline covers every pixel of the control.
-        const bool opaque = !FTransparent && (FBorder.Style == TPenStyle::psSolid ||
-                                              FBorder.Style == TPenStyle::psInsideFrame);
-        now->Picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        now->Scale = scale;
+        if (scale == 1) {
+            // An opaque body with a solid outline covers every pixel of the control.
+            const bool opaque = !FTransparent && (FBorder.Style == TPenStyle::psSolid ||
+                                                  FBorder.Style == TPenStyle::psInsideFrame);
+            now->Picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        } else {
+            // Scaled, the last pixel row and column are only partly the figure's.
+            now->Picture = QImage(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
+                                  QImage::Format_ARGB32_Premultiplied);
+        }
         now->Picture.fill(Qt::transparent);
         FLook = std::move(now);
         QPainter p(&FLook->Picture);
+        p.scale(scale, scale);
         PaintFigure(p);
     }
-    canvas.drawImage(0, 0, FLook->Picture);
+    if (scale == 1) {
+        canvas.drawImage(0, 0, FLook->Picture);
+        return;
+    }
+    // The picture holds device pixels: copied unscaled to the nearest pixel.
+    const QTransform world = canvas.worldTransform();
+    const QPointF origin = world.map(QPointF(0, 0));
+    canvas.setWorldTransform(QTransform());
+    canvas.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())), FLook->Picture);
+    canvas.setWorldTransform(world);
 }
 
 void TFlowchart::PaintFigure(QPainter& canvas)
@@ -545,7 +590,7 @@ void TFlowchart::PaintBody(QPainter& canvas)
     if (!FCaption.isEmpty() && W > 8 && H > 38)
         PaintCaption(canvas);
 
-    if (FSelected) {
+    if (FSelected && ShowsMarks(*this)) {
         canvas.setPen(QPen(ColorToQColor(clBlue), 1));
         canvas.setBrush(ColorToQColor(clRed));
         // The ellipse of the pixels (W-w-10 .. W-w-6, w+5 .. w+9).

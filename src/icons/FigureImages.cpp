@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
+#include <memory>
 
 namespace qvx {
 
@@ -23,7 +24,15 @@ std::unique_ptr<TImageList> LoadFigureImages(int size)
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(0, 0, size, size));
         painter.end();
-        list->Add(image);
+        const int index = list->Add(image);
+        // Printers, vector files and a zoomed sheet draw the picture itself.
+        auto source = std::make_shared<QSvgRenderer>(IconPath(QString::fromLatin1(name)));
+        list->SetVector(index, [source](QPainter& p, const QRectF& target) {
+            const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::Antialiasing);
+            source->render(&p, target);
+            p.setRenderHint(QPainter::Antialiasing, smooth);
+        });
     }
     return list;
 }

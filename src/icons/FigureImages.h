@@ -10,7 +10,8 @@ class TImageList;
 
 constexpr int kFigureImageSize = 32;  // drawn at (1, 1) of a 52×50 figure, above the caption
 
-// Renders the pictures from the program's icons.
+// Renders the pictures from the program's icons, each with its SVG source
+// for drawing at any resolution.
 std::unique_ptr<TImageList> LoadFigureImages(int size = kFigureImageSize);
 
 }  // namespace qvx

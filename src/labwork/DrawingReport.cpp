@@ -1,8 +1,7 @@
 #include "labwork/DrawingReport.h"
 
 #include "drawing/DrawingDesktop.h"
-#include "platform/Colors.h"
-#include "platform/Surface.h"
+#include "labwork/DrawingPicture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -10,7 +9,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <algorithm>
 
 namespace qvx {
 
@@ -33,31 +31,18 @@ QPageLayout TDrawingReport::PageLayout() const
                        QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
 }
 
-QImage TDrawingReport::DrawingImage(const TDrawingDesktop& desktop)
-{
-    const int w = std::max<int>(desktop.ScrWidth(), 1);
-    const int h = std::max<int>(desktop.ScrHeight(), 1);
-    QImage image(w, h, QImage::Format_RGB32);
-    TSurface* sheet = desktop.Parent();
-    image.fill(sheet ? ColorToQColor(sheet->Color()) : QColor(Qt::white));
-    if (sheet) {
-        QPainter painter(&image);
-        sheet->Paint(painter, QRect(0, 0, w, h));
-    }
-    return image;
-}
-
 void TDrawingReport::PreparePicture(const TDrawingDesktop& desktop)
 {
     FOrientation = desktop.ScrWidth() > desktop.ScrHeight() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    FPicture = DrawingImage(desktop);
+    FDesktop = &desktop;
+    FArea = TDrawingPicture(desktop).Size();
 }
 
 QRectF TDrawingReport::PictureRect(const QRectF& pageRect, qreal dpi) const
 {
-    if (FPicture.isNull() || pageRect.isEmpty())
+    if (FArea.isEmpty() || pageRect.isEmpty())
         return {};
-    QSizeF size(FPicture.width() * dpi / kScreenDpi, FPicture.height() * dpi / kScreenDpi);
+    QSizeF size(FArea.width() * dpi / kScreenDpi, FArea.height() * dpi / kScreenDpi);
     if (size.width() > pageRect.width() || size.height() > pageRect.height())
         size.scale(pageRect.size(), Qt::KeepAspectRatio);
     return QRectF(pageRect.topLeft(), size);
@@ -68,10 +53,13 @@ void TDrawingReport::Render(QPainter& painter, const QRectF& pageRect) const
     const qreal dpi = painter.device() ? painter.device()->logicalDpiX() : kScreenDpi;
     painter.fillRect(pageRect, Qt::white);
     const QRectF target = PictureRect(pageRect, dpi);
-    if (!target.isEmpty()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, FPicture);
-    }
+    if (target.isEmpty() || !FDesktop)
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / FArea.width(), target.height() / FArea.height());
+    TDrawingPicture(*FDesktop).Paint(painter);
+    painter.restore();
 }
 
 bool TDrawingReport::RenderOn(QPagedPaintDevice& device) const

@@ -1,11 +1,14 @@
 #pragma once
-// The one-page print of the physical model: a picture of the drawing area
-// (ScrWidth × ScrHeight) at the top-left of an A4 page with 10 mm margins,
-// landscape when the area is wider than high, portrait otherwise. The same
-// Render serves the preview, the printer and the PDF file.
+// The one-page print of the physical model: the drawing area (ScrWidth ×
+// ScrHeight) at the top-left of an A4 page with 10 mm margins, landscape when
+// the area is wider than high, portrait otherwise, at its screen size unless
+// that is larger than the page. The drawing is drawn onto the device itself
+// (shapes, pictures from their sources, text as text), so the print is as
+// sharp as the printer. The same Render serves the preview, the printer and
+// the PDF file.
 
-#include <QImage>
 #include <QPageLayout>
+#include <QSize>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -30,18 +33,19 @@ public:
     static QString PrintTitle();
 
     QPageLayout::Orientation Orientation() const { return FOrientation; }
-    const QImage& Picture() const { return FPicture; }
+    // The drawing area the page shows (empty before the first preparation).
+    QSize AreaSize() const { return FArea; }
     // A4, the orientation, 10 mm on every side.
     QPageLayout PageLayout() const;
 
-    // Takes the picture of the desktop's drawing area as it is now, and the
-    // orientation of its shape (a square prints in portrait).
+    // Takes the desktop whose drawing area the page shows, the size of that
+    // area and the orientation of its shape (a square prints in portrait).
+    // The page draws the desktop as it is when it is rendered: print and
+    // preview render within the command.
     void PreparePicture(const TDrawingDesktop& desktop);
-    // The drawing area as the sheet shows it: background, figures, links, captions.
-    static QImage DrawingImage(const TDrawingDesktop& desktop);
 
-    // Where the picture lies in a paint area of `pageRect` on a device of
-    // `dpi`: its top-left corner, at screen size; a picture larger than the
+    // Where the drawing lies in a paint area of `pageRect` on a device of
+    // `dpi`: its top-left corner, at screen size; a drawing larger than the
     // area is scaled down to fit it, keeping its proportions.
     QRectF PictureRect(const QRectF& pageRect, qreal dpi) const;
     // Paints the page into pageRect, the paint area (inside the margins) in
@@ -55,7 +59,8 @@ public:
 private:
     QString FTitle;
     QPageLayout::Orientation FOrientation = QPageLayout::Landscape;
-    QImage FPicture;
+    const TDrawingDesktop* FDesktop = nullptr;
+    QSize FArea;
 };
 
 }  // namespace qvx

@@ -47,9 +47,27 @@ Qt::CursorShape CursorShape(TCursor cursor)
     }
 }
 
+namespace {
+
+// The family as a font name can be: a name from a file that holds markup
+// characters or control codes names no font, and vector writers (SVG) put
+// the family into their markup as it is.
+QString FamilyName(const QString& name)
+{
+    QString family;
+    family.reserve(name.size());
+    for (const QChar c : name)
+        if (c != u'"' && c != u'<' && c != u'>' && c != u'&' && c != u'\'' && c.unicode() >= 0x20 &&
+            c.unicode() != 0x7f)
+            family += c;
+    return family;
+}
+
+}  // namespace
+
 QFont TFont::ToQFont() const
 {
-    QFont f(Name);
+    QFont f(FamilyName(Name));
     const int px = Height < 0 ? -Height : (Height > 0 ? Height : 11);
     f.setPixelSize(px);
     f.setBold(Style & fsBold);

@@ -1,5 +1,6 @@
 #include "platform/ImageList.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace qvx {
@@ -24,18 +25,46 @@ const QImage& TImageList::Image(int index) const
     return index >= 0 && index < Count() ? FImages[std::size_t(index)] : kNone;
 }
 
+void TImageList::SetVector(int index, TVectorPicture draw)
+{
+    if (index < 0 || index >= Count())
+        return;
+    if (FVectors.size() < FImages.size())
+        FVectors.resize(FImages.size());
+    FVectors[std::size_t(index)] = std::move(draw);
+}
+
+bool TImageList::HasVector(int index) const
+{
+    return index >= 0 && std::size_t(index) < FVectors.size() && FVectors[std::size_t(index)];
+}
+
+namespace {
+
+// A bitmap drawn here would be resampled or end up as an image in a file.
+bool BitmapWouldBlur(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return true;
+    return painter.deviceTransform().type() > QTransform::TxTranslate;
+}
+
+}  // namespace
+
 void TImageList::Draw(QPainter& painter, int x, int y, int index, bool enabled) const
 {
     if (index < 0 || index >= Count())
         return;
-    if (enabled) {
-        painter.drawImage(x, y, FImages[std::size_t(index)]);
-        return;
-    }
     const qreal old = painter.opacity();
-    painter.setOpacity(old * 0.4);
-    painter.drawImage(x, y, FImages[std::size_t(index)]);
-    painter.setOpacity(old);
+    if (!enabled)
+        painter.setOpacity(old * 0.4);
+    if (HasVector(index) && BitmapWouldBlur(painter))
+        FVectors[std::size_t(index)](painter, QRectF(x, y, FWidth, FHeight));
+    else
+        painter.drawImage(x, y, FImages[std::size_t(index)]);
+    if (!enabled)
+        painter.setOpacity(old);
 }
 
 }  // namespace qvx

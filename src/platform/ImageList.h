@@ -5,11 +5,17 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRectF>
+#include <functional>
 #include <vector>
 
 class QPainter;
 
 namespace qvx {
+
+// Draws a picture into a rectangle at the painter's resolution (from the
+// picture's vector source).
+using TVectorPicture = std::function<void(QPainter& painter, const QRectF& target)>;
 
 class TImageList : public QObject {
 public:
@@ -21,16 +27,28 @@ public:
     // Adds a picture, scaled to the list's size when it differs; answers its index.
     int Add(const QImage& image);
     const QImage& Image(int index) const;
-    void Clear() { FImages.clear(); }
+    void Clear()
+    {
+        FImages.clear();
+        FVectors.clear();
+    }
+    // The vector source of picture `index`, drawn instead of the bitmap where
+    // a bitmap would blur: on printers and vector files, and under a scaling
+    // painter (a zoomed sheet, an enlarged export).
+    void SetVector(int index, TVectorPicture draw);
+    bool HasVector(int index) const;
 
     // Draws picture `index` with its top-left corner at (x, y); an index out of
-    // range draws nothing. A disabled picture is drawn greyed.
+    // range draws nothing. A disabled picture is drawn greyed. Where a vector
+    // source exists and the bitmap would be scaled or leave the raster, the
+    // source draws the picture.
     void Draw(QPainter& painter, int x, int y, int index, bool enabled = true) const;
 
 private:
     int FWidth;
     int FHeight;
     std::vector<QImage> FImages;
+    std::vector<TVectorPicture> FVectors;  // by index; empty where none
 };
 
 }  // namespace qvx

@@ -336,9 +336,11 @@ void TSurface::RemoveOverlays(const void* owner)
     }
 }
 
-void TSurface::Paint(QPainter& painter, const QRect& area)
+void TSurface::Paint(QPainter& painter, const QRect& area, TPaintPurpose purpose)
 {
+    FPurpose = purpose;
     PaintArea(painter, area.intersected(QRect(0, 0, FWidth, FHeight)), nullptr);
+    FPurpose = TPaintPurpose::Screen;
 }
 
 void TSurface::Paint(QPainter& painter, const QRegion& area)
@@ -382,6 +384,9 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     std::sort(controls.begin(), controls.end(),
               [](const TControl* a, const TControl* b) { return a->FZ < b->FZ; });
     for (TControl* c : controls) {
+        // Marks (selection handles, bands) stay off printed and exported output.
+        if (FPurpose == TPaintPurpose::Output && c->IsMark())
+            continue;
         const QRect bounds = c->Bounds().intersected(dirty);
         if (c->PaintsPlainly(painter)) {
             // The clip to the dirty area stays; the control keeps inside its bounds.
@@ -399,7 +404,7 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
         c->Paint(painter);
         painter.restore();
     }
-    if (!FOverlays.empty()) {
+    if (!FOverlays.empty() && FPurpose == TPaintPurpose::Screen) {
         painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
         painter.setBrush(Qt::NoBrush);
         for (const TOverlayShape& s : FOverlays) {

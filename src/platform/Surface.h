@@ -87,6 +87,9 @@ public:
     // save, clip and restore around it (a large drawing has thousands of
     // controls). By default a control may do anything.
     virtual bool PaintsPlainly(const QPainter& canvas) const;
+    // A mark of the work under way (a selected link's handle) rather than part
+    // of the drawing: output leaves it out.
+    virtual bool IsMark() const { return false; }
     // Whether a point (control coordinates) belongs to the control; by default
     // every point inside the bounds does.
     virtual bool HitTest(int x, int y) const;
@@ -145,6 +148,10 @@ struct TOverlayShape {
     }
 };
 
+// What a paint is for. The screen shows the marks of the work under way
+// (selection, handles, rubber bands); output (print, export) shows the drawing alone.
+enum class TPaintPurpose { Screen, Output };
+
 class TSurface {
 public:
     static constexpr int kMinCoord = -32768;
@@ -194,8 +201,9 @@ public:
     const std::vector<TOverlayShape>& Overlays() const { return FOverlays; }
 
     // Paints the part `area` (surface coordinates): background, controls
-    // bottom to top, overlay.
-    void Paint(QPainter& painter, const QRect& area);
+    // bottom to top, overlay. The painter may scale: controls then draw at the
+    // device's resolution.
+    void Paint(QPainter& painter, const QRect& area, TPaintPurpose purpose = TPaintPurpose::Screen);
     // Paints the parts of `area`: in one pass clipped to the region when its
     // parts fill most of their bounding rectangle, else part by part (small
     // areas far apart do not repaint everything between them).
@@ -205,6 +213,9 @@ public:
     // Counts Paint calls; painted state may be cached per pass.
     std::uint64_t PaintPass() const { return FPaintPass; }
     bool Painting() const { return FPainting; }
+    // The purpose of the paint under way (Screen outside a paint).
+    TPaintPurpose PaintPurpose() const { return FPurpose; }
+    bool ShowsMarks() const { return FPurpose == TPaintPurpose::Screen; }
 
     void Invalidate(const QRect& area);
     void Invalidate() { Invalidate(QRect(0, 0, FWidth, FHeight)); }
@@ -258,6 +269,7 @@ private:
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;
     bool FPainting = false;
+    TPaintPurpose FPurpose = TPaintPurpose::Screen;
 };
 
 }  // namespace qvx

@@ -153,6 +153,11 @@ TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
     EXPECT_TRUE(page.contains(QStringLiteral("<h2>=1+2\\x1b[2J</h2>")));
     EXPECT_FALSE(page.contains(QStringLiteral("http")));
     EXPECT_FALSE(page.contains(QStringLiteral("src=")));
+    // Each drawing that could be read stands inline in its section, page wide,
+    // its captions as text.
+    EXPECT_EQ(page.count(QStringLiteral("<figure class=\"drawing\">\n<svg width=\"100%\"")), 32);
+    EXPECT_EQ(page.count(QStringLiteral(">H</text>")), 32);
+    EXPECT_FALSE(page.contains(QStringLiteral("<?xml")));
 }
 
 TEST(GradeCommand, shouldWriteNothingWhenItFails)

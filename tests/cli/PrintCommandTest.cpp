@@ -1,4 +1,5 @@
-// quorvex-cli print: the page of the physical model as a PDF, without a display.
+// quorvex-cli print: the page of the physical model as a PDF, the drawing as
+// PNG or SVG, without a display and whatever the user's settings hold.
 #include "CliRunner.h"
 #include "DrawingFixtures.h"
 
@@ -51,31 +52,82 @@ protected:
     }
 };
 
-TEST_F(PrintCommandTest, shouldWriteOnePageInTheOrientationOfTheWorkArea)
+TEST_F(PrintCommandTest, shouldWriteOnePageInTheOrientationOfTheGivenSize)
 {
     struct Case {
-        int w, h;
-        const char* size;
+        const char* size;  // none: the default 900 × 600
+        const char* page;
     };
     const Case cases[] = {
-        {0, 0, "842 x 595 pts (A4)"},  // no setting: 900 × 600
-        {600, 900, "595 x 842 pts (A4)"},
-        {700, 700, "595 x 842 pts (A4)"},
+        {nullptr, "842 x 595 pts (A4)"},
+        {"600x900", "595 x 842 pts (A4)"},
+        {"700x700", "595 x 842 pts (A4)"},
+        {"1200X800", "842 x 595 pts (A4)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.w);
-        if (c.w)
-            workArea(c.w, c.h);
-        const CliRun run =
-            RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
+        SCOPED_TRACE(c.size ? c.size : "default");
+        QStringList args = {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf};
+        if (c.size)
+            args << QStringLiteral("--size") << QLatin1String(c.size);
+        const CliRun run = RunCliWithSettings(config, args);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         const QString info = PdfInfo(pdf);
         EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1\n"))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + QLatin1String(c.size)))
+        EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + QLatin1String(c.page)))
             << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Quorvex: физическая модель"))) << info.toStdString();
     }
+}
+
+// A teacher's saved work area is the program's: the command prints the same
+// page for every user.
+TEST_F(PrintCommandTest, shouldReadNoUserSettings)
+{
+    workArea(600, 900);
+    const CliRun run =
+        RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(PdfInfo(pdf).contains(QStringLiteral("Page size:       842 x 595 pts (A4)")));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_EQ(
+        RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--png"), png}).exitCode,
+        0);
+    EXPECT_EQ(QImage(png).size(), QSize(900, 600));
+}
+
+TEST_F(PrintCommandTest, shouldExportPngAtItsScaleAndSvgWithTextCaptions)
+{
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    struct Case {
+        QStringList extra;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{}, QSize(900, 600)},
+        {{QStringLiteral("--scale"), QStringLiteral("2")}, QSize(1800, 1200)},
+        {{QStringLiteral("--scale"), QStringLiteral("4"), QStringLiteral("--size"),
+          QStringLiteral("300x200")},
+         QSize(1200, 800)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.join(QLatin1Char(' ')).toStdString());
+        const CliRun run = RunCliWithSettings(
+            config, QStringList{QStringLiteral("print"), project, QStringLiteral("--png"), png} + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage image(png);
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 255, 255));
+    }
+    const QString svg = dir.filePath(QStringLiteral("out.svg"));
+    const CliRun run =
+        RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--svg"), svg});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("viewBox=\"0 0 900 600\""));
+    EXPECT_TRUE(bytes.contains(">PC1</text>"));
 }
 
 TEST_F(PrintCommandTest, shouldDrawTheFigurePictures)
@@ -120,6 +172,20 @@ TEST_F(PrintCommandTest, shouldWriteNothingOnFailure)
         {QStringLiteral("print"), dir.path(), QStringLiteral("--pdf"), pdf},
         {QStringLiteral("print"), project},
         {QStringLiteral("print"), project, QStringLiteral("--pdf")},
+        {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf, QStringLiteral("--png"),
+         pdf + ".png"},
+        {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf, QStringLiteral("--scale"),
+         QStringLiteral("2")},
+        {QStringLiteral("print"), project, QStringLiteral("--png"), pdf, QStringLiteral("--scale"),
+         QStringLiteral("5")},
+        {QStringLiteral("print"), project, QStringLiteral("--png"), pdf, QStringLiteral("--scale"),
+         QStringLiteral("x")},
+        {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf, QStringLiteral("--size"),
+         QStringLiteral("900")},
+        {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf, QStringLiteral("--size"),
+         QStringLiteral("100x600")},
+        {QStringLiteral("print"), project, QStringLiteral("--svg"), pdf, QStringLiteral("--size"),
+         QStringLiteral("900x6000")},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
@@ -128,6 +194,7 @@ TEST_F(PrintCommandTest, shouldWriteNothingOnFailure)
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("quorvex-cli: "))) << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1);
         EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_FALSE(QFile::exists(pdf + ".png"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -66,6 +67,15 @@ protected:
         c->SetCaption(QStringLiteral("PC1"));
         return c;
     }
+    // The page area of landscape A4 at 96 dpi, as the report renders it.
+    static QImage Page(const TDrawingReport& report)
+    {
+        QImage page(1047, 718, QImage::Format_RGB32);
+        page.fill(Qt::black);
+        QPainter painter(&page);
+        report.Render(painter, QRectF(0, 0, 1047, 718));
+        return page;
+    }
     // Whether the picture has anything but white inside a rectangle.
     static bool Inked(const QImage& img, QRect r)
     {
@@ -95,7 +105,7 @@ TEST_F(DrawingReportTest, shouldTurnThePageToTheShapeOfTheDrawingArea)
         TDrawingReport report;
         report.PreparePicture(desktop);
         EXPECT_EQ(report.Orientation(), c.orientation);
-        EXPECT_EQ(report.Picture().size(), QSize(c.w, c.h));
+        EXPECT_EQ(report.AreaSize(), QSize(c.w, c.h));
         const QPageLayout layout = report.PageLayout();
         EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
         EXPECT_EQ(layout.orientation(), c.orientation);
@@ -114,16 +124,16 @@ TEST_F(DrawingReportTest, shouldShowTheDrawingAtTheTimeOfEachCommand)
     TComputer* pc = computerAt(100, 100);
     TDrawingReport report;
     report.PreparePicture(desktop);
-    EXPECT_TRUE(Inked(report.Picture(), QRect(100, 100, 52, 50)));
-    EXPECT_FALSE(Inked(report.Picture(), QRect(500, 300, 52, 50)));
+    EXPECT_TRUE(Inked(Page(report), QRect(100, 100, 52, 50)));
+    EXPECT_FALSE(Inked(Page(report), QRect(500, 300, 52, 50)));
     pc->SetBounds(500, 300, 52, 50);
     report.PreparePicture(desktop);
-    EXPECT_FALSE(Inked(report.Picture(), QRect(100, 100, 52, 50)));
-    EXPECT_TRUE(Inked(report.Picture(), QRect(500, 300, 52, 50)));
+    EXPECT_FALSE(Inked(Page(report), QRect(100, 100, 52, 50)));
+    EXPECT_TRUE(Inked(Page(report), QRect(500, 300, 52, 50)));
     // What lies beyond the drawing area is not printed.
     computerAt(950, 100);
     report.PreparePicture(desktop);
-    EXPECT_EQ(report.Picture().width(), 900);
+    EXPECT_FALSE(Inked(Page(report), QRect(900, 0, 147, 718)));
 }
 
 TEST_F(DrawingReportTest, shouldPlaceThePictureAtScreenSizeAndShrinkOnlyWhatDoesNotFit)

@@ -142,6 +142,19 @@ TCampusOptions TCampusOptions::OfSize(int figures)
     return o;
 }
 
+TCampusOptions TCampusOptions::WorkArea900x600()
+{
+    TCampusOptions o;
+    o.Computers = 24;
+    o.Hubs = 4;
+    o.Switches = 2;
+    o.BusLength = 3;
+    o.Columns = 9;
+    o.StepX = 95;
+    o.StepY = 140;
+    return o;
+}
+
 TCampus::TCampus() = default;
 // The desktop goes before the sheet and the image list it points to.
 TCampus::~TCampus()

@@ -81,6 +81,10 @@ struct TCampusOptions {
     // at about `figures` figures; 2,000 gives the standard campus. At least
     // one of each device.
     static TCampusOptions OfSize(int figures);
+    // The 900 × 600 test drawing: two switches, four hubs, 24 computers (with
+    // coaxial buses), laid out to fill the default work area, every caption
+    // and length label inside it.
+    static TCampusOptions WorkArea900x600();
 };
 
 constexpr std::int32_t kMissingDeviceID = 9999;

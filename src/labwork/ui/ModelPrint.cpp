@@ -1,5 +1,6 @@
 #include "labwork/ui/ModelPrint.h"
 
+#include "labwork/ui/frmExportPicture.h"
 #include "platform/UiServices.h"
 #include "platform/ui/PdfExport.h"
 
@@ -96,6 +97,34 @@ bool TModelPrint::miExportPdfClick()
         return false;
     }
     return true;
+}
+
+bool TModelPrint::miExportPictureClick()
+{
+    const TDrawingPicture picture(FDesktop);
+    TfrmExportPicture dialog(
+        picture.Size(), [&picture](int scale) { return picture.ImageFits(scale); }, FWindow);
+    dialog.Choose(FExportFormat, FExportScale);
+    if (UiServices().showModal(&dialog) != QDialog::Accepted)
+        return false;
+    FExportFormat = dialog.Format();
+    FExportScale = dialog.Scale();
+    const bool svg = FExportFormat == TPictureFormat::Svg;
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Экспорт рисунка");
+    request.fileName =
+        svg ? QStringLiteral("Физическая модель.svg") : QStringLiteral("Физическая модель.png");
+    request.filter = svg ? QStringLiteral("Рисунок SVG (*.svg)") : QStringLiteral("Рисунок PNG (*.png)");
+    request.defaultSuffix = svg ? QStringLiteral("svg") : QStringLiteral("png");
+    const std::optional<QString> path = UiServices().saveFileName(request);
+    if (!path || path->isEmpty())
+        return false;
+    QString why;
+    const bool written = svg ? picture.WriteSvg(*path, TDrawingReport::PrintTitle(), &why)
+                             : picture.WritePng(*path, FExportScale, &why);
+    if (!written)
+        ShowPdfWriteError(*path, why);
+    return written;
 }
 
 }  // namespace qvx

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's commands for the print of the physical model: printer
-// setup, preview, print with a progress window and PDF export. Dialogs go
-// through the UI services.
+// setup, preview, print with a progress window, PDF export and the export of
+// the drawing as PNG or SVG. Dialogs go through the UI services.
 
+#include "labwork/DrawingPicture.h"
 #include "labwork/DrawingReport.h"
 
 #include <QObject>
@@ -33,6 +34,9 @@ public:
     bool miPrintModelClick();
     // "Экспорт в PDF…": a file name, then the page as PDF. False when nothing was written.
     bool miExportPdfClick();
+    // "Экспорт рисунка…": the format (PNG 1×, 2×, 4× or SVG), a file name, then
+    // the drawing area in it. False when nothing was written.
+    bool miExportPictureClick();
 
 private:
     void Prepare();
@@ -42,6 +46,9 @@ private:
     QWidget* FWindow;
     TDrawingReport FReport;
     std::unique_ptr<QPrinter> FPrinter;
+    // The last export's choice, offered again during the run.
+    TPictureFormat FExportFormat = TPictureFormat::Png;
+    int FExportScale = 2;
 };
 
 }  // namespace qvx

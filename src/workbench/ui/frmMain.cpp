@@ -12,6 +12,7 @@
 #include "catalogue/ui/frmCompBase.h"
 #include "catalogue/ui/frmOptions.h"
 #include "drawing/DrawingDesktop.h"
+#include "drawing/DrawingExtent.h"
 #include "drawing/FlowChart.h"
 #include "icons/FigureImages.h"
 #include "icons/Icons.h"
@@ -21,6 +22,7 @@
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 #include "platform/UiServices.h"
+#include "platform/ui/SheetZoom.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "report/ui/frmCalcReport.h"
 #include "workbench/AnalysisWiring.h"
@@ -113,6 +115,15 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     CreateSheet();
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    lblZoom = new QLabel(TSheetZoom::ZoomText(FZoom->Zoom()), StatusBar1);
+    lblZoom->setObjectName(QStringLiteral("lblZoom"));
+    StatusBar1->addPermanentWidget(lblZoom);
+    connect(FZoom, &TSheetZoom::ZoomChanged, lblZoom,
+            [this](double zoom) { lblZoom->setText(TSheetZoom::ZoomText(zoom)); });
+    connect(mnuZoomIn, &QAction::triggered, FZoom, &TSheetZoom::ZoomIn);
+    connect(mnuZoomOut, &QAction::triggered, FZoom, &TSheetZoom::ZoomOut);
+    connect(mnuZoomReset, &QAction::triggered, FZoom, &TSheetZoom::ZoomReset);
+    connect(mnuZoomFit, &QAction::triggered, this, &TfrmMain::mnuZoomFitClick);
     WireDesktop();
     ConnectLabWorkCommands();
     FormCreate();
@@ -162,6 +173,7 @@ void TfrmMain::CreateMenu()
     mnuPreview = command(mnuFile, "mnuPreview", QStringLiteral("Просмотр"));
     mnuPrint = command(mnuFile, "mnuPrint", QStringLiteral("Печать "));
     mnuExportPdf = command(mnuFile, "mnuExportPdf", QStringLiteral("Экспорт в PDF…"));
+    mnuExportPicture = command(mnuFile, "mnuExportPicture", QStringLiteral("Экспорт рисунка…"));
     mnuFile->addSeparator();
     miVariantBase = command(mnuFile, "miVariantBase", QStringLiteral("Настройки"));
     connect(miVariantBase, &QAction::triggered, this, &TfrmMain::miVariantBaseClick);
@@ -209,6 +221,17 @@ void TfrmMain::CreateMenu()
     mnuShowMainBar->setCheckable(true);
     mnuShowMainBar->setChecked(true);
     connect(mnuShowMainBar, &QAction::triggered, this, &TfrmMain::mnuShowMainBarClick);
+    mnuZoom = mnuWindows->addMenu(QStringLiteral("Масштаб"));
+    mnuZoom->setObjectName(QStringLiteral("mnuZoom"));
+    mnuZoomIn = command(mnuZoom, "mnuZoomIn", QStringLiteral("Увеличить"));
+    mnuZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    mnuZoomOut = command(mnuZoom, "mnuZoomOut", QStringLiteral("Уменьшить"));
+    mnuZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    mnuZoomReset = command(mnuZoom, "mnuZoomReset", QStringLiteral("100 %"));
+    mnuZoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    mnuZoomFit = command(mnuZoom, "mnuZoomFit", QStringLiteral("по размеру рисунка"));
+    for (QAction* a : {mnuZoomIn, mnuZoomOut, mnuZoomReset, mnuZoomFit})
+        a->setEnabled(true);
     // The two-node check has no control of its own in the layout; "Сеть" is hidden.
     mnuWindows->addSeparator();
     mnuTwoNodeCheck = command(mnuWindows, "mnuTwoNodeCheck", QStringLiteral("Задержка между двумя узлами"));
@@ -339,6 +362,7 @@ void TfrmMain::CreateSheet()
     Panel2 = new TSurfaceWidget(*FSheet);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     ScrollBox1->setWidget(Panel2);
+    FZoom = new TSheetZoom(*ScrollBox1, *Panel2);
 
     lblYellowNotify = new QLabel(Panel2);
     lblYellowNotify->setObjectName(QStringLiteral("lblYellowNotify"));
@@ -371,6 +395,11 @@ void TfrmMain::CreateSheet()
     setCentralWidget(Panel1);
 }
 
+void TfrmMain::mnuZoomFitClick()
+{
+    FZoom->FitTo(DrawingExtent(*FDesktop));
+}
+
 void TfrmMain::WireDesktop()
 {
     FImages = LoadFigureImages();
@@ -398,13 +427,14 @@ void TfrmMain::WireDesktop()
         ShowItemProperties();
     });
     FModelPrint = std::make_unique<TModelPrint>(*FDesktop, this);
-    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, tbtnNetReport})
+    for (QAction* a : {mnuPrinterSetup, mnuPreview, mnuPrint, mnuExportPdf, mnuExportPicture, tbtnNetReport})
         a->setEnabled(true);
     connect(mnuPrinterSetup, &QAction::triggered, this, [this] { FModelPrint->miPrinterSetupClick(); });
     connect(mnuPreview, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
     connect(tbtnNetReport, &QAction::triggered, this, [this] { FModelPrint->miPreviewPrintClick(); });
     connect(mnuPrint, &QAction::triggered, this, [this] { FModelPrint->miPrintModelClick(); });
     connect(mnuExportPdf, &QAction::triggered, this, [this] { FModelPrint->miExportPdfClick(); });
+    connect(mnuExportPicture, &QAction::triggered, this, [this] { FModelPrint->miExportPictureClick(); });
     // The edit menu follows the drawing's history.
     connect(mnuUndo, &QAction::triggered, this, [this] { FController->mnuUndoClick(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { FController->mnuRedoClick(); });

@@ -59,6 +59,7 @@ class TfrmUserName;
 class TLabWorkFlow;
 class TLogicalModel;
 class TImageList;
+class TSheetZoom;
 class TSurface;
 class TSurfaceWidget;
 
@@ -184,8 +185,12 @@ public:
     // A new signal window watching a computer or hub, shown (not modal).
     void miShowSignalClick(TFlowchart& figure);
 
-    // Printer setup, preview, print, PDF export and help of the physical model.
+    // Printer setup, preview, print, PDF and picture export and help of the physical model.
     TModelPrint& ModelPrint() const { return *FModelPrint; }
+    // The zoom of the sheet ("Окна", "Масштаб"; Ctrl+wheel).
+    TSheetZoom& SheetZoom() const { return *FZoom; }
+    // "по размеру рисунка": the whole drawing in the view.
+    void mnuZoomFitClick();
 
     // The context menus of the drawing and the commands behind them.
     TContextMenus& ContextMenus() const { return *FContextMenus; }
@@ -262,6 +267,7 @@ private:
     QAction* mnuPreview = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuExportPdf = nullptr;
+    QAction* mnuExportPicture = nullptr;
     QAction* miVariantBase = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuEdit = nullptr;
@@ -276,6 +282,13 @@ private:
     QAction* mnuDomainList = nullptr;
     QAction* mnuTwoNodeCheck = nullptr;
     QAction* mnuShowMainBar = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QAction* mnuZoomIn = nullptr;
+    QAction* mnuZoomOut = nullptr;
+    QAction* mnuZoomReset = nullptr;
+    QAction* mnuZoomFit = nullptr;
+    QLabel* lblZoom = nullptr;
+    TSheetZoom* FZoom = nullptr;  // owned by ScrollBox1
     QMenu* mnuHelpMenu = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
