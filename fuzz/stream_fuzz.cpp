@@ -30,6 +30,14 @@ QGuiApplication* gApp = nullptr;
 
 }  // namespace
 
+// A link's length label is measured as the link is read (its box is what a
+// repaint covers), which loads fonts; fontconfig keeps its caches to the end
+// of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -48,8 +48,10 @@ private:
             const TSignature before = seen_;
             const TBookmark masterBefore = masterAt_;
             Remember();
-            if (seen_ != before && (!master_ || masterAt_ == masterBefore))
+            if (seen_ != before && (!master_ || masterAt_ == masterBefore)) {
                 owner_.catalogue_.reset();
+                owner_.Changed();
+            }
         }
 
     private:
@@ -71,6 +73,7 @@ private:
         void Changed()
         {
             owner_.catalogue_.reset();
+            owner_.Changed();
             Remember();
         }
         TAnalysisServices& owner_;
@@ -164,6 +167,7 @@ void TAnalysisServices::UpdateDeviceHint(TFlowchart& figure, const TFlowline* ex
 
 void TAnalysisServices::DomainListChanged()
 {
+    Changed();
     stale_ = true;
     if (actionDepth_ == 0)
         RebuildNow();
@@ -185,6 +189,7 @@ const TDomainTree& TAnalysisServices::Domains()
 
 void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
 {
+    Changed();
     // Within an admission or a user action: once at its end, without keeping
     // rows when any call asked so. A link left out is deleted by then.
     if ((cableHold_ > 0 && !except) || actionDepth_ > 0) {
@@ -219,6 +224,7 @@ void TAnalysisServices::OnAfterCreateFigure(TDrawingItem sender)
                     member.Text = member.Data->Caption();
         ++rebuilds_;
         tree_.Changed();
+        Changed();
         return;
     }
     DomainListChanged();
@@ -286,6 +292,7 @@ void TAnalysisServices::OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, 
 
 void TAnalysisServices::OnChangeFigureProp(TDrawingItem sender)
 {
+    Changed();
     if (!sender.Link)
         return;
     RefreshCableList(false);

@@ -44,6 +44,7 @@
 #include "platform/UiServices.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -128,6 +129,11 @@ public:
     int CatalogueReads() const { return catalogueReads_; }
     void RefreshCableList(bool keepRows, const TFlowline* except = nullptr);
 
+    // Called whenever something the analysis reads may have changed (the
+    // drawing, a hint, the catalogue), for views that follow the drawing as
+    // it is drawn; such a view computes once the user action is over.
+    std::function<void()> OnChanged;
+
     TFullCheckResult FullCheck();
     // The box after a check without findings.
     static MessageRequest FullCheckMessage();
@@ -142,6 +148,11 @@ private:
     // What the outermost user action left to do.
     void ActionEnded();
     void RefreshCableListNow(bool keepRows, const TFlowline* except);
+    void Changed()
+    {
+        if (OnChanged)
+            OnChanged();
+    }
 
     TDrawingDesktop& desktop_;
     TdmComponents& dm_;

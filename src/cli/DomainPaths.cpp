@@ -1,5 +1,6 @@
 #include "cli/DomainPaths.h"
 
+#include "analysis/DomainMargin.h"
 #include "analysis/ModelCheck.h"
 #include "analysis/NetGraph.h"
 #include "drawing/DrawingDesktop.h"
@@ -140,25 +141,12 @@ std::vector<TDomainWorstPair> WorstPairs(const TDrawingDesktop& desktop, const T
     for (int d = 0; d < graph.DomainCount(); ++d) {
         TDomainWorstPair& worst = result[std::size_t(d)];
         worst.Domain = d;
-        int bestSource = -1;
-        int bestTarget = -1;
-        for (int s : graph.Members(d)) {
-            if (graph.Kind(s) != TNodeKind::Computer)
-                continue;
-            graph.WalkFrom(s, catalogue, walk);
-            for (int t : graph.Members(d)) {
-                if (t == s || !walk.Has(t))
-                    continue;
-                const int delay = walk.Delay[std::size_t(t)];
-                if (delay > worst.Delay) {
-                    worst.Delay = delay;
-                    bestSource = s;
-                    bestTarget = t;
-                }
-            }
-        }
-        if (bestSource < 0)
+        const TWorstPair w = WorstPairOf(graph, catalogue, d, walk);
+        if (!w.HasPair())
             continue;
+        worst.Delay = w.Delay;
+        const int bestSource = w.Source;
+        const int bestTarget = w.Target;
         worst.Source = graph.Figure(bestSource);
         worst.Target = graph.Figure(bestTarget);
         if (withTerms)

@@ -13,6 +13,7 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/DomainPaths.h"
+#include "cli/GradeNetworks.h"
 #include "cli/GradeReport.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/DrawingExtent.h"
@@ -133,6 +134,7 @@ void Analyse(const TDrawingDesktop& desktop, const TDelayCatalogue& catalogue, T
         if (row.PhysicalFindingCount++ < kKeptFindings)
             row.PhysicalFindings << line.Text;
     });
+    AnalyseNetwork(desktop, catalogue, row);
     const std::vector<TDomainWorstPair> pairs = WorstPairs(desktop, catalogue, false);
     row.Domains = int(pairs.size());
     for (const TDomainWorstPair& p : pairs)
@@ -330,6 +332,8 @@ int RunGrade(Args& args, CliIo& io)
         }
     }
 
+    const TNetworkFindings networks = FindNetworks(rows);
+    NoteNetworks(networks, rows);
     std::size_t written = 0;
     if (!csv.isEmpty())
         outputs.Write(written++, GradeCsv(rows));
@@ -339,6 +343,8 @@ int RunGrade(Args& args, CliIo& io)
 
     for (const TGradeRow& row : rows)
         io.out << GradeLine(row) << "\n";
+    for (const QString& line : NetworkLines(networks, rows))
+        io.out << line << "\n";
     const TGradeSummary s = Summarize(rows);
     io.out << "files " << s.Files << ", fully correct " << s.FullyCorrect << ", damaged " << s.Damaged
            << "\n";

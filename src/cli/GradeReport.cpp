@@ -1,5 +1,6 @@
 #include "cli/GradeReport.h"
 
+#include "cli/GradeNetworks.h"
 #include "platform/TextEscape.h"
 
 namespace qvx::cli {
@@ -8,6 +9,7 @@ namespace {
 
 const QString kCorrect = QStringLiteral("correct");
 const QString kFindings = QStringLiteral("findings");
+const QString kCatalogueIncomplete = QStringLiteral("catalogue incomplete");
 
 QString Verdict(bool correct)
 {
@@ -23,7 +25,9 @@ QString Number(const std::optional<int>& v)
 
 QString TGradeRow::PhysicalVerdict() const
 {
-    return Damaged() ? QStringLiteral("error") : Verdict(PhysicalCorrect);
+    if (Damaged())
+        return QStringLiteral("error");
+    return CatalogueIncomplete() ? kCatalogueIncomplete : Verdict(PhysicalCorrect);
 }
 
 QString TGradeRow::LogicalVerdict() const
@@ -96,6 +100,8 @@ QByteArray GradeCsv(const std::vector<TGradeRow>& rows)
     QStringList head;
     for (const char* h : header)
         head << QString::fromLatin1(h);
+    for (const char* h : kNetworkCsvHeader)
+        head << QString::fromLatin1(h);
     lines << head.join(QLatin1Char(','));
     for (const TGradeRow& r : rows) {
         QStringList f;
@@ -113,7 +119,12 @@ QByteArray GradeCsv(const std::vector<TGradeRow>& rows)
         f << r.Error;
         // Texts from the files (name, family, group, error) never start a
         // spreadsheet formula; numbers and verdicts are the program's own.
-        for (int i : {0, 1, 2, int(f.size()) - 1})
+        const int texts = int(f.size());
+        f << NetworkCsvCells(r);
+        for (int i : {0, 1, 2, texts - 1})
+            f[i] = CsvText(f[i]);
+        // The added cells start with a caption or a file name.
+        for (int i = texts; i < int(f.size()); ++i)
             f[i] = CsvText(f[i]);
         for (QString& field : f)
             field = CsvField(field);
@@ -191,6 +202,8 @@ QString VerdictCell(const QString& verdict)
         text = QStringLiteral("есть замечания");
     else if (verdict == QLatin1String("error"))
         text = QStringLiteral("файл не прочитан");
+    else if (verdict == kCatalogueIncomplete)
+        text = QStringLiteral("нет данных в базе компонентов");
     else
         text = QStringLiteral("нет логической модели");
     return QStringLiteral("<span class=\"%1\">%2</span>").arg(QLatin1String(ok ? "ok" : "bad"), text);
@@ -249,6 +262,7 @@ QByteArray GradeHtml(const std::vector<TGradeRow>& rows, const QString& folder)
              VerdictCell(r.LogicalVerdict()) + QStringLiteral("</td></tr>\n");
     }
     h += QStringLiteral("</table>\n");
+    h += NetworkHtml(FindNetworks(rows), rows);
 
     for (const TGradeRow& r : rows) {
         h += QStringLiteral("<section>\n<h2>") + HtmlEscaped(r.HasStudent ? r.Family : r.FileName) +
@@ -282,6 +296,13 @@ QByteArray GradeHtml(const std::vector<TGradeRow>& rows, const QString& folder)
                 QStringLiteral("<figure class=\"drawing\">\n") + r.DrawingSvg + QStringLiteral("</figure>\n");
         FindingList(h, QStringLiteral("Комплексная проверка"), r.PhysicalFindings,
                     QStringLiteral("Модель корректна."), r.PhysicalFindingCount);
+        if (r.CatalogueIncomplete())
+            FindingList(h, QStringLiteral("Нет в базе компонентов (задержка считается равной 0)"),
+                        r.MissingRecords, {});
+        if (!r.SameNetworkAs.isEmpty())
+            FindingList(h, QStringLiteral("Та же сеть, что в файлах"), r.SameNetworkAs, {});
+        if (!r.SimilarTo.isEmpty())
+            FindingList(h, QStringLiteral("Почти та же сеть, что в файлах"), r.SimilarTo, {});
         if (r.HasStudent)
             FindingList(h, QStringLiteral("Логическая проверка"), r.LogicalFindings,
                         QStringLiteral("Логическое проектирование выполнено правильно."),
@@ -331,6 +352,8 @@ QString GradeLineText(const TGradeRow& row)
         line += QStringLiteral(" (%1)").arg(row.LogicalFindingCount);
     if (!row.RoundTrips.empty())
         line += QStringLiteral("; ") + row.RoundTripText();
+    if (row.CatalogueIncomplete())
+        line += QStringLiteral("; not in the catalogue: ") + row.MissingRecords.join(QStringLiteral(", "));
     return line;
 }
 

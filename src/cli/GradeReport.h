@@ -2,6 +2,8 @@
 // The rows of a graded folder and the two files a teacher keeps of them: a
 // CSV table for a spreadsheet and one printable HTML page.
 
+#include "analysis/NetFingerprint.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,12 +38,24 @@ struct TGradeRow {
     QStringList LogicalFindings;   // the check's first lines without its success line
     int LogicalFindingCount = 0;
     std::vector<TGradeRoundTrip> RoundTrips;
+    // Links and hubs the catalogue has no record of: they add 0 to the delays
+    // the check compares, so its verdict is not to be trusted.
+    QStringList MissingRecords;
+    // The network the drawing holds (none for a damaged file), and the files
+    // found to hold the same one or nearly it ("b.npr (93 %)").
+    std::optional<TNetFingerprint> Network;
+    QStringList SameNetworkAs;
+    QStringList SimilarTo;
     QString DrawingSvg;  // the drawing as an inline SVG element of the page
 
     bool Damaged() const { return !Error.isEmpty(); }
-    // Read, both designs there and both checks without findings.
-    bool FullyCorrect() const { return !Damaged() && HasStudent && PhysicalCorrect && LogicalCorrect; }
-    // "correct", "findings", "no logical model", "error".
+    bool CatalogueIncomplete() const { return !Damaged() && !MissingRecords.isEmpty(); }
+    // Read, both designs there, both checks without findings, every part known to the catalogue.
+    bool FullyCorrect() const
+    {
+        return !Damaged() && HasStudent && PhysicalCorrect && LogicalCorrect && !CatalogueIncomplete();
+    }
+    // "correct", "findings", "catalogue incomplete", "no logical model", "error".
     QString PhysicalVerdict() const;
     QString LogicalVerdict() const;
     // "Domain 0: A - B 434 bt; Domain 1: no pair"

@@ -310,7 +310,8 @@ TCursor TSurface::CursorAt(int x, int y) const
 QString TSurface::HintAt(int x, int y) const
 {
     const TControl* c = ControlAt(ClampCoord(x), ClampCoord(y));
-    return c ? c->Hint() : QString();
+    const QString hint = c ? c->Hint() : QString();
+    return OnHintAt ? OnHintAt(c, ClampCoord(x), ClampCoord(y), hint) : hint;
 }
 
 void TSurface::XorDraw(const TOverlayShape& shape)

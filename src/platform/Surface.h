@@ -224,6 +224,9 @@ public:
     std::function<void(const QRect&)> OnInvalidate;
     std::function<void(int width, int height)> OnResize;
     std::function<QPoint(QPoint)> MapToScreen;
+    // What the hint at a point says, given the control there (or none) and
+    // its own hint: lets the program add what the controls cannot know.
+    std::function<QString(const TControl* control, int x, int y, const QString& hint)> OnHintAt;
     // A gesture runs from a press on a control while no gesture runs to the
     // release after it (a double click is one too); observers, such as the
     // undo history, take a whole gesture as one user action. `target` is the

@@ -108,8 +108,17 @@ TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
     EXPECT_EQ(run.exitCode, 1);
     QStringList lines = run.out.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.takeLast(), QString());
-    ASSERT_EQ(lines.size(), 41) << run.out.toStdString();
+    ASSERT_EQ(lines.size(), 43) << run.out.toStdString();
     EXPECT_EQ(lines.takeLast(), QStringLiteral("files 40, fully correct 8, damaged 8"));
+    // Every readable file holds one of two networks: C cabled with 30 m or with 120 m.
+    const QString tooLong = lines.takeLast();
+    const QString fine = lines.takeLast();
+    EXPECT_TRUE(fine.startsWith(QStringLiteral("same network: work01.NPR, work03.npr, ")))
+        << qPrintable(fine);
+    EXPECT_EQ(fine.count(QStringLiteral(".npr")) + fine.count(QStringLiteral(".NPR")), 24);
+    EXPECT_TRUE(tooLong.startsWith(QStringLiteral("same network: work04.NPR, work09.npr, ")))
+        << qPrintable(tooLong);
+    EXPECT_EQ(tooLong.count(QStringLiteral(".npr")) + tooLong.count(QStringLiteral(".NPR")), 8);
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].toStdString(), folder.expected[i].toStdString());
     // Progress for a folder of this size.
@@ -118,11 +127,16 @@ TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
 
     const QByteArray csvBytes = ReadFixture(csv);
     ASSERT_TRUE(csvBytes.startsWith("\xEF\xBB\xBF"));
-    const QStringList rows = QString::fromUtf8(csvBytes.mid(3)).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(rows.size(), 42);  // header, 40 rows, the empty rest after the last CRLF
-    EXPECT_EQ(rows[0],
+    const QStringList csvLines = QString::fromUtf8(csvBytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(csvLines.size(), 42);  // header, 40 rows, the empty rest after the last CRLF
+    EXPECT_EQ(csvLines[0],
               QStringLiteral("file,family,group,variant,computers,hubs,switches,links,domains,physical check,"
-                             "physical findings,logical check,logical findings,largest round trips,error"));
+                             "physical findings,logical check,logical findings,largest round trips,error,"
+                             "missing catalogue records,same network as,similar to"));
+    // The rows without the three cells about the networks.
+    QStringList rows;
+    for (const QString& line : csvLines)
+        rows << line.section(QLatin1Char(','), 0, -4);
     EXPECT_TRUE(rows.contains(
         QStringLiteral("work40.NPR,\"Петров, \"\"мл.\"\"\",ИВТ-21,1,3,1,0,3,1,correct,0,correct,0,Domain 0: "
                        "A - B 206 bt,")));

@@ -521,4 +521,57 @@ TDelayFacts MakeLoopyNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
     return facts;
 }
 
+TClassNetwork MakeClassNetwork(std::uint32_t seed)
+{
+    TRandom rng(seed);
+    TClassNetwork plan;
+    const int hubs = rng.Pick(2, 4);
+    const int computers = rng.Pick(8, 16);
+    for (int h = 0; h < hubs; ++h) {
+        plan.Hubs.push_back(true);
+        if (h > 0)
+            plan.Cables.push_back({h - 1, h, 5 + rng.Below(180) * 0.5});
+    }
+    for (int c = 0; c < computers; ++c) {
+        plan.Hubs.push_back(false);
+        plan.Cables.push_back({rng.Below(hubs), hubs + c, 5 + rng.Below(180) * 0.5});
+    }
+    return plan;
+}
+
+void DrawClassNetwork(TDrawingDesktop& desktop, const TClassNetwork& plan, std::uint32_t redraw)
+{
+    TRandom rng(redraw + 17);
+    std::vector<std::size_t> order(plan.Hubs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<std::size_t> cables(plan.Cables.size());
+    for (std::size_t i = 0; i < cables.size(); ++i)
+        cables[i] = i;
+    if (redraw) {
+        rng.Shuffle(order);
+        rng.Shuffle(cables);
+    }
+    std::vector<TFlowchart*> made(plan.Hubs.size(), nullptr);
+    int placed = 0;
+    for (std::size_t f : order) {
+        TFlowchart* figure = plan.Hubs[f] ? static_cast<TFlowchart*>(desktop.CreateFigure<THub>())
+                                          : static_cast<TFlowchart*>(desktop.CreateFigure<TComputer>());
+        figure->SetParent(desktop.Parent());
+        figure->SetBounds(20 + (placed % 12) * 100 + int(redraw % 7) * 3,
+                          20 + (placed / 12) * 90 + int(redraw % 5) * 7, 52, 50);
+        figure->SetCaption((redraw ? QStringLiteral("Узел%1") : QStringLiteral("F%1")).arg(placed));
+        made[f] = figure;
+        ++placed;
+    }
+    for (std::size_t c : cables) {
+        const TClassNetwork::TCable& cable = plan.Cables[c];
+        TFlowchart* a = made[std::size_t(cable.A)];
+        TFlowchart* b = made[std::size_t(cable.B)];
+        if (redraw && rng.Below(2))
+            std::swap(a, b);
+        Join(desktop, a, b, 0, cable.Length)->SetCableMark(1);
+    }
+}
+
 }  // namespace qvx::testdrawings

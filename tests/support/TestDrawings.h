@@ -169,6 +169,25 @@ TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed);
 // is exponential on loops. Same conventions as MakeRandomNetwork.
 TDelayFacts MakeLoopyNetwork(TDrawingDesktop& desktop, std::uint32_t seed);
 
+// A network of the size a class draws: two to four hubs in a chain, 8 to 16
+// computers dealt to them at random, twisted pair of random lengths (half
+// metres, 5 to 94.5 m). The same seed gives the same network.
+struct TClassNetwork {
+    std::vector<bool> Hubs;  // per figure: a hub, else a computer
+    struct TCable {
+        int A = 0;
+        int B = 0;
+        double Length = 0;
+    };
+    std::vector<TCable> Cables;
+};
+TClassNetwork MakeClassNetwork(std::uint32_t seed);
+// Draws it on a desktop whose sheet is at least 1400 x 900: captions F0, F1
+// ... in plan order. A `redraw` other than 0 draws the same network as a
+// copier would: figures and cables made in another order, figures moved and
+// captioned Узел0, Узел1 ..., cables pulled from either end.
+void DrawClassNetwork(TDrawingDesktop& desktop, const TClassNetwork& plan, std::uint32_t redraw = 0);
+
 // A cable between two figures of a desktop, made as the stream reader makes
 // one (no admission), on the facing sides of the two figures and routed.
 // `rel` places both ends along their sides (1/10000 of the side).

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CableList.h"
+#include "analysis/ModelCheck.h"
 #include "analysis/ui/frmDomainList.h"
 #include "analysis/ui/frmLogError.h"
 #include "analysis/ui/frmUsedCable.h"
@@ -23,12 +24,15 @@
 #include "platform/Surface.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/AnalysisWiring.h"
+#include "workbench/MarginWatch.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 #include <optional>
@@ -363,6 +367,87 @@ TEST_F(MainWindowAnalysisTest, shouldGiveTheSignalViewTheMembersOfAFiguresDomain
     ui->answerMessage(mbYes);
     desktop().DeleteSelected();
     EXPECT_EQ(members.MembersOfDomainOf(*figure(0)), Members{figure(0)});
+}
+
+// The status bar's margin after each user action, as the mouse gives the actions.
+TEST_F(MainWindowAnalysisTest, shouldShowTheMarginOfTheDomainAfterEachActionAndSelectItsPairOnAClick)
+{
+    TMarginWatch& watch = *frm->MarginWatch();
+    auto* label = frm->findChild<QLabel*>(QStringLiteral("lblMargin"));
+    ASSERT_NE(label, nullptr);
+    auto* panel = frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"));
+    auto settle = [] { QCoreApplication::processEvents(); };
+    settle();
+    EXPECT_EQ(label->text(), QString());
+
+    // Placing three figures and pulling two links: one computation per action.
+    const int before = watch.Computations();
+    placeHubAndComputers();
+    settle();
+    EXPECT_EQ(label->text(), QStringLiteral("Домен 0: нет пары узлов для двойного оборота"));
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});
+    settle();
+    drag({100, 120}, {100, 280});
+    settle();
+    EXPECT_EQ(watch.Computations(), before + 3);
+    tool("tbtnDesign");
+    TFlowchart* hub = figure(0);
+    TFlowchart* right = figure(1);
+    TFlowchart* below = figure(2);
+    const int delay = TwoNodeCheck(desktop(), analysis.Catalogue(), right, below).Delay;
+    ASSERT_GT(delay, 0);
+    const QString pair = QStringLiteral("Домен 0: двойной оборот %1 bt (%2 – %3), запас %4 bt")
+                             .arg(delay)
+                             .arg(right->Caption(), below->Caption())
+                             .arg(1000 - delay);
+    EXPECT_EQ(label->text(), pair);
+    EXPECT_TRUE(label->styleSheet().isEmpty());
+
+    // A computer alone, then a click on it: its own domain.
+    tool("tbtnNewComputer");
+    click(500, 300);
+    tool("tbtnDesign");
+    settle();
+    EXPECT_EQ(label->text(), pair);  // nothing selected: the domain with the largest round trip
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(500, 300));
+    settle();
+    EXPECT_TRUE(figure(3)->Selected());
+    EXPECT_EQ(label->text(), QStringLiteral("Домен 1: нет пары узлов для двойного оборота"));
+
+    // The text names the pair; a click on it selects that pair alone.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(300, 300));
+    settle();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(right->Selected());
+    EXPECT_TRUE(below->Selected());
+    EXPECT_FALSE(hub->Selected());
+    EXPECT_FALSE(figure(3)->Selected());
+
+    // Over the limit: red, and by how much.
+    desktop().Links()[0]->Length = 9000;
+    watch.Invalidate();
+    settle();
+    EXPECT_TRUE(label->text().contains(QStringLiteral("превышение на "))) << qPrintable(label->text());
+    EXPECT_TRUE(label->styleSheet().contains(QStringLiteral("#c00000")));
+
+    // A mark the catalogue lacks: the margin, and the hint over the link, say so.
+    TFlowline* link = desktop().Links()[1];
+    link->SetCableMark(99);
+    settle();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" (без данных: 1 связь)")))
+        << qPrintable(label->text());
+    const QPoint middle((link->LineAX() + link->LineBX()) / 2, (link->LineAY() + link->LineBY()) / 2);
+    EXPECT_EQ(sheet().HintAt(middle.x(), middle.y()),
+              QStringLiteral("Кабель (тип 0, марка 99): нет в базе компонентов"));
+
+    // Deleting the selected pair leaves the lone computers' domains.
+    ui->answerMessage(mbYes);
+    QTest::keyClick(panel, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(desktop().Figures().size(), 2u);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("нет пары узлов для двойного оборота")))
+        << qPrintable(label->text());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/Hints.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/MarginWatch.h"
 #include "workbench/ui/ContextMenus.h"
 #include "workbench/ui/frmItemProperty.h"
 
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     CreateSheet();
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    CreateMarginLabel();
     lblZoom = new QLabel(TSheetZoom::ZoomText(FZoom->Zoom()), StatusBar1);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     StatusBar1->addPermanentWidget(lblZoom);
@@ -131,6 +133,7 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
 
 TfrmMain::~TfrmMain()
 {
+    FMarginWatch.reset();
     if (FWindows.Analysis || FWindows.frmUsedCable || FWindows.frmDomainList)
         JoinWindows({});
     FSignalWindows.Clear();
@@ -588,6 +591,7 @@ void TfrmMain::JoinAnalysis(const TMainWindows& before)
     if (before.frmDomainList && before.frmDomainList != FWindows.frmDomainList)
         before.frmDomainList->OnVisibilityChanged = nullptr;
     WireAnalysis(*FController, FWindows.Analysis);
+    JoinMargin();
 
     tbtnFullCheck->setEnabled(FWindows.Analysis && FWindows.frmLogError);
     mnuTwoNodeCheck->setEnabled(FWindows.Analysis != nullptr);
@@ -698,7 +702,12 @@ void TfrmMain::tbtnOptionsClick()
 
 bool TfrmMain::ShowItemProperties()
 {
-    return FWindows.frmItemProperty && qvx::ShowItemProperties(*FWindows.frmItemProperty, *FController);
+    const bool done =
+        FWindows.frmItemProperty && qvx::ShowItemProperties(*FWindows.frmItemProperty, *FController);
+    // A hub's new model reaches the analysis through its hint only.
+    if (done && FMarginWatch)
+        FMarginWatch->Invalidate();
+    return done;
 }
 
 // ----- calculator and final report -----

@@ -58,6 +58,7 @@ class TfrmTaskDescript;
 class TfrmUserName;
 class TLabWorkFlow;
 class TLogicalModel;
+class TMarginWatch;
 class TImageList;
 class TSheetZoom;
 class TSurface;
@@ -185,6 +186,9 @@ public:
     // A new signal window watching a computer or hub, shown (not modal).
     void miShowSignalClick(TFlowchart& figure);
 
+    // The margin to the limits the status bar shows (lblMargin); null until the analysis joined.
+    TMarginWatch* MarginWatch() const { return FMarginWatch.get(); }
+
     // Printer setup, preview, print, PDF and picture export and help of the physical model.
     TModelPrint& ModelPrint() const { return *FModelPrint; }
     // The zoom of the sheet ("Окна", "Масштаб"; Ctrl+wheel).
@@ -211,6 +215,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -225,6 +230,8 @@ private:
     void ConnectLabWorkCommands();
     void JoinLabWork();
     void JoinAnalysis(const TMainWindows& before);
+    void CreateMarginLabel();
+    void JoinMargin();
     QAction* AddMainButton(const char* name, const QString& hint, const char* icon);
     QToolButton* AddPlacingButton(const char* name, const QString& hint, const char* icon, TPlacingTool tool);
 
@@ -257,6 +264,7 @@ private:
     TSurfaceWidget* Panel2 = nullptr;
     QLabel* lblYellowNotify = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QLabel* lblMargin = nullptr;
 
     QMenu* mnuFile = nullptr;
     QAction* mnuNewProject = nullptr;
@@ -311,6 +319,7 @@ private:
     std::shared_ptr<const IDomainMembers> FDomainMembers;
     std::shared_ptr<ISignalRandom> FSignalRandom;
     std::unique_ptr<TModelPrint> FModelPrint;
+    std::unique_ptr<TMarginWatch> FMarginWatch;
     bool FFirstPaint = true;
 };
 
