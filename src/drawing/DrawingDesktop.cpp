@@ -453,6 +453,8 @@ void TDrawingDesktop::SetModified(bool on)
     if (FPainting && on)
         return;
     FModified = on;
+    if (on)
+        ++FChangeReports;
 }
 
 // ----- modes and selection -----

@@ -261,6 +261,9 @@ public:
     // Painting never marks the drawing modified; every user change does.
     bool Modified() const { return FModified; }
     void SetModified(bool on);
+    // How often a change was reported (SetModified(true)) since creation: a
+    // history can tell that nothing changed since it last looked.
+    std::uint64_t ChangeReports() const { return FChangeReports; }
     int ClickX = 0;
     int ClickY = 0;
     std::uint32_t ChannelId() const { return FChannelId; }
@@ -410,6 +413,7 @@ private:
     std::uint16_t FScrWidth = 900;
     std::uint16_t FScrHeight = 600;
     bool FModified = false;
+    std::uint64_t FChangeReports = 0;
     std::uint32_t FChannelId;
     bool FMultiSelect = false;
     std::uint8_t FCreateMode = kDesignMode;

@@ -28,15 +28,13 @@ QByteArray TLogicalHistory::Snapshot(const TLogicalModel& model)
 
 void TLogicalHistory::Sync()
 {
+    // An unmodified model was just saved, opened or seeded for a new work:
+    // what came before it is no step of this design.
     const QByteArray state = Snapshot(FModel);
-    if (state != FStack.Current()) {
-        if (FModel.Modified())
-            FStack.ResetUnsaved(state);
-        else
-            FStack.Reset(state);
-    } else if (!FModel.Modified()) {
-        FStack.MarkClean();
-    }
+    if (!FModel.Modified())
+        FStack.Reset(state);
+    else if (state != FStack.Current())
+        FStack.ResetUnsaved(state);
     if (OnChanged)
         OnChanged();
 }

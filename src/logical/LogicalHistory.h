@@ -26,8 +26,10 @@ public:
     // The model's stored form: the logical block.
     static QByteArray Snapshot(const TLogicalModel& model);
 
-    // Before the window shows: a model replaced meanwhile (a new work, an
-    // opened project) starts a new history; an unmodified model is the saved state.
+    // Before the window shows: an unmodified model (saved, opened, a new
+    // work) starts a new history from the saved state; a model changed
+    // outside the window starts one from an unsaved state; otherwise the
+    // steps of earlier openings stay.
     void Sync();
 
     bool CanUndo() const { return FStack.CanUndo(); }

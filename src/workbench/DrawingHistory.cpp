@@ -196,6 +196,7 @@ void TDrawingHistory::Commit(const QString& name)
 {
     if (InAction())
         return;
+    FReportsSeen = FDesktop.ChangeReports();
     if (FStack.Push(name.isEmpty() ? step::Change() : name, Snapshot(FDesktop))) {
         ++FChangeCount;
         Changed();
@@ -210,13 +211,14 @@ void TDrawingHistory::Commit(const QString& name)
 
 void TDrawingHistory::Show(const QByteArray& state)
 {
-    std::vector<TFlowchart*> gone;
+    std::vector<TFormerFigure> gone;
     for (TFlowchart* f : FDesktop.Figures())
-        gone.push_back(f);
+        gone.push_back({f, f->Caption(), &typeid(*f)});
     Restore(FDesktop, state, [&] {
         if (OnCleared)
             OnCleared(gone);
     });
+    FReportsSeen = FDesktop.ChangeReports();
     ++FChangeCount;
     if (OnRestored)
         OnRestored();
@@ -229,8 +231,7 @@ bool TDrawingHistory::Undo()
 {
     if (InAction())
         return false;
-    // A change no action recorded is the latest one: it goes first.
-    Commit(step::Change());
+    CommitStray();
     if (!FStack.CanUndo())
         return false;
     Show(FStack.Undo());
@@ -241,21 +242,31 @@ bool TDrawingHistory::Redo()
 {
     if (InAction())
         return false;
-    Commit(step::Change());
+    CommitStray();
     if (!FStack.CanRedo())
         return false;
     Show(FStack.Redo());
     return true;
 }
 
+void TDrawingHistory::CommitStray()
+{
+    // A change no action recorded is the latest one: it is undone first. A
+    // drawing that reported no change since the last look needs no snapshot.
+    if (FDesktop.ChangeReports() != FReportsSeen)
+        Commit(step::Change());
+}
+
 void TDrawingHistory::Reset()
 {
+    FReportsSeen = FDesktop.ChangeReports();
     FStack.Reset(Snapshot(FDesktop));
     Changed();
 }
 
 void TDrawingHistory::ResetUnsaved()
 {
+    FReportsSeen = FDesktop.ChangeReports();
     FStack.ResetUnsaved(Snapshot(FDesktop));
     Changed();
 }
@@ -279,7 +290,9 @@ void TDrawingHistory::MarkSaved()
 
 void TDrawingHistory::SyncModified()
 {
+    // Right after a look at the whole drawing: this report is no change.
     FDesktop.SetModified(Modified());
+    FReportsSeen = FDesktop.ChangeReports();
 }
 
 void TDrawingHistory::Changed()

@@ -17,8 +17,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace qvx {
@@ -93,9 +95,16 @@ public:
 
     // The undo and redo names or availability may have changed.
     std::function<void()> OnChanged;
-    // The drawing was replaced by undo or redo: `gone` are the figures freed
-    // (their addresses only, for windows that showed them), the items are new.
-    std::function<void(const std::vector<TFlowchart*>& gone)> OnCleared;
+    // The drawing was replaced by undo or redo: every item is new. `before`
+    // are the figures that were freed, in component order, with what told
+    // them apart (their addresses are keys only, never to be followed), for
+    // windows that showed them; OnRestored follows once the new ones are read.
+    struct TFormerFigure {
+        const TFlowchart* Address = nullptr;
+        QString Caption;
+        const std::type_info* Kind = nullptr;
+    };
+    std::function<void(const std::vector<TFormerFigure>& before)> OnCleared;
     std::function<void()> OnRestored;
     // A step was recorded, undone or redone.
     std::function<void()> OnStep;
@@ -104,6 +113,7 @@ private:
     class TToken;
     void Show(const QByteArray& state);
     void SyncModified();
+    void CommitStray();
     void Changed();
 
     TDrawingDesktop& FDesktop;
@@ -111,6 +121,7 @@ private:
     int FDepth = 0;
     QString FName;
     int FChangeCount = 0;
+    std::uint64_t FReportsSeen = 0;
 };
 
 }  // namespace qvx

@@ -32,16 +32,38 @@ TWorkbenchController::TWorkbenchController(TDrawingDesktop& desktop,
     Attach();
     FDesktop.SetCreateMode(TDrawingDesktop::kDesignMode);
     // Undone figures are new objects: nothing may keep the old ones.
-    FHistory->OnCleared = [this](const std::vector<TFlowchart*>& gone) {
+    FHistory->OnCleared = [this](const std::vector<TDrawingHistory::TFormerFigure>& before) {
         FContextItem = {};
-        if (FItemDeleted)
-            for (TFlowchart* f : gone)
-                FItemDeleted(TDrawingItem(f));
+        FFormerFigures = before;
     };
     FHistory->OnRestored = [this] {
+        FollowReplacedFigures();
         RebuildDomainList();
         RefreshCableList(false);
     };
+}
+
+void TWorkbenchController::FollowReplacedFigures()
+{
+    const std::vector<TDrawingHistory::TFormerFigure> before = std::move(FFormerFigures);
+    FFormerFigures.clear();
+    std::unordered_map<const TFlowchart*, TFlowchart*> map;
+    std::size_t i = 0;
+    for (TFlowchart* now : FDesktop.Figures()) {
+        if (i >= before.size())
+            break;
+        const TDrawingHistory::TFormerFigure& was = before[i++];
+        if (was.Caption == now->Caption() && *was.Kind == typeid(*now))
+            map.emplace(was.Address, now);
+    }
+    for (const TDrawingHistory::TFormerFigure& was : before)
+        map.emplace(was.Address, nullptr);
+    if (FFiguresReplaced) {
+        FFiguresReplaced(map);
+    } else if (FItemDeleted) {
+        for (const TDrawingHistory::TFormerFigure& was : before)
+            FItemDeleted(TDrawingItem(const_cast<TFlowchart*>(was.Address)));
+    }
 }
 
 TWorkbenchController::~TWorkbenchController()

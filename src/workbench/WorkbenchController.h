@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace qvx {
 
@@ -108,6 +110,12 @@ public:
     void SetShowContextMenu(TShowMenu f) { FShowContextMenu = std::move(f); }
     // A figure or link was freed: windows that show it go.
     void SetItemDeleted(std::function<void(TDrawingItem)> f) { FItemDeleted = std::move(f); }
+    // Undo or redo replaced every figure: each former figure (an address to
+    // compare only) with the new one at its place in component order, of its
+    // kind and caption, or none (then it went). Unset: as freed items.
+    using TFiguresReplaced =
+        std::function<void(const std::unordered_map<const TFlowchart*, TFlowchart*>& map)>;
+    void SetFiguresReplaced(TFiguresReplaced f) { FFiguresReplaced = std::move(f); }
 
     // ----- extension points of the analysis -----
     // Whether a link may stay and with which cable: its ErrorNo (0 keeps it).
@@ -152,6 +160,7 @@ public:
 private:
     void Attach();
     void WatchGestures(bool on);
+    void FollowReplacedFigures();
     QString GestureStepName(const TControl* target) const;
     void RenewHint(TFlowchart* figure, const TFlowline* except);
 
@@ -169,6 +178,8 @@ private:
     std::function<void()> FHideStartNotice;
     TShowMenu FShowContextMenu;
     std::function<void(TDrawingItem)> FItemDeleted;
+    TFiguresReplaced FFiguresReplaced;
+    std::vector<TDrawingHistory::TFormerFigure> FFormerFigures;
     TAdmitLink FAdmitLink;
     std::function<void()> FRebuildDomainList;
     std::function<void(TDrawingItem)> FItemCreated;

@@ -6,6 +6,8 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "platform/Surface.h"
+#include "platform/ui/SurfaceWidget.h"
 #include "workbench/ContextCommands.h"
 #include "workbench/ui/frmMain.h"
 
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace qvx {
 namespace {
@@ -183,6 +186,48 @@ TEST_F(SignalWindowsTest, shouldPreviewTheDrawingFromTheMenuAndTheReportButton)
         EXPECT_TRUE(previewed);
     }
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+}  // namespace
+}  // namespace qvx
+
+namespace qvx {
+namespace {
+
+TEST_F(SignalWindowsTest, shouldFollowTheirFiguresThroughUndoAndGoWithAnUndonePlacing)
+{
+    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    figure<TComputer>(QStringLiteral("Comp0"), 100);
+    figure<THub>(QStringLiteral("Hub0"), 300);
+    frm->Controller().History().Reset();
+    // A third figure placed with the tool: one step.
+    frm->findChild<QToolButton*>(QStringLiteral("tbtnNewComputer"))->click();
+    TSurface& sheet = frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"))->Surface();
+    sheet.MouseDown(Qt::LeftButton, Qt::NoModifier, 500, 125);
+    sheet.MouseUp(Qt::LeftButton, Qt::NoModifier, 500, 125);
+    ASSERT_EQ(desktop().Figures().size(), 3u);
+    frm->miShowSignalClick(*desktop().Figures()[0]);
+    frm->miShowSignalClick(*desktop().Figures()[2]);
+    ASSERT_EQ(frm->SignalWindows().size(), 2u);
+    QAction* undo = frm->findChild<QAction*>(QStringLiteral("mnuUndo"));
+    QAction* redo = frm->findChild<QAction*>(QStringLiteral("mnuRedo"));
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить: размещение"));
+
+    undo->trigger();
+    ASSERT_EQ(desktop().Figures().size(), 2u);
+    // The first figure's window shows the figure read back in its place.
+    ASSERT_EQ(frm->SignalWindows().size(), 1u) << "the undone computer's window went";
+    TFlowchart* comp0 = desktop().Figures()[0];
+    ASSERT_EQ(windowsOf(comp0).size(), 1u);
+    EXPECT_EQ(windowsOf(comp0)[0]->Figure(), comp0);
+    EXPECT_EQ(redo->text(), QStringLiteral("Повторить: размещение"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+
+    redo->trigger();
+    EXPECT_EQ(desktop().Figures().size(), 3u);
+    EXPECT_EQ(windowsOf(desktop().Figures()[0]).size(), 1u);
+    EXPECT_FALSE(redo->isEnabled());
 }
 
 }  // namespace

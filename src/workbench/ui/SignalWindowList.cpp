@@ -8,7 +8,7 @@ void TSignalWindowList::Add(std::unique_ptr<QWidget> window, const TFlowchart* f
         FEntries.push_back({std::move(window), figure});
 }
 
-int TSignalWindowList::FreeIf(const std::function<bool(const TEntry&)>& test)
+int TSignalWindowList::FreeIf(const std::function<bool(TEntry&)>& test)
 {
     // The list is whole again before any window is destroyed, so whatever a
     // closing window triggers sees no half-removed entry.
@@ -34,6 +34,22 @@ int TSignalWindowList::FreeShowing(const TFlowchart* figure)
     if (!figure)
         return 0;
     return FreeIf([figure](const TEntry& e) { return e.Figure == figure; });
+}
+
+void TSignalWindowList::Repoint(const std::unordered_map<const TFlowchart*, TFlowchart*>& map,
+                                const std::function<void(QWidget* window, const TFlowchart* figure)>& show)
+{
+    // One pass: a new figure may have the address a former one had.
+    FreeIf([&map, &show](TEntry& e) {
+        if (!e.Figure)
+            return false;
+        const auto it = map.find(e.Figure);
+        if (it == map.end() || !it->second)
+            return it != map.end();
+        e.Figure = it->second;
+        show(e.Window.get(), e.Figure);
+        return false;
+    });
 }
 
 std::vector<QWidget*> TSignalWindowList::Showing(const TFlowchart* figure) const

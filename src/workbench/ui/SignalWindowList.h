@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qvx {
@@ -25,6 +26,10 @@ public:
     void FreeHidden();
     // Frees every window that shows `figure`; answers how many went.
     int FreeShowing(const TFlowchart* figure);
+    // The figures were replaced: each window shows the figure its former
+    // one maps to (through `show`), or goes when that is none or unknown.
+    void Repoint(const std::unordered_map<const TFlowchart*, TFlowchart*>& map,
+                 const std::function<void(QWidget* window, const TFlowchart* figure)>& show);
     // The windows that show `figure`, in the order they were opened.
     std::vector<QWidget*> Showing(const TFlowchart* figure) const;
     void Clear()
@@ -41,7 +46,7 @@ private:
         std::unique_ptr<QWidget> Window;
         const TFlowchart* Figure = nullptr;
     };
-    int FreeIf(const std::function<bool(const TEntry&)>& test);
+    int FreeIf(const std::function<bool(TEntry&)>& test);
 
     std::vector<TEntry> FEntries;
 };

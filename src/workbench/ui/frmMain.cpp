@@ -425,6 +425,12 @@ void TfrmMain::WireDesktop()
         FContextMenus->Popup(ContextMenuFor(*FDesktop, item, isMulti), QPoint(x, y));
     });
     FController->SetItemDeleted([this](TDrawingItem item) { FSignalWindows.FreeShowing(item.Figure); });
+    FController->SetFiguresReplaced([this](const std::unordered_map<const TFlowchart*, TFlowchart*>& map) {
+        FSignalWindows.Repoint(map, [](QWidget* window, const TFlowchart* figure) {
+            if (auto* signal = qobject_cast<TfrmShowSignal*>(window))
+                signal->SetFigure(figure);
+        });
+    });
     FController->SetShowProperties([this](TDrawingItem item) {
         FController->SetContextItem(item);
         ShowItemProperties();
