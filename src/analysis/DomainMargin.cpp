@@ -1,5 +1,6 @@
 #include "analysis/DomainMargin.h"
 
+#include "analysis/HashMix.h"
 #include "analysis/ModelCheck.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -14,19 +15,6 @@ namespace qvx {
 
 namespace {
 
-// A 64-bit mix of the facts a domain's worst pair depends on (splitmix64's
-// finaliser): the same on every run and platform.
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
-{
-    std::uint64_t x = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return x;
-}
-
 std::uint64_t Address(const void* p)
 {
     return std::uint64_t(reinterpret_cast<std::uintptr_t>(p));
@@ -37,19 +25,19 @@ std::uint64_t Address(const void* p)
 // and far end, and the catalogue.
 std::uint64_t DomainSignature(const TNetGraph& graph, int domain, std::uint64_t catalogueStamp)
 {
-    std::uint64_t h = Mix(0x51ED2701u, catalogueStamp);
+    std::uint64_t h = HashMix(0x51ED2701u, catalogueStamp);
     for (int f : graph.Members(domain)) {
         const TFlowchart* figure = graph.Figure(f);
-        h = Mix(h, Address(figure));
-        h = Mix(h, std::uint64_t(graph.Kind(f)) << 32 | std::uint32_t(figure->DeviceID()));
+        h = HashMix(h, Address(figure));
+        h = HashMix(h, std::uint64_t(graph.Kind(f)) << 32 | std::uint32_t(figure->DeviceID()));
         for (int l : graph.LinksOf(f)) {
             const TFlowline* link = graph.Link(l);
             const int far = graph.FarEnd(l, f);
-            h = Mix(h, Address(link));
-            h = Mix(h, std::uint64_t(link->CableKind()) << 8 | link->CableMark());
-            h = Mix(h, std::bit_cast<std::uint64_t>(link->Length));
-            h = Mix(h, far >= 0 ? Address(graph.Figure(far)) : 0);
-            h = Mix(h, far >= 0 ? std::uint64_t(graph.Kind(far)) : 0xFF);
+            h = HashMix(h, Address(link));
+            h = HashMix(h, std::uint64_t(link->CableKind()) << 8 | link->CableMark());
+            h = HashMix(h, std::bit_cast<std::uint64_t>(link->Length));
+            h = HashMix(h, far >= 0 ? Address(graph.Figure(far)) : 0);
+            h = HashMix(h, far >= 0 ? std::uint64_t(graph.Kind(far)) : 0xFF);
         }
     }
     return h;

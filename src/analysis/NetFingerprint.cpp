@@ -1,5 +1,6 @@
 #include "analysis/NetFingerprint.h"
 
+#include "analysis/HashMix.h"
 #include "analysis/NetGraph.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -12,34 +13,21 @@ namespace qvx {
 
 namespace {
 
-// splitmix64's finaliser over a running value: fixed on every platform and run,
-// so fingerprints of files graded on different days compare.
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
-{
-    std::uint64_t x = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return x;
-}
-
 std::uint64_t FigureLabel(const TFlowchart* f, TNodeKind kind)
 {
     if (const auto* group = dynamic_cast<const TCompGroup*>(f))
-        return Mix(2, std::uint64_t(std::uint32_t(group->Count)));
+        return HashMix(2, std::uint64_t(std::uint32_t(group->Count)));
     switch (kind) {
         case TNodeKind::Computer:
-            return Mix(1, 0);
+            return HashMix(1, 0);
         case TNodeKind::Hub:
-            return Mix(3, std::uint32_t(f->DeviceID()));
+            return HashMix(3, std::uint32_t(f->DeviceID()));
         case TNodeKind::Switch:
-            return Mix(4, std::uint32_t(f->DeviceID()));
+            return HashMix(4, std::uint32_t(f->DeviceID()));
         case TNodeKind::Other:
             break;
     }
-    return Mix(5, std::uint32_t(f->DeviceID()));
+    return HashMix(5, std::uint32_t(f->DeviceID()));
 }
 
 std::uint64_t CableLabel(const TFlowline& link)
@@ -47,7 +35,7 @@ std::uint64_t CableLabel(const TFlowline& link)
     // Lengths to the centimetre: what a student types, without the noise of sums.
     const double cm = std::isfinite(link.Length) ? std::round(link.Length * 100.0) : 0.0;
     const std::uint64_t length = std::uint64_t(std::int64_t(std::clamp(cm, -9.0e15, 9.0e15)));
-    return Mix(Mix(0xCAB1E, std::uint64_t(link.CableKind()) << 8 | link.CableMark()), length);
+    return HashMix(HashMix(0xCAB1E, std::uint64_t(link.CableKind()) << 8 | link.CableMark()), length);
 }
 
 std::size_t DistinctCount(std::vector<std::uint64_t> labels)
@@ -76,7 +64,7 @@ TNetFingerprint FingerprintOf(const TDrawingDesktop& desktop)
         label[std::size_t(f)] = FigureLabel(graph.Figure(f), graph.Kind(f));
     auto keepFeatures = [&](int round) {
         for (std::uint64_t x : label)
-            print.Features.push_back(Mix(std::uint64_t(round), x));
+            print.Features.push_back(HashMix(std::uint64_t(round), x));
     };
     keepFeatures(0);
 
@@ -89,12 +77,12 @@ TNetFingerprint FingerprintOf(const TDrawingDesktop& desktop)
             around.clear();
             for (int l : graph.LinksOf(f)) {
                 const int far = graph.FarEnd(l, f);
-                around.push_back(Mix(cable[std::size_t(l)], far >= 0 ? label[std::size_t(far)] : 0));
+                around.push_back(HashMix(cable[std::size_t(l)], far >= 0 ? label[std::size_t(far)] : 0));
             }
             std::sort(around.begin(), around.end());
-            std::uint64_t h = Mix(label[std::size_t(f)], around.size());
+            std::uint64_t h = HashMix(label[std::size_t(f)], around.size());
             for (std::uint64_t a : around)
-                h = Mix(h, a);
+                h = HashMix(h, a);
             next[std::size_t(f)] = h;
         }
         label.swap(next);
@@ -108,9 +96,9 @@ TNetFingerprint FingerprintOf(const TDrawingDesktop& desktop)
 
     std::vector<std::uint64_t> final = label;
     std::sort(final.begin(), final.end());
-    std::uint64_t h = Mix(Mix(0x9E7, std::uint64_t(n)), std::uint64_t(print.Links));
+    std::uint64_t h = HashMix(HashMix(0x9E7, std::uint64_t(n)), std::uint64_t(print.Links));
     for (std::uint64_t x : final)
-        h = Mix(h, x);
+        h = HashMix(h, x);
     print.Network = h;
     std::sort(print.Features.begin(), print.Features.end());
     return print;
