@@ -424,9 +424,10 @@ void TDrawingDesktop::GrowSheetToFigures()
     int right = sheet->Width();
     int bottom = sheet->Height();
     for (const TFlowchart* figure : Figures()) {
-        const TRect r = figure->BoundsRect();
-        right = std::max(right, r.Right);
-        bottom = std::max(bottom, r.Bottom);
+        // With its caption, which may hang below the figure.
+        const QRect r = figure->PaintExtent();
+        right = std::max(right, r.left() + r.width());
+        bottom = std::max(bottom, r.top() + r.height());
     }
     sheet->SetSize(right, bottom);
 }

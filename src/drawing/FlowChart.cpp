@@ -4,6 +4,7 @@
 #include "drawing/Flowline.h"
 #include "drawing/OptRectangle.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
@@ -43,8 +44,29 @@ struct TFlowchart::TLook {
     qint64 ImageKey = 0;
     TMark Mark = TMark::None;
     qreal Scale = 1;
+    QRect Area;  // what the picture covers, in figure coordinates
     QImage Picture;
 };
+
+namespace {
+
+int CaptionFlags(TAlignment alignment)
+{
+    // Not wrapped: in a box 44 pixels wide a wrap broke nearly every caption,
+    // after a hyphen too ("ПК-" over "Бух1"), and the box cut the rest.
+    int flags = Qt::TextExpandTabs | Qt::AlignTop;
+    switch (alignment) {
+        case TAlignment::taLeftJustify:
+            return flags | Qt::AlignLeft;
+        case TAlignment::taRightJustify:
+            return flags | Qt::AlignRight;
+        case TAlignment::taCenter:
+            break;
+    }
+    return flags | Qt::AlignHCenter;
+}
+
+}  // namespace
 
 // ----- life -----
 
@@ -130,6 +152,8 @@ void TFlowchart::SetCaption(const QString& caption)
     if (caption == FCaption)
         return;
     const QString before = FCaption;
+    // A shorter caption may cover less than this one did.
+    Invalidate();
     FCaption = caption;
     FOwner->CaptionChanged(this, before, FCaption);
     Invalidate();
@@ -167,6 +191,7 @@ void TFlowchart::SetAlignment(TAlignment a)
 {
     if (a == FAlignment)
         return;
+    Invalidate();
     FAlignment = a;
     Invalidate();
 }
@@ -460,8 +485,43 @@ bool TFlowchart::PaintsPicture(const QPainter& canvas) const
     // makes one). A zoomed sheet keeps a picture at its own scale.
     constexpr qreal kMaxPicturePixels = 1 << 20;
     const qreal scale = PlainScale(canvas);
+    const QRect area = QRect(0, 0, Width(), Height()).united(CaptionBox());
     return canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster && scale > 0 &&
-           qreal(Width()) * Height() * scale * scale <= kMaxPicturePixels;
+           qreal(area.width()) * area.height() * scale * scale <= kMaxPicturePixels;
+}
+
+QRect TFlowchart::CaptionBox() const
+{
+    const int W = Width();
+    const int H = Height();
+    const QSize size(W, H);
+    const TFont& font = Font();
+    TCaptionLayout& c = FCaptionLayout;
+    if (c.Valid && c.Size == size && c.Caption == FCaption && c.Alignment == FAlignment && c.Font == font)
+        return c.Box;
+    c.Valid = true;
+    c.Size = size;
+    c.Caption = FCaption;
+    c.Alignment = FAlignment;
+    c.Font = font;
+    c.Box = QRect();
+    if (FCaption.isEmpty() || W <= 8 || H <= 38)
+        return c.Box;
+    // A text wider than the box widens it and one taller makes it taller, so
+    // that nothing of the caption is cut.
+    const QRect inner(4, 34, W - 8, H - 38);
+    const QRect need = QFontMetrics(font.ToQFont()).boundingRect(inner, CaptionFlags(FAlignment), FCaption);
+    const int width = std::max(inner.width(), need.width());
+    const int height = std::max(inner.height(), need.height());
+    const int left = width > inner.width() ? (W - width) / 2 : inner.left();
+    c.Box = QRect(left, inner.top(), width, height);
+    return c.Box;
+}
+
+QRect TFlowchart::PaintExtent() const
+{
+    const QRect caption = CaptionBox();
+    return caption.isEmpty() ? Bounds() : Bounds().united(caption.translated(Left(), Top()));
 }
 
 bool TFlowchart::PaintsPlainly(const QPainter& canvas) const
@@ -509,29 +569,35 @@ void TFlowchart::Paint(QPainter& canvas)
         now->ImageKey = imageKey;
         now->Mark = mark;
         now->Scale = scale;
+        now->Area = QRect(QPoint(0, 0), size).united(CaptionBox());
+        const QSize area = now->Area.size();
         if (scale == 1) {
-            // An opaque body with a solid outline covers every pixel of the control.
-            const bool opaque = !FTransparent && (FBorder.Style == TPenStyle::psSolid ||
-                                                  FBorder.Style == TPenStyle::psInsideFrame);
-            now->Picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+            // An opaque body with a solid outline covers every pixel of the
+            // control, unless the caption reaches beyond it.
+            const bool opaque =
+                !FTransparent &&
+                (FBorder.Style == TPenStyle::psSolid || FBorder.Style == TPenStyle::psInsideFrame) &&
+                area == size;
+            now->Picture = QImage(area, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         } else {
             // Scaled, the last pixel row and column are only partly the figure's.
-            now->Picture = QImage(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)),
+            now->Picture = QImage(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)),
                                   QImage::Format_ARGB32_Premultiplied);
         }
         now->Picture.fill(Qt::transparent);
         FLook = std::move(now);
         QPainter p(&FLook->Picture);
         p.scale(scale, scale);
+        p.translate(-FLook->Area.topLeft());
         PaintFigure(p);
     }
     if (scale == 1) {
-        canvas.drawImage(0, 0, FLook->Picture);
+        canvas.drawImage(FLook->Area.topLeft(), FLook->Picture);
         return;
     }
     // The picture holds device pixels: copied unscaled to the nearest pixel.
     const QTransform world = canvas.worldTransform();
-    const QPointF origin = world.map(QPointF(0, 0));
+    const QPointF origin = world.map(QPointF(FLook->Area.topLeft()));
     canvas.setWorldTransform(QTransform());
     canvas.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())), FLook->Picture);
     canvas.setWorldTransform(world);
@@ -587,7 +653,7 @@ void TFlowchart::PaintBody(QPainter& canvas)
     if (const TImageList* images = Owner().ImageList())
         images->Draw(canvas, 1, 1, FImageIndex, true);
 
-    if (!FCaption.isEmpty() && W > 8 && H > 38)
+    if (!CaptionBox().isEmpty())
         PaintCaption(canvas);
 
     if (FSelected && ShowsMarks(*this)) {
@@ -600,27 +666,13 @@ void TFlowchart::PaintBody(QPainter& canvas)
 
 void TFlowchart::PaintCaption(QPainter& canvas)
 {
-    // Word-wrapped into the box (4, 34, W - 4, H - 4), tabs expanded, no "&"
-    // prefix handling, aligned by Alignment; clipped to the box.
-    const QRect box(4, 34, Width() - 8, Height() - 38);
+    // Into its box, tabs expanded, no "&" prefix handling, aligned by
+    // Alignment; the box holds the whole text, so nothing is clipped.
     const TFont& font = Font();
-    int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
-    switch (FAlignment) {
-        case TAlignment::taLeftJustify:
-            flags |= Qt::AlignLeft;
-            break;
-        case TAlignment::taRightJustify:
-            flags |= Qt::AlignRight;
-            break;
-        case TAlignment::taCenter:
-            flags |= Qt::AlignHCenter;
-            break;
-    }
     canvas.save();
-    canvas.setClipRect(box, Qt::IntersectClip);
     canvas.setFont(font.ToQFont());
     canvas.setPen(ColorToQColor(font.Color));
-    canvas.drawText(box, flags, FCaption);
+    canvas.drawText(CaptionBox(), CaptionFlags(FAlignment), FCaption);
     canvas.restore();
 }
 

@@ -130,6 +130,13 @@ public:
     void Paint(QPainter& canvas) override;
     // Only the kept picture is drawn plainly; the shapes themselves set pens.
     bool PaintsPlainly(const QPainter& canvas) const override;
+    // The bounds and the caption, which is drawn whole and may hang below or
+    // beside the figure.
+    QRect PaintExtent() const override;
+    // Where the caption is drawn, in figure coordinates (empty: none): the
+    // box (4, 34, W - 4, H - 4), grown to hold the whole text on its lines,
+    // and centred under the figure when the text is wider than the box.
+    QRect CaptionBox() const;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
@@ -169,6 +176,16 @@ private:
     // a dozen shapes per figure is too dear for large drawings).
     struct TLook;
     std::unique_ptr<TLook> FLook;
+    // The caption box as last laid out, and what it was laid out for.
+    struct TCaptionLayout {
+        bool Valid = false;
+        QString Caption;
+        TFont Font;
+        QSize Size;
+        TAlignment Alignment = TAlignment::taCenter;
+        QRect Box;
+    };
+    mutable TCaptionLayout FCaptionLayout;
     void Broadcast(std::int32_t code, std::intptr_t param);
 
     TDrawingDesktop* FOwner;

@@ -4,11 +4,13 @@
 #include "drawing/Flowline.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPen>
 #include <QSize>
 #include <QStaticText>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -27,11 +29,15 @@ struct TFlowline::TLabelCache {
     double Length = 0;
     TFont Font;
     QFont QtFont;
+    std::optional<QFontMetricsF> Metrics;  // of QtFont
     QString Text;
-    // One line, as QPainter::drawText draws a single line from the box's top left.
-    QStaticText Static;
-    // The label box: the link's 40 x 15, grown to the whole text.
+    // The label box: the link's 40 x 15, grown to the whole text. Measured
+    // whenever the text changes (every repaint of the link asks for it).
     QSize Size;
+    // One line, as QPainter::drawText draws a single line from the box's top
+    // left; prepared when the label is painted, not when it is measured.
+    bool StaticReady = false;
+    QStaticText Static;
 };
 
 }  // namespace qvx

@@ -210,19 +210,20 @@ const TFlowline::TLabelCache& TFlowline::LabelLayout() const
     // Laying the label out is most of a link's painting: keep it until the
     // length or the font changes.
     if (!label.Valid || label.Length != Length || !(label.Font == font)) {
+        if (!label.Valid || !(label.Font == font)) {
+            label.Font = font;
+            label.QtFont = font.ToQFont();
+            label.Metrics.emplace(label.QtFont);
+        }
         label.Valid = true;
         label.Length = Length;
-        label.Font = font;
-        label.QtFont = font.ToQFont();
         label.Text = LinkLengthLabel(Length);
         // Never wrapped: a break after a digit group or before " м" leaves a
         // length nobody can read ("1,"), so the box grows to the text instead.
-        label.Static = QStaticText(label.Text);
-        label.Static.setTextFormat(Qt::PlainText);
-        label.Static.prepare(QTransform(), label.QtFont);
-        const QSizeF size = label.Static.size();
-        label.Size = QSize(std::max(kLabelWidth, int(std::ceil(size.width()))),
-                           std::max(kLabelHeight, int(std::ceil(size.height()))));
+        label.Size =
+            QSize(std::max(kLabelWidth, int(std::ceil(label.Metrics->horizontalAdvance(label.Text)))),
+                  std::max(kLabelHeight, int(std::ceil(label.Metrics->height()))));
+        label.StaticReady = false;
     }
     return label;
 }
@@ -313,6 +314,12 @@ void TFlowline::Paint(QPainter& canvas) const
         canvas.setFont(label.QtFont);
     canvas.setPen(label.TextPen);
     canvas.setBrush(Qt::NoBrush);
+    if (!label.StaticReady) {
+        label.StaticReady = true;
+        label.Static = QStaticText(label.Text);
+        label.Static.setTextFormat(Qt::PlainText);
+        label.Static.prepare(QTransform(), label.QtFont);
+    }
     canvas.drawStaticText(box.topLeft(), label.Static);
     if (before)
         before->Restore(canvas);

@@ -55,7 +55,7 @@ void TControl::SetVisible(bool on)
         return;
     FVisible = on;
     if (FParent)
-        FParent->Invalidate(Bounds());
+        FParent->Invalidate(PaintExtent());
 }
 
 TColor TControl::Color() const
@@ -90,6 +90,9 @@ const TFont& TControl::Font() const
 void TControl::SetFont(const TFont& font)
 {
     const bool changed = !(Font() == font);
+    // The extent may depend on the font: what it covered before goes too.
+    if (changed)
+        Invalidate();
     FFont = font;
     FParentFont = false;
     if (changed)
@@ -100,6 +103,7 @@ void TControl::SetParentFont(bool on)
 {
     if (on == FParentFont)
         return;
+    Invalidate();
     if (!on)
         FFont = Font();
     FParentFont = on;
@@ -107,6 +111,11 @@ void TControl::SetParentFont(bool on)
 }
 
 void TControl::Paint(QPainter&) {}
+
+QRect TControl::PaintExtent() const
+{
+    return Bounds();
+}
 
 bool TControl::PaintsPlainly(const QPainter&) const
 {
@@ -126,8 +135,12 @@ void TControl::ParentResized() {}
 
 void TControl::Invalidate()
 {
-    if (FParent && FVisible)
-        FParent->Invalidate(Bounds());
+    if (!FParent)
+        return;
+    // What changed may reach further or less far than before.
+    FParent->Moved(this);
+    if (FVisible)
+        FParent->Invalidate(PaintExtent());
 }
 
 void TControl::BringToFront()
@@ -381,16 +394,16 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     std::vector<TControl*> controls;
     FIndex.Query(dirty, controls);
     std::erase_if(controls,
-                  [&](const TControl* c) { return !c->Visible() || !c->Bounds().intersects(dirty); });
+                  [&](const TControl* c) { return !c->Visible() || !c->PaintExtent().intersects(dirty); });
     std::sort(controls.begin(), controls.end(),
               [](const TControl* a, const TControl* b) { return a->FZ < b->FZ; });
     for (TControl* c : controls) {
         // Marks (selection handles, bands) stay off printed and exported output.
         if (FPurpose == TPaintPurpose::Output && c->IsMark())
             continue;
-        const QRect bounds = c->Bounds().intersected(dirty);
+        const QRect bounds = c->PaintExtent().intersected(dirty);
         if (c->PaintsPlainly(painter)) {
-            // The clip to the dirty area stays; the control keeps inside its bounds.
+            // The clip to the dirty area stays; the control keeps inside its extent.
             const QTransform transform = painter.transform();
             const bool transformed = painter.worldMatrixEnabled();
             painter.translate(c->Left(), c->Top());
@@ -444,7 +457,7 @@ void TSurface::Insert(TControl* control)
     Sweep();
     FControls.push_back(control);
     control->FZ = ++FTopZ;
-    FIndex.Insert(control, control->Bounds());
+    FIndex.Insert(control, control->PaintExtent());
 }
 
 void TSurface::Remove(TControl* control)
@@ -476,7 +489,7 @@ void TSurface::Raise(TControl* control)
     FControls.erase(it);
     FControls.push_back(control);
     control->FZ = ++FTopZ;
-    Invalidate(control->Bounds());
+    Invalidate(control->PaintExtent());
 }
 
 void TSurface::Lower(TControl* control)
@@ -488,7 +501,7 @@ void TSurface::Lower(TControl* control)
     FControls.erase(it);
     FControls.insert(FControls.begin(), control);
     control->FZ = --FBottomZ;
-    Invalidate(control->Bounds());
+    Invalidate(control->PaintExtent());
 }
 
 }  // namespace qvx

@@ -3,13 +3,11 @@
 //
 // The surface keeps an ordered control list whose order is the z-order (first =
 // bottom). It paints the controls bottom to top, each in its own coordinates and
-// clipped to its bounds, then the overlay: rubber bands drawn in not-xor mode,
-// where drawing the same shape twice erases it. A press goes to the topmost
-// visible control under the point, which then gets every move and the release
-// of that gesture (mouse capture); a control may hand the capture on with
-// SetCapture. The surface owns no control: a control leaves its surface when it
-// is destroyed. Mouse points are clamped to the 16-bit range the drawing's
-// notices can carry.
+// clipped to its paint extent (its bounds, unless it draws beyond), then the overlay: rubber bands drawn in
+// not-xor mode, where drawing the same shape twice erases it. A press goes to the topmost visible control
+// under the point, which then gets every move and the release of that gesture (mouse capture); a control may
+// hand the capture on with SetCapture. The surface owns no control: a control leaves its surface when it is
+// destroyed. Mouse points are clamped to the 16-bit range the drawing's notices can carry.
 
 #include "platform/Graphics.h"
 #include "platform/GridIndex.h"
@@ -80,9 +78,14 @@ public:
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool on);
 
-    // Painting, in control coordinates; the painter is clipped to the bounds.
+    // Painting, in control coordinates; the painter is clipped to the paint extent.
     virtual void Paint(QPainter& canvas);
-    // True when Paint on this canvas only draws, inside the bounds, and leaves
+    // Where Paint may draw, in surface coordinates: by default the bounds; a
+    // control that draws beyond them (a caption wider than its figure) says
+    // so, and the surface clips and repaints that much. Hit testing keeps to
+    // the bounds whatever this answers.
+    virtual QRect PaintExtent() const;
+    // True when Paint on this canvas only draws, inside the extent, and leaves
     // every setting of the painter as it found it: the surface then spares the
     // save, clip and restore around it (a large drawing has thousands of
     // controls). By default a control may do anything.
@@ -252,8 +255,8 @@ private:
     void Sweep() const;
     // Paint within `dirty`, clipped to it or, if given, to `clip` inside it.
     void PaintArea(QPainter& painter, const QRect& dirty, const QRegion* clip);
-    // A control's bounds changed.
-    void Moved(TControl* control) { FIndex.Move(control, control->Bounds()); }
+    // Where a control paints may have changed (it moved, or what it shows).
+    void Moved(TControl* control) { FIndex.Move(control, control->PaintExtent()); }
 
     int FWidth = 0;
     int FHeight = 0;

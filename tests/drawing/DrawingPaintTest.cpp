@@ -10,6 +10,8 @@
 #include <QPicture>
 #include <QPixmap>
 #include <climits>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace qvx::test {
@@ -88,16 +90,117 @@ TEST_F(DrawingPaintTest, pictureAtOneOneAndCaptionBelowIt)
     EXPECT_EQ(At(img, 101, 101), 0x000028u);
     EXPECT_EQ(At(img, 116, 116), 0x000028u);
     EXPECT_EQ(At(img, 117, 117), kWhite);
-    // The caption stays within its box (4, 34)-(W-4, H-4).
-    int inBox = 0, outside = 0;
+    // The caption begins 30 pixels below the inner box's top; nothing of it above.
+    int below = 0, above = 0;
     for (int y = 101; y < 149; ++y)
         for (int x = 101; x < 151; ++x) {
             if (At(img, x, y) == kWhite || (x <= 116 && y <= 116))
                 continue;
-            (x >= 104 && x < 148 && y >= 134 && y < 146 ? inBox : outside)++;
+            (y >= 134 ? below : above)++;
         }
-    EXPECT_GT(inBox, 0);
-    EXPECT_EQ(outside, 0);
+    EXPECT_GT(below, 0);
+    EXPECT_EQ(above, 0);
+}
+
+// The bounding box of the pixels where two images differ.
+QRect InkOf(const QImage& a, const QImage& b)
+{
+    QRect ink;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A caption is drawn whole, centred under its figure, however long or tall
+// it is, on the sheet and in print; clicks keep to the figure itself.
+TEST_F(DrawingPaintTest, captionsAreDrawnWholeAndCentredUnderTheirFigure)
+{
+    struct Case {
+        QString caption;
+        int pixels;  // 11: 8 pt, 16: 12 pt
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Comp102"), 11},
+        {QStringLiteral("ПК-Бух1"), 11},
+        {QStringLiteral("Comp0"), 16},
+        {QStringLiteral("Comp102"), 16},
+        {QStringLiteral("Сервер-Бухгалтерии"), 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString() + " " + std::to_string(c.pixels));
+        desktop->Clear();
+        TFont font = sheet.Font();
+        font.Height = -c.pixels;
+        TFlowchart* f = Add(300, 100);
+        f->SetFont(font);
+        f->SetCaption({});
+        const QImage bare = Render();
+        f->SetCaption(c.caption);
+        const QImage shown = Render();
+        // The same text drawn alone, unclipped, centred on the figure's middle.
+        QImage alone = bare;
+        {
+            QPainter p(&alone);
+            p.setFont(font.ToQFont());
+            p.setPen(ColorToQColor(font.Color));
+            p.drawText(QRect(f->Left() + f->Width() / 2 - 200, f->Top() + 34, 400, 200),
+                       Qt::AlignHCenter | Qt::AlignTop, c.caption);
+        }
+        const QRect drawn = InkOf(bare, shown);
+        const QRect whole = InkOf(bare, alone);
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_EQ(drawn.size(), whole.size()) << "cut: " << drawn.width() << "x" << drawn.height();
+        EXPECT_LE(std::abs(drawn.left() - whole.left()), 1);
+        EXPECT_EQ(drawn.top(), whole.top());
+        // Printed, the caption is as whole (the shapes themselves, not the picture).
+        QPicture picture;
+        QPainter recorder(&picture);
+        sheet.Paint(recorder, QRect(0, 0, sheet.Width(), sheet.Height()));
+        recorder.end();
+        QImage printed(shown.size(), QImage::Format_RGB32);
+        printed.fill(Qt::white);
+        QPainter player(&printed);
+        player.drawPicture(0, 0, picture);
+        player.end();
+        EXPECT_EQ(InkOf(bare, printed).size(), whole.size());
+    }
+    // A click on the part of a caption outside the figure selects nothing.
+    TFlowchart* f = desktop->Figures().front();
+    Click(QPoint(f->Left() - 3, f->Top() + f->Height() - 5));
+    EXPECT_FALSE(f->Selected());
+    Click(QPoint(f->Left() + 3, f->Top() + f->Height() - 5));
+    EXPECT_TRUE(f->Selected());
+}
+
+// What a screen shows that repaints only what the sheet invalidates: a caption
+// made shorter, a figure moved or hidden leaves nothing of the old caption behind.
+TEST_F(DrawingPaintTest, captionsBeyondTheFigureLeaveNoTraceWhenTheyChange)
+{
+    TFlowchart* f = Add(300, 100);
+    f->SetCaption(QStringLiteral("Сервер-Бухгалтерии"));
+    QImage screen = Render();
+    QRegion dirty;
+    sheet.OnInvalidate = [&](const QRect& r) { dirty += r; };
+    auto repaint = [&] {
+        QPainter painter(&screen);
+        sheet.Paint(painter, dirty);
+        painter.end();
+        dirty = QRegion();
+        EXPECT_EQ(screen, Render());
+    };
+    f->SetCaption(QStringLiteral("S1"));
+    repaint();
+    f->SetCaption(QStringLiteral("Сервер-Бухгалтерии"));
+    repaint();
+    f->SetBounds(500, 300, f->Width(), f->Height());
+    repaint();
+    f->SetAlignment(TAlignment::taLeftJustify);
+    repaint();
+    f->Hide();
+    repaint();
+    sheet.OnInvalidate = nullptr;
 }
 
 TEST_F(DrawingPaintTest, pageEdgesAreDottedAndCrossAt900By600)
