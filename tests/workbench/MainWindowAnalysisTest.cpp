@@ -31,11 +31,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace qvx {
 namespace {
@@ -233,6 +235,35 @@ TEST_F(MainWindowAnalysisTest, shouldKeepTheMenuMarksOnTheToolWindowsVisibility)
         item->trigger();
         EXPECT_FALSE(c.window->isVisible());
         EXPECT_FALSE(item->isChecked());
+    }
+}
+
+TEST_F(MainWindowAnalysisTest, shouldOpenTheToolWindowsBesideTheSheetAndKeepWhereTheUserPutThem)
+{
+    frm->setGeometry(100, 100, 1000, 700);
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    auto* scroll = frm->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    ASSERT_NE(scroll, nullptr);
+    const QRect sheet(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    for (const char* name : {"mnuUsedCable", "mnuDomainList"}) {
+        SCOPED_TRACE(name);
+        QWidget* window =
+            std::string(name) == "mnuUsedCable" ? static_cast<QWidget*>(&usedCable) : &domainList;
+        // Owned by the main window, above it only: not above other programs.
+        EXPECT_EQ(window->windowType(), Qt::Tool);
+        EXPECT_EQ(window->parentWidget(), frm.get());
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        action(name)->trigger();
+        ASSERT_TRUE(window->isVisible());
+        // First shown over the sheet, clear of the menu and the toolbars.
+        EXPECT_TRUE(sheet.contains(window->pos())) << window->x() << "," << window->y();
+        // Moved by the user, it comes back there.
+        window->move(window->pos() + QPoint(-40, 30));
+        const QPoint left = window->pos();
+        action(name)->trigger();
+        action(name)->trigger();
+        EXPECT_EQ(window->pos(), left);
     }
 }
 

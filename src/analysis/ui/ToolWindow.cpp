@@ -4,7 +4,9 @@
 
 namespace qvx {
 
-TToolWindow::TToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+// A tool window of its owner: above the main window, not above other programs
+// or the program's own modal dialogs.
+TToolWindow::TToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {}
 
 void TToolWindow::closeEvent(QCloseEvent* event)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// A window of the analysis that stays on top of the main window and tells it
+// A window of the analysis that stays above its owner, the main window, and tells it
 // when the user closes it and when it is shown or hidden, so that the main
 // window's check item follows.
 

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -37,7 +38,8 @@ QFrame* LoweredPanel(QWidget* parent, const char* name, QRect geometry)
 
 TfrmShowSignal::TfrmShowSignal(std::shared_ptr<const IDomainMembers> domains,
                                std::shared_ptr<ISignalRandom> random, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    // A tool window of its owner: above the main window, not above other programs.
+    : QWidget(parent, Qt::Tool),
       FDomains(std::move(domains)),
       FRandom(random ? std::move(random) : std::make_shared<TClockSignalRandom>())
 {
@@ -215,6 +217,13 @@ void TfrmShowSignal::closeEvent(QCloseEvent* event)
     if (OnCleanup)
         OnCleanup();
     QWidget::closeEvent(event);
+}
+
+void TfrmShowSignal::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (OnMoved && isVisible())
+        OnMoved(pos());
 }
 
 }  // namespace qvx

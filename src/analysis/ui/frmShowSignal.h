@@ -41,6 +41,8 @@ public:
     void SetFigure(const TFlowchart* figure) { FFigure = figure; }
     // Asked when the window closes: the owner frees the windows hidden so far.
     std::function<void()> OnCleanup;
+    // The user moved the window (its new top left, frame included).
+    std::function<void(QPoint)> OnMoved;
 
     // ----- handlers -----
     void FormCreate();
@@ -74,6 +76,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     std::shared_ptr<const IDomainMembers> FDomains;

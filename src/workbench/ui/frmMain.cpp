@@ -478,6 +478,14 @@ void TfrmMain::miShowSignalClick(TFlowchart& figure)
     window->OnCleanup = [this] { FSignalWindows.FreeHidden(); };
     TfrmShowSignal* shown = window.get();
     AddSignalWindow(std::move(window), &figure);
+    if (FSignalPlace) {
+        shown->move(*FSignalPlace);
+        shown->setProperty("qvxPlaced", true);
+    } else {
+        PlaceToolWindow(*shown, 1);
+    }
+    // The last place a signal window was left is where the next one opens.
+    shown->OnMoved = [this](QPoint at) { FSignalPlace = at; };
     shown->show();
 }
 
@@ -642,14 +650,35 @@ void TfrmMain::tbtnCheckClick()
 void TfrmMain::mnuShowUsedCableClick()
 {
     // The item has toggled its own mark by now.
-    if (FWindows.frmUsedCable)
+    if (FWindows.frmUsedCable) {
+        PlaceToolWindow(*FWindows.frmUsedCable, 0);
         FWindows.frmUsedCable->setVisible(mnuUsedCable->isChecked());
+    }
 }
 
 void TfrmMain::mnuShowDomainListClick()
 {
-    if (FWindows.frmDomainList)
+    if (FWindows.frmDomainList) {
+        PlaceToolWindow(*FWindows.frmDomainList, 1);
         FWindows.frmDomainList->setVisible(mnuDomainList->isChecked());
+    }
+}
+
+void TfrmMain::PlaceToolWindow(QWidget& window, int slot)
+{
+    // Once placed, Qt keeps the window where the user moves it, hidden or not.
+    static const char* const kPlaced = "qvxPlaced";
+    if (window.property(kPlaced).toBool())
+        return;
+    window.setProperty(kPlaced, true);
+    const QRect sheet(ScrollBox1->viewport()->mapToGlobal(QPoint(0, 0)), ScrollBox1->viewport()->size());
+    constexpr int kMargin = 12;
+    const QSize size = window.frameGeometry().size().expandedTo(window.size());
+    int top = sheet.top() + kMargin;
+    for (int i = 0; i < slot; ++i)
+        top += 200 + kMargin;
+    window.move(std::max(sheet.left(), sheet.right() - size.width() - kMargin),
+                std::min(top, sheet.bottom()));
 }
 
 std::function<void(const QStringList& lines)> TfrmMain::LogicalCheckLines()
@@ -752,6 +781,8 @@ void TfrmMain::mnuShowLogCalcClick()
         return;
     const bool show = !FLogCalc->isVisible();
     mnuCalculations->setChecked(show);
+    if (FLogCalc->isFloating())
+        PlaceToolWindow(*FLogCalc, 2);
     FLogCalc->setVisible(show);
     if (show)
         FLogCalc->raise();

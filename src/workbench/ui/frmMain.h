@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -316,6 +317,11 @@ private:
     const TCableList* FReportCables = nullptr;
     std::unique_ptr<TLabWorkFlow> FLabWorkFlow;
     TSignalWindowList FSignalWindows;
+    // Tool windows show where the user last left them; the first time in a
+    // column at the sheet's right edge, below the menu and the toolbars (slot
+    // 0 at the top). Signal windows come and go: the next takes the last's place.
+    void PlaceToolWindow(QWidget& window, int slot);
+    std::optional<QPoint> FSignalPlace;
     std::shared_ptr<const IDomainMembers> FDomainMembers;
     std::shared_ptr<ISignalRandom> FSignalRandom;
     std::unique_ptr<TModelPrint> FModelPrint;
