@@ -2,6 +2,10 @@
 # share/quorvex, the menu entry, the file types with their icons, the metainfo
 # and the man pages. Everything readable by every user (0755 folders, 0644 files).
 
+# Installing and packing take the tree as it is built: make install and make deb
+# build first, and the install test must not rebuild a tree while it is being edited.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(QVX_FILE_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(QVX_DIR_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

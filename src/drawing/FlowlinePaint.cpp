@@ -149,6 +149,16 @@ void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
 {
     if (thin && CanFillLinkLine(canvas, corners)) {
         FillLinkLine(canvas, color, corners);
+    } else if (thin && canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
+               canvas.deviceTransform().type() == QTransform::TxScale && canvas.deviceTransform().m11() < 1) {
+        // A sheet zoomed out keeps its thin lines one pixel wide (the raster
+        // engine draws them fast; a stroke of a fraction of a pixel is slow
+        // and fades).
+        QPen hairline = linePen;
+        hairline.setCosmetic(true);
+        canvas.setPen(hairline);
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawPolyline(corners.data(), int(corners.size()));
     } else {
         canvas.setPen(linePen);
         canvas.setBrush(Qt::NoBrush);

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
@@ -107,7 +108,10 @@ bool TDrawingPicture::WritePng(const QString& path, int scale, QString* error) c
         return fail(QStringLiteral("not enough memory for the image"));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    QImageWriter writer(&buffer, "png");
+    // A drawing is mostly white: the fastest level packs it nearly as well.
+    writer.setQuality(85);  // zlib level 1
+    if (!writer.write(image))
         return fail(QStringLiteral("cannot encode the image"));
     return SaveWholeFile(path, buffer.data(), error);
 }

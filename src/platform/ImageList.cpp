@@ -52,6 +52,20 @@ bool BitmapWouldBlur(const QPainter& painter)
 
 }  // namespace
 
+const QImage& TImageList::PrintImage(int index) const
+{
+    if (FPrintImages.size() < FImages.size())
+        FPrintImages.resize(FImages.size());
+    QImage& image = FPrintImages[std::size_t(index)];
+    if (image.isNull()) {
+        image = QImage(FWidth * kPrintScale, FHeight * kPrintScale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        FVectors[std::size_t(index)](p, QRectF(0, 0, image.width(), image.height()));
+    }
+    return image;
+}
+
 void TImageList::Draw(QPainter& painter, int x, int y, int index, bool enabled) const
 {
     if (index < 0 || index >= Count())
@@ -59,7 +73,10 @@ void TImageList::Draw(QPainter& painter, int x, int y, int index, bool enabled) 
     const qreal old = painter.opacity();
     if (!enabled)
         painter.setOpacity(old * 0.4);
-    if (HasVector(index) && BitmapWouldBlur(painter))
+    const QPaintEngine* engine = painter.paintEngine();
+    if (HasVector(index) && engine && engine->type() == QPaintEngine::Pdf)
+        painter.drawImage(QRectF(x, y, FWidth, FHeight), PrintImage(index));
+    else if (HasVector(index) && BitmapWouldBlur(painter))
         FVectors[std::size_t(index)](painter, QRectF(x, y, FWidth, FHeight));
     else
         painter.drawImage(x, y, FImages[std::size_t(index)]);

@@ -31,6 +31,7 @@ public:
     {
         FImages.clear();
         FVectors.clear();
+        FPrintImages.clear();
     }
     // The vector source of picture `index`, drawn instead of the bitmap where
     // a bitmap would blur: on printers and vector files, and under a scaling
@@ -49,6 +50,13 @@ private:
     int FHeight;
     std::vector<QImage> FImages;
     std::vector<TVectorPicture> FVectors;  // by index; empty where none
+    // Drawn from the vector source at print resolution (four times the
+    // list's size, about 400 dpi on a page): a PDF holds each picture once,
+    // however many figures show it, where the shapes would be written out for
+    // every figure.
+    static constexpr int kPrintScale = 4;
+    const QImage& PrintImage(int index) const;
+    mutable std::vector<QImage> FPrintImages;
 };
 
 }  // namespace qvx

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <set>
 
 namespace qvx {
 namespace {
@@ -158,8 +159,19 @@ TEST_F(DrawingPictureTest, shouldPrintShapesAndTextThatMatchTheScreen)
         ASSERT_GE(font.size(), 5);
         EXPECT_EQ(font[font.size() - 5], QStringLiteral("yes")) << font.join(QLatin1Char(' ')).toStdString();
     }
-    // The figure pictures are shapes too: no image at all on the page.
-    EXPECT_TRUE(TableRows(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})).empty());
+    // No image of the drawing: the only images are the figure pictures, drawn
+    // from their sources at four times their size, each kind held once.
+    const std::vector<QStringList> pictures =
+        TableRows(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+    std::set<QString> objects;
+    for (const QStringList& picture : pictures) {
+        ASSERT_GE(picture.size(), 11);
+        EXPECT_EQ(picture[3].toInt(), 128) << picture.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(picture[4].toInt(), 128);
+        objects.insert(picture[10]);
+    }
+    EXPECT_GE(pictures.size(), desktop.Figures().size());
+    EXPECT_LE(objects.size(), 2 * 3u);  // computer, hub, switch, each with its alpha mask
 
     // At 300 dpi the page is the screen's drawing ×3.125, from 10 mm (118 px) in.
     const QString prefix = dir.filePath(QStringLiteral("page"));
