@@ -17,6 +17,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/MarginWatch.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ namespace {
 
 using namespace qvx;
 
-struct TWorkbench {
+struct TJoinedWorkbench {
     QTemporaryDir dir;
     std::unique_ptr<TdmComponents> dm;
     std::unique_ptr<TfrmMain> frm;
@@ -41,8 +42,9 @@ struct TWorkbench {
     std::unique_ptr<TfrmLogError> logError;
     std::unique_ptr<TfrmUsedCable> usedCable;
     std::unique_ptr<TfrmDomainList> domainList;
+    std::unique_ptr<TWorkbenchJoin> join;
 
-    TWorkbench()
+    TJoinedWorkbench()
     {
         QString error;
         if (!MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
@@ -59,12 +61,12 @@ struct TWorkbench {
         windows.frmLogError = logError.get();
         windows.frmUsedCable = usedCable.get();
         windows.frmDomainList = domainList.get();
-        frm->JoinWindows(windows);
+        join = std::make_unique<TWorkbenchJoin>(*frm, std::move(windows));
         frm->show();
     }
-    ~TWorkbench()
+    ~TJoinedWorkbench()
     {
-        frm->JoinWindows({});
+        join.reset();
         domainList.reset();
         usedCable.reset();
         logError.reset();
@@ -105,7 +107,7 @@ double g_marginMs = -1;
 
 void BM_MarginAfterPlacingOnCampus(benchmark::State& state)
 {
-    TWorkbench bench;
+    TJoinedWorkbench bench;
     bench.Load(testdrawings::TCampusOptions::OfSize(2500));
     TMarginWatch& watch = *bench.frm->MarginWatch();
     auto* panel = bench.frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"));

@@ -20,6 +20,7 @@
 #include "workbench/LabWorkFlow.h"
 #include "workbench/Recovery.h"
 #include "workbench/ui/Program.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include "TestDrawings.h"
@@ -65,7 +66,7 @@ void Measure(TfrmMain& frm, TResults& results)
     // No dialog stops the run: every question takes its default answer.
     const auto previous = SetUiServices(std::make_shared<TSilentUiServices>());
     QTemporaryDir dir;
-    TLabWorkFlow* flow = frm.LabWorkFlow();
+    TLabWorkFlow* flow = frm.Joined() ? frm.Joined()->LabWorkFlow() : nullptr;
     if (!flow || !dir.isValid())
         return;
     {

@@ -4,20 +4,10 @@
 // from the desktop's handlers. It owns the domain tree and the used-cable
 // list that the two tool windows show, and the admission of links.
 //
-// Wiring (the controller, once, after making the desktop and the module;
-// the workbench's WireAnalysis plugs these into the controller's points):
-//   desktop.OnAfterCreateFigure = [&](TDrawingItem s) { if (!LoadingProject) services.OnAfterCreateFigure(s);
-//   }; desktop.OnAfterDeleteFigure = [&](TDrawingItem s) { services.OnAfterDeleteFigure(s); };
-//   desktop.OnAfterCreateLink   = [&](TFlowline& l, TFlowchart* a, TFlowchart* b, int& e) {
-//                                     services.OnAfterCreateLink(l, a, b, e); };
-//   desktop.OnChangeFigureProp  = [&](TDrawingItem s) { services.OnChangeFigureProp(s); };
-//   desktop.OnBeforeDeleteLink  = [&](TFlowline& l, TFlowchart* a, TFlowchart* b) {
-//                                     services.OnBeforeDeleteLink(l, a, b); };
-//   desktop.OnDesignError       = [&](TDrawingItem, int code, const QString& text) {
-//                                     UiServices().messageBox(TAnalysisServices::DesignErrorMessage(code,
-//                                     text)); };
-// and at these moments:
-//   a figure placed (after SetBounds) or its properties dialog closed: UpdateDeviceHint(figure)
+// The workbench asks it through the controller's analysis hooks
+// (TAnalysisHooks): admission of a pulled link, the device hint of a figure
+// placed or edited, the domain and used-cable lists after an edit, and user
+// actions. Also, at these moments:
 //   a project read (LoadingProject cleared again): ProjectLoaded()
 //   a new laboratory work, after Clear(): DrawingCleared()
 //   tbtnFullCheckClick: FullCheck(), then TfrmLogError or "Модель корректна." (FullCheckMessage)

@@ -12,10 +12,13 @@ namespace qvx {
 
 namespace {
 
-// A damaged value may name any cost; one far above what we ever store is
+// A damaged value may name any cost; one above a few times what we store is
 // refused rather than run, so a bad setting cannot stall or exhaust the program.
-constexpr unsigned long long kMaxStoredMemKiB = 1024ull * 1024ull;  // 1 GiB
-constexpr unsigned long long kMaxStoredPasses = 16;
+constexpr unsigned long long kStoredMemKiB = 64ull * 1024ull;  // what SavePassword writes: 64 MiB
+constexpr unsigned long long kStoredPasses = 2;
+constexpr unsigned long long kMaxStoredMemKiB = 4 * kStoredMemKiB;
+constexpr unsigned long long kMaxStoredPasses = 4 * kStoredPasses;
+constexpr unsigned long long kMaxStoredWork = 4 * kStoredMemKiB * kStoredPasses;  // memory x passes
 
 bool SodiumReady()
 {
@@ -28,16 +31,6 @@ QSettings OpenSettings()
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
                      QString::fromLatin1(TAdminSettings::kOrganization),
                      QString::fromLatin1(TAdminSettings::kApplication));
-}
-
-bool CostWithinReach(const QByteArray& hash)
-{
-    static const QRegularExpression params(
-        QStringLiteral("^\\$argon2id?\\$v=\\d+\\$m=(\\d{1,10}),t=(\\d{1,10}),p=\\d{1,3}\\$"));
-    const QRegularExpressionMatch m = params.match(QString::fromLatin1(hash));
-    if (!m.hasMatch())
-        return false;
-    return m.captured(1).toULongLong() <= kMaxStoredMemKiB && m.captured(2).toULongLong() <= kMaxStoredPasses;
 }
 
 bool SameBytes(const QByteArray& a, const QByteArray& b)
@@ -103,6 +96,18 @@ bool TAdminSettings::IsHashedForm(const QString& stored)
     return stored.startsWith(QLatin1String("$argon2"));
 }
 
+bool TAdminSettings::CostWithinReach(const QString& stored)
+{
+    static const QRegularExpression params(
+        QStringLiteral("^\\$argon2id?\\$v=\\d+\\$m=(\\d{1,10}),t=(\\d{1,10}),p=\\d{1,3}\\$"));
+    const QRegularExpressionMatch m = params.match(stored);
+    if (!m.hasMatch())
+        return false;
+    const unsigned long long memory = m.captured(1).toULongLong();
+    const unsigned long long passes = m.captured(2).toULongLong();
+    return memory <= kMaxStoredMemKiB && passes <= kMaxStoredPasses && memory * passes <= kMaxStoredWork;
+}
+
 bool TAdminSettings::PasswordMatches(const QString& stored, const QString& entry)
 {
     if (stored.isEmpty())
@@ -112,7 +117,7 @@ bool TAdminSettings::PasswordMatches(const QString& stored, const QString& entry
     if (!SodiumReady())
         return false;
     const QByteArray hash = stored.toLatin1();
-    if (hash.size() >= qsizetype(crypto_pwhash_STRBYTES) || hash.contains('\0') || !CostWithinReach(hash))
+    if (hash.size() >= qsizetype(crypto_pwhash_STRBYTES) || hash.contains('\0') || !CostWithinReach(stored))
         return false;
     const QByteArray bytes = entry.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), std::size_t(bytes.size())) == 0;

@@ -47,6 +47,10 @@ public:
     static bool PasswordMatches(const QString& stored, const QString& entry);
     // A value in the hash form; anything else is an old plain-text password.
     static bool IsHashedForm(const QString& stored);
+    // A hash whose cost is within a few times what SavePassword stores (64 MiB,
+    // 2 passes); a dearer one is taken as damaged and never run, so that a
+    // password check cannot take seconds and a gigabyte on the window thread.
+    static bool CostWithinReach(const QString& stored);
 
     // The work-area size kept from the last catalogue session, each side
     // brought into range; `fallback` for a side that is absent or no number.

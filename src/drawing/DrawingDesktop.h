@@ -279,12 +279,21 @@ public:
     const QRect& CanvasClip() const { return FCanvasClip; }
 
     // ----- components -----
-    template <class Kind>
-    Kind* CreateFigure()
+    // `place` finishes the figure (parent, bounds, values) before its creation
+    // is announced, so no handler of the notice meets a half-made figure.
+    template <class Kind, class Place>
+    Kind* CreateFigure(Place&& place)
     {
         auto* figure = new Kind(*this);  // registers itself; the desktop frees it
         figure->AfterConstruction();
+        place(*figure);
+        figure->AnnounceCreated();
         return figure;
+    }
+    template <class Kind>
+    Kind* CreateFigure()
+    {
+        return CreateFigure<Kind>([](Kind&) {});
     }
     // The ordered component list: figures and links in creation order; and
     // the figures and the links alone, in the same order. Live views (see

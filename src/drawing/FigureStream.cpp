@@ -147,9 +147,9 @@ void TFlowchart::LoadFromStream(TBinaryReader& r)
             SetTop(ExpectRange(e, -kFar, kFar));
         } else if (name == "Width") {
             // An empty figure would leave links no side to sit on.
-            SetWidth(ExpectRange(e, 1, kFar));
+            SetWidth(ExpectRange(e, 1, kMaxSide));
         } else if (name == "Height") {
-            SetHeight(ExpectRange(e, 1, kFar));
+            SetHeight(ExpectRange(e, 1, kMaxSide));
         } else if (name == "Cursor") {
             SetCursor(ExpectIntegerOrIdent(e, IdentToCursor));
         } else if (name == "Hint") {

@@ -81,6 +81,10 @@ void TFlowchart::AfterConstruction()
     BringToFront();
     BuildSideRegions();
     InitKindDefaults();
+}
+
+void TFlowchart::AnnounceCreated()
+{
     Broadcast(notice::Created, ParamOf(static_cast<const TFlowchart*>(this)));
 }
 

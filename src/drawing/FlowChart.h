@@ -51,6 +51,10 @@ public:
     // Figures stay within what the box notices carry (unsigned 16 bits) and
     // within what the sheet may grow to.
     static constexpr int kMaxExtent = TSurface::kMaxCoord;
+    // No figure is larger than the largest sheet (the largest work area); a
+    // larger one would only come from a damaged file, and Qt 6.4 leaks the
+    // region of a polygon that large.
+    static constexpr int kMaxSide = 4000;
 
     ~TFlowchart() override;
 
@@ -150,8 +154,10 @@ protected:
     // virtual and the created notice must carry the finished figure).
     explicit TFlowchart(TDrawingDesktop& owner);
     friend class TDrawingDesktop;
-    // Side areas, kind defaults, then the created notice (127).
+    // Side areas and kind defaults, once the whole object exists.
     void AfterConstruction();
+    // The created notice (127), once the maker has placed the figure.
+    void AnnounceCreated();
 
     // Body, picture, caption and selection dot, then the connector mark.
     void PaintFigure(QPainter& canvas);

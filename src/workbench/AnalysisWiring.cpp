@@ -1,35 +1,35 @@
 #include "workbench/AnalysisWiring.h"
 
 #include "analysis/AnalysisServices.h"
-#include "workbench/WorkbenchController.h"
 
 #include <memory>
 
 namespace qvx {
 
-void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services)
+int TAnalysisHooks::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
 {
-    if (!services) {
-        controller.SetAdmitLink({});
-        controller.SetRebuildDomainList({});
-        controller.SetItemCreated({});
-        controller.SetRefreshCableList({});
-        controller.SetUpdateDeviceHint({});
-        controller.SetBeginUserAction({});
-        return;
-    }
-    TAnalysisServices& s = *services;
-    controller.SetAdmitLink([&s](TFlowline& link, TFlowchart* a, TFlowchart* b, bool fresh) {
-        return s.AdmitLink(link, a, b, fresh);
-    });
-    controller.SetRebuildDomainList([&s] { s.DomainListChanged(); });
-    controller.SetItemCreated([&s](TDrawingItem item) { s.OnAfterCreateFigure(item); });
-    controller.SetRefreshCableList(
-        [&s](bool keepRows, const TFlowline* except) { s.RefreshCableList(keepRows, except); });
-    controller.SetUpdateDeviceHint(
-        [&s](TFlowchart& figure, const TFlowline* except) { s.UpdateDeviceHint(figure, except); });
-    controller.SetBeginUserAction(
-        [&s] { return std::make_shared<TAnalysisServices::TUserAction>(s.BeginUserAction()); });
+    return FServices.AdmitLink(link, gateA, gateB, fresh);
+}
+
+void TAnalysisHooks::RebuildDomainList()
+{
+    FServices.DomainListChanged();
+}
+
+void TAnalysisHooks::RefreshCableList(bool keepRows, const TFlowline* except)
+{
+    FServices.RefreshCableList(keepRows, except);
+}
+
+void TAnalysisHooks::UpdateDeviceHint(TFlowchart& figure, const TFlowline* except)
+{
+    // Inside a user action once, when it ends.
+    FServices.UpdateDeviceHint(figure, except);
+}
+
+std::shared_ptr<void> TAnalysisHooks::BeginUserAction()
+{
+    return std::make_shared<TAnalysisServices::TUserAction>(FServices.BeginUserAction());
 }
 
 std::vector<const TFlowchart*> TAnalysisDomainMembers::MembersOfDomainOf(const TFlowchart& figure) const

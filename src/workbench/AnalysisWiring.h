@@ -4,15 +4,25 @@
 // follow every edit, and a deletion of many figures rebuilds once.
 
 #include "analysis/SignalLevel.h"
+#include "workbench/AnalysisHooks.h"
 
 namespace qvx {
 
 class TAnalysisServices;
-class TWorkbenchController;
 
-// From now on the controller's analysis extension points call `services`;
-// null unplugs them again (the controller then admits every link).
-void WireAnalysis(TWorkbenchController& controller, TAnalysisServices* services);
+// The analysis as the controller asks it (TWorkbenchController::SetAnalysis).
+class TAnalysisHooks final : public IAnalysisHooks {
+public:
+    explicit TAnalysisHooks(TAnalysisServices& services) : FServices(services) {}
+    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) override;
+    void RebuildDomainList() override;
+    void RefreshCableList(bool keepRows, const TFlowline* except) override;
+    void UpdateDeviceHint(TFlowchart& figure, const TFlowline* except) override;
+    std::shared_ptr<void> BeginUserAction() override;
+
+private:
+    TAnalysisServices& FServices;
+};
 
 // What the signal view reads: the members of a figure's collision domain in
 // the domain list as the analysis keeps it (rebuilt when stale).

@@ -1,5 +1,6 @@
 #include "workbench/WorkbenchController.h"
 
+#include "catalogue/AdminSettings.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
@@ -8,6 +9,7 @@
 #include "platform/UiServices.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace qvx {
 
@@ -158,6 +160,19 @@ void TWorkbenchController::tbtnDesignClick(TPlacingTool Sender)
         FToolsChanged();
 }
 
+void TWorkbenchController::ApplyWorkArea(QSize size)
+{
+    // Room the sheet keeps beyond the page frame's edges.
+    constexpr int kSheetMargin = 20;
+    const int width = ClampWorkAreaSide(size.width());
+    const int height = ClampWorkAreaSide(size.height());
+    FDesktop.SetScrWidth(std::uint16_t(width));
+    FDesktop.SetScrHeight(std::uint16_t(height));
+    if (TSurface* sheet = FDesktop.Parent())
+        sheet->SetSize(std::max(sheet->Width(), width + kSheetMargin),
+                       std::max(sheet->Height(), height + kSheetMargin));
+}
+
 // ----- the desktop's events -----
 
 void TWorkbenchController::DrawingDesktop1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers Shift, int, int)
@@ -179,50 +194,47 @@ void TWorkbenchController::DrawingDesktop1CreateFigure(int X, int Y)
         return;
     }
 
-    TFlowchart* figure = nullptr;
+    // Placed, valued and hinted before the desktop announces it.
+    const auto place = [this, X, Y](TFlowchart& figure) {
+        figure.SetParent(FDesktop.Parent());
+        figure.SetBounds(X - figure.Width() / 2, Y - figure.Height() / 2, figure.Width(), figure.Height());
+        RenewHint(&figure, nullptr);
+    };
     if (IsDown(TPlacingTool::NewComputer)) {
-        auto* computer = FDesktop.CreateFigure<TComputer>();
-        computer->Traffic = FPlacingDefaults->DefComputerTraffic();
-        computer->MinTraffic = FPlacingDefaults->OptionMinTraffic();
-        figure = computer;
+        FDesktop.CreateFigure<TComputer>([this, &place](TComputer& computer) {
+            computer.Traffic = FPlacingDefaults->DefComputerTraffic();
+            computer.MinTraffic = FPlacingDefaults->OptionMinTraffic();
+            place(computer);
+        });
     } else if (IsDown(TPlacingTool::NewHub)) {
-        figure = FDesktop.CreateFigure<THub>();
+        FDesktop.CreateFigure<THub>(place);
     } else if (IsDown(TPlacingTool::NewSwitch)) {
-        figure = FDesktop.CreateFigure<TSwitch>();
-    } else {
-        return;
+        FDesktop.CreateFigure<TSwitch>(place);
     }
-    figure->SetParent(FDesktop.Parent());
-    figure->SetBounds(X - figure->Width() / 2, Y - figure->Height() / 2, figure->Width(), figure->Height());
-    RenewHint(figure, nullptr);
 }
 
-void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem Sender)
+void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem)
 {
     if (FSession.LoadingProject())
         return;
     // Shift held at the press places several in a row.
     if (!(FLastClickShift & Qt::ShiftModifier))
         tbtnDesignClick(TPlacingTool::Design);
-    if (FItemCreated)
-        FItemCreated(Sender);
-    else if (FRebuildDomainList)
-        FRebuildDomainList();
+    RebuildDomainList();
 }
 
 void TWorkbenchController::DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA,
                                                           TFlowchart* GateB, int& ErrorNo)
 {
-    if (FAdmitLink)
-        ErrorNo = FAdmitLink(Sender, GateA, GateB, true);
+    if (FAnalysis)
+        ErrorNo = FAnalysis->AdmitLink(Sender, GateA, GateB, true);
 }
 
 void TWorkbenchController::DrawingDesktop1ChangeFigureProp(TDrawingItem Sender)
 {
     if (!Sender.IsLink())
         return;
-    if (FRefreshCableList)
-        FRefreshCableList(false, nullptr);
+    RefreshCableList(false);
     if (Sender.Link->GateA && Sender.Link->GateB) {
         RenewHint(Sender.Link->GateA, nullptr);
         RenewHint(Sender.Link->GateB, nullptr);
@@ -233,8 +245,8 @@ void TWorkbenchController::DrawingDesktop1BeforeDeleteLink(TFlowline& Sender, TF
                                                            TFlowchart* GateB)
 {
     // The link is still live while this event runs; it no longer counts.
-    if (FRefreshCableList)
-        FRefreshCableList(false, &Sender);
+    if (FAnalysis)
+        FAnalysis->RefreshCableList(false, &Sender);
     RenewHint(GateA, &Sender);
     RenewHint(GateB, &Sender);
 }
@@ -243,8 +255,7 @@ void TWorkbenchController::DrawingDesktop1AfterDeleteFigure(TDrawingItem Sender)
 {
     if (FContextItem == Sender)
         FContextItem = {};
-    if (FRebuildDomainList)
-        FRebuildDomainList();
+    RebuildDomainList();
     if (FItemDeleted)
         FItemDeleted(Sender);
 }
@@ -257,8 +268,7 @@ void TWorkbenchController::DrawingDesktop1DeleteFigure(bool& ConfirmDelete, std:
         QStringLiteral("Вы хотите удалить ") + QString::number(SelCount) + QStringLiteral(" фигур[у,ы]?"),
         MsgIcon::Question, mbYes | mbNo);
     ConfirmDelete = answer == mbYes;
-    if (FRefreshCableList)
-        FRefreshCableList(false, nullptr);
+    RefreshCableList(false);
 }
 
 void TWorkbenchController::DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int X, int Y, bool IsMulti)
@@ -279,25 +289,25 @@ void TWorkbenchController::DrawingDesktop1DesignError(TDrawingItem, int Code, co
 
 int TWorkbenchController::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
 {
-    return FAdmitLink ? FAdmitLink(link, gateA, gateB, fresh) : 0;
+    return FAnalysis ? FAnalysis->AdmitLink(link, gateA, gateB, fresh) : 0;
 }
 
 void TWorkbenchController::RefreshCableList(bool keepRows)
 {
-    if (FRefreshCableList)
-        FRefreshCableList(keepRows, nullptr);
+    if (FAnalysis)
+        FAnalysis->RefreshCableList(keepRows, nullptr);
 }
 
 void TWorkbenchController::RebuildDomainList()
 {
-    if (FRebuildDomainList)
-        FRebuildDomainList();
+    if (FAnalysis)
+        FAnalysis->RebuildDomainList();
 }
 
 void TWorkbenchController::RenewHint(TFlowchart* figure, const TFlowline* except)
 {
-    if (figure && FUpdateDeviceHint)
-        FUpdateDeviceHint(*figure, except);
+    if (figure && FAnalysis)
+        FAnalysis->UpdateDeviceHint(*figure, except);
 }
 
 // ----- keys and closing -----

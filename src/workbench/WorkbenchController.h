@@ -5,15 +5,17 @@
 // question. The window lays out controls and forwards to it; tests drive it
 // with a desktop alone. It asks the user only through the UI services.
 //
-// Modules that join later plug in through the Set… extension points below;
-// an unset one is skipped.
+// Modules that join later plug in through the Set… extension points below
+// (an unset one is skipped), the analysis through IAnalysisHooks.
 
 #include "drawing/DrawingNotice.h"
 #include "labwork/LabSession.h"
+#include "workbench/AnalysisHooks.h"
 #include "workbench/DrawingHistory.h"
 #include "workbench/LinkDefaults.h"
 #include "workbench/PlacingDefaults.h"
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,11 @@ public:
     const TLabSession& Session() const { return FSession; }
     TLinkDefaults& LinkDefaults() { return FLinkDefaults; }
     const TLinkDefaults& LinkDefaults() const { return FLinkDefaults; }
+
+    // The work area: the desktop's page frame, the sides clamped, and the sheet
+    // the desktop lies on grown to hold it with a margin (it never shrinks:
+    // figures beyond a smaller frame stay reachable).
+    void ApplyWorkArea(QSize size);
 
     // ----- placing tools: at most one is down, Design at start -----
     std::optional<TPlacingTool> DownTool() const { return FDownTool; }
@@ -117,30 +124,20 @@ public:
         std::function<void(const std::unordered_map<const TFlowchart*, TFlowchart*>& map)>;
     void SetFiguresReplaced(TFiguresReplaced f) { FFiguresReplaced = std::move(f); }
 
-    // ----- extension points of the analysis -----
-    // Whether a link may stay and with which cable: its ErrorNo (0 keeps it).
-    using TAdmitLink = std::function<int(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)>;
-    void SetAdmitLink(TAdmitLink f) { FAdmitLink = std::move(f); }
-    void SetRebuildDomainList(std::function<void()> f) { FRebuildDomainList = std::move(f); }
-    // A figure was placed or a pulled link kept; unset: the domain list is rebuilt.
-    void SetItemCreated(std::function<void(TDrawingItem)> f) { FItemCreated = std::move(f); }
-    // Brings the used-cable list up to date; `except` is a link being deleted that no longer counts.
-    using TRefreshCableList = std::function<void(bool keepRows, const TFlowline* except)>;
-    void SetRefreshCableList(TRefreshCableList f) { FRefreshCableList = std::move(f); }
-    // Renews a figure's hint, leaving out one link (or none).
-    using TUpdateHint = std::function<void(TFlowchart& figure, const TFlowline* except)>;
-    void SetUpdateDeviceHint(TUpdateHint f) { FUpdateDeviceHint = std::move(f); }
+    // ----- the analysis -----
+    // From now on the rules ask `hooks` (not owned); null unplugs the analysis.
+    void SetAnalysis(IAnalysisHooks* hooks) { FAnalysis = hooks; }
     // What other rules (the properties dialog) ask of the analysis through
-    // the same points; unplugged: admitted (0), no hint, no list.
+    // the same hooks; unplugged: admitted (0), no hint, no list, no token
+    // (every event rebuilds).
     int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
     void UpdateDeviceHint(TFlowchart* figure, const TFlowline* except) { RenewHint(figure, except); }
     void RefreshCableList(bool keepRows);
     void RebuildDomainList();
-    // Opens a user action: events inside it rebuild the analysis once, when
-    // the outermost action's token goes. Unset: no token, every event rebuilds.
-    using TBeginUserAction = std::function<std::shared_ptr<void>()>;
-    void SetBeginUserAction(TBeginUserAction f) { FBeginUserAction = std::move(f); }
-    std::shared_ptr<void> BeginUserAction() const { return FBeginUserAction ? FBeginUserAction() : nullptr; }
+    std::shared_ptr<void> BeginUserAction() const
+    {
+        return FAnalysis ? FAnalysis->BeginUserAction() : nullptr;
+    }
 
     // ----- extension points of the editing commands and the project -----
     // The properties dialog of a figure or link ("Свойства ..."); unset, that item stays disabled.
@@ -178,14 +175,9 @@ private:
     std::function<void()> FHideStartNotice;
     TShowMenu FShowContextMenu;
     std::function<void(TDrawingItem)> FItemDeleted;
+    IAnalysisHooks* FAnalysis = nullptr;
     TFiguresReplaced FFiguresReplaced;
     std::vector<TDrawingHistory::TFormerFigure> FFormerFigures;
-    TAdmitLink FAdmitLink;
-    std::function<void()> FRebuildDomainList;
-    std::function<void(TDrawingItem)> FItemCreated;
-    TRefreshCableList FRefreshCableList;
-    TBeginUserAction FBeginUserAction;
-    TUpdateHint FUpdateDeviceHint;
     TShowProperties FShowProperties;
     TShowSignal FShowSignal;
     std::function<bool()> FSaveProject;

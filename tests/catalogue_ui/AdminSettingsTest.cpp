@@ -98,3 +98,25 @@ TEST(AdminSettings, shouldKeepTheWorkAreaWithinRangeBesideThePassword)
         EXPECT_EQ(kFast.ReadWorkArea(fallback), s.expected) << s.width.toString().toStdString();
     }
 }
+
+TEST(AdminSettings, shouldRunOnlyHashesWithinAFewTimesItsOwnCost)
+{
+    test::TempSettings temp;
+    const TAdminSettings own;  // the cost the program stores
+    ASSERT_TRUE(own.SavePassword(QStringLiteral("pw")));
+    EXPECT_TRUE(TAdminSettings::CostWithinReach(own.GetPassword()));
+    const struct {
+        const char* cost;
+        bool runs;
+    } cases[] =
+        {
+            {"m=65536,t=2", true},     {"m=262144,t=2", true},  {"m=65536,t=8", true},
+            {"m=262144,t=3", false},   {"m=262145,t=1", false}, {"m=8,t=9", false},
+            {"m=1048576,t=16", false},  // a second or more and a gigabyte per attempt
+        };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        const QString hash = QStringLiteral("$argon2id$v=19$%1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g").arg(c.cost);
+        EXPECT_EQ(TAdminSettings::CostWithinReach(hash), c.runs);
+    }
+}

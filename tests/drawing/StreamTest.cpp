@@ -528,6 +528,8 @@ TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
         {"position beyond any a figure holds",
          figures + ComputerWithEntries(S("Top") + char(4) + I32((1 << 24) + 1)), entry + 4, 2, 0},
         {"empty figure", figures + ComputerWithEntries(Int8Prop("Width", 0)), entry + 6, 2, 0},
+        {"figure larger than the largest sheet",
+         figures + ComputerWithEntries(S("Width") + char(4) + I32(4001)), entry + 6, 2, 0},
         {"length byte past the end",
          figures + "C" + QByteArray("TPF0") + S("TComputer") + char(0) + S("Caption") + char(6) + char(200) +
              "Comp",

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 using namespace qvx;
 
@@ -88,7 +90,8 @@ TEST(FileIoTest, shouldKeepTheOldFileWhenAWriteIsRefused)
         const test::TFileSizeLimit limit(100);
         QString error;
         EXPECT_FALSE(SaveWholeFile(path, QByteArray(1000, 'x'), &error));
-        EXPECT_FALSE(error.isEmpty());
+        // The system's reason, not the one of a cancelled save.
+        EXPECT_EQ(error.toStdString(), std::strerror(EFBIG));
 
         QSaveFile piecewise(path);
         ASSERT_TRUE(OpenForSaving(piecewise));

@@ -2,6 +2,7 @@
 // which menu a right click gets and what each command does to the selection.
 
 #include "ScriptedUiServices.h"
+#include "TestAnalysisHooks.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -29,6 +30,7 @@ protected:
     ScopedScriptedUi ui;
     TSurface sheet;
     std::unique_ptr<TDrawingDesktop> desktop;
+    test::TTestAnalysisHooks hooks;
     std::unique_ptr<TWorkbenchController> ctl;
     std::unique_ptr<TContextCommands> cmd;
     // What the last right click asked for.
@@ -44,6 +46,7 @@ protected:
         sheet.SetSize(1200, 1200);
         desktop = std::make_unique<TDrawingDesktop>(&sheet);
         ctl = std::make_unique<TWorkbenchController>(*desktop);
+        ctl->SetAnalysis(&hooks);
         cmd = std::make_unique<TContextCommands>(*ctl);
         ctl->SetShowContextMenu([this](TDrawingItem item, int x, int y, bool isMulti) {
             menus.push_back({item, QPoint(x, y), ContextMenuFor(*desktop, item, isMulti)});
@@ -123,7 +126,7 @@ TEST_F(ContextCommandsTest, shouldAskBeforeDeletingTwoFiguresAndKeepBothOnNo)
 {
     TRow r = row();
     std::vector<bool> refreshed;
-    ctl->SetRefreshCableList([&](bool keepRows, const TFlowline*) { refreshed.push_back(keepRows); });
+    hooks.Refresh = [&](bool keepRows, const TFlowline*) { refreshed.push_back(keepRows); };
     select({r.a, r.b});
     ctl->SetContextItem(r.a);
     desktop->SetModified(false);

@@ -4,6 +4,7 @@
 
 #include "../catalogue_ui/CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestAnalysisHooks.h"
 #include "TextInk.h"
 
 #include "catalogue/ui/CatalogueLook.h"
@@ -56,6 +57,7 @@ protected:
     std::unique_ptr<TImageList> images = LoadFigureImages();
     TSurface sheet;
     std::unique_ptr<TDrawingDesktop> desktop;
+    test::TTestAnalysisHooks hooks;
     std::unique_ptr<TWorkbenchController> ctl;
     TfrmItemProperty dialog;
 
@@ -71,9 +73,9 @@ protected:
         desktop = std::make_unique<TDrawingDesktop>(&sheet);
         desktop->SetImageList(images.get());
         ctl = std::make_unique<TWorkbenchController>(*desktop);
-        ctl->SetUpdateDeviceHint(
-            [this](TFlowchart& f, const TFlowline* except) { hints.emplace_back(&f, except); });
-        ctl->SetRefreshCableList([this](bool keepRows, const TFlowline*) { cableLists.push_back(keepRows); });
+        ctl->SetAnalysis(&hooks);
+        hooks.Hint = [this](TFlowchart& f, const TFlowline* except) { hints.emplace_back(&f, except); };
+        hooks.Refresh = [this](bool keepRows, const TFlowline*) { cableLists.push_back(keepRows); };
         auto before = desktop->OnBeforeDeleteLink;
         desktop->OnBeforeDeleteLink = [this, before](TFlowline& l, TFlowchart* a, TFlowchart* b) {
             deletedGates.emplace_back(a, b);
@@ -109,14 +111,14 @@ protected:
     // thick coaxial first, as admission does when it replaces a cable.
     void admitWith(int code)
     {
-        ctl->SetAdmitLink([this, code](TFlowline& l, TFlowchart* a, TFlowchart* b, bool fresh) {
+        hooks.Admit = [this, code](TFlowline& l, TFlowchart* a, TFlowchart* b, bool fresh) {
             admissions.push_back({&l, a, b, fresh});
             if (code == 8 || code == 9) {
                 l.SetCableKind(3);
                 l.SetLColor(CableKindColor(3));
             }
             return code;
-        });
+        };
     }
     // The user opens the dialog for `item`, does `act` on it and leaves with OK or Cancel.
     bool run(TDrawingItem item, const std::function<void(TfrmItemProperty&)>& act, bool ok = true)

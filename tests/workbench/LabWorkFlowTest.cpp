@@ -4,6 +4,7 @@
 
 #include "../logical/LogicalFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestAnalysisHooks.h"
 
 #include "analysis/AnalysisServices.h"
 #include "drawing/DrawingDesktop.h"
@@ -23,6 +24,7 @@
 #include "report/ReportContent.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +77,14 @@ protected:
     test::TShippedCatalogue cat;
     TLogicalModel model;
     std::shared_ptr<TElementPlacingDefaults> placing = std::make_shared<TElementPlacingDefaults>();
+    test::TTestAnalysisHooks hooks;
     std::unique_ptr<TfrmMain> frm;
     std::unique_ptr<TfrmUserName> user;
     TfrmLoadVariant variant{cat.dm->dsTask};
     TfrmTaskDescript viewer;
     TfrmSplash splash;
     std::unique_ptr<TfrmNetModel> net;
+    std::unique_ptr<TWorkbenchJoin> join;
 
     LabWorkFlowTest()
     {
@@ -100,10 +104,14 @@ protected:
         joined.frmTaskDescript = &viewer;
         joined.frmUserName = user.get();
         joined.frmSplash = &splash;
-        frm->JoinWindows(joined);
+        join = std::make_unique<TWorkbenchJoin>(*frm, joined);
     }
     TMainWindows joined;
-    ~LabWorkFlowTest() override { frm.reset(); }
+    ~LabWorkFlowTest() override
+    {
+        join.reset();
+        frm.reset();
+    }
 
     TLabSession& Session() { return frm->Controller().Session(); }
     TDrawingDesktop& Desktop() { return frm->DrawingDesktop1(); }
@@ -394,12 +402,12 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     // The lists are rebuilt over the drawing as it stands once it is read.
     std::size_t domainsOver = 0;
     std::optional<bool> cableRowsKept;
-    frm->Controller().SetRebuildDomainList([&] { domainsOver = Desktop().Figures().size(); });
-    frm->Controller().SetRefreshCableList([&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; });
+    frm->Controller().SetAnalysis(&hooks);
+    hooks.Rebuild = [&] { domainsOver = Desktop().Figures().size(); };
+    hooks.Refresh = [&](bool keepRows, const TFlowline*) { cableRowsKept = keepRows; };
     // Figures read from a file keep the hints the file holds.
     std::vector<QString> hinted;
-    frm->Controller().SetUpdateDeviceHint(
-        [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); });
+    hooks.Hint = [&](TFlowchart& figure, const TFlowline*) { hinted.push_back(figure.Caption()); };
     // Before any work: the drawing only.
     ui->answerFile(plain);
     Action("mnuOpenProject")->trigger();
@@ -471,7 +479,8 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
     TAnalysisServices analysis{Desktop(), *cat.dm};
     TMainWindows withAnalysis = joined;
     withAnalysis.Analysis = &analysis;
-    frm->JoinWindows(withAnalysis);
+    join.reset();
+    join = std::make_unique<TWorkbenchJoin>(*frm, withAnalysis);
     ui->answerFile(path);
     Action("mnuOpenProject")->trigger();
     ASSERT_EQ(Desktop().Figures().size(), 2u);
@@ -480,7 +489,7 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
     Action("mnuSaveProject")->trigger();
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_TRUE(ui->messages.empty());
-    frm->JoinWindows(joined);
+    join.reset();
 }
 
 TEST_F(LabWorkFlowTest, shouldOpenAProjectWithATailShowingTheNamesForCorrection)
@@ -757,7 +766,7 @@ namespace {
 // question first, the same error, a logical model into the logical window.
 TEST_F(LabWorkFlowTest, shouldOpenAFileGivenOnTheCommandLineAsTheOpenCommandWould)
 {
-    TLabWorkFlow& flow = *frm->LabWorkFlow();
+    TLabWorkFlow& flow = *join->LabWorkFlow();
     const QString plain = DrawingFile("given.NPR", {QStringLiteral("PC1"), QStringLiteral("PC2")});
 
     flow.OpenGivenFile(plain);

@@ -25,6 +25,7 @@
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/AnalysisWiring.h"
 #include "workbench/MarginWatch.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ protected:
     TfrmLogError logError{frm.get()};
     TfrmUsedCable usedCable{analysis.CableList(), frm.get()};
     TfrmDomainList domainList{analysis.DomainTreeModel(), frm.get()};
+    std::unique_ptr<TWorkbenchJoin> join;
 
     MainWindowAnalysisTest()
     {
@@ -76,9 +78,8 @@ protected:
         windows.frmLogError = &logError;
         windows.frmUsedCable = &usedCable;
         windows.frmDomainList = &domainList;
-        frm->JoinWindows(windows);
+        join = std::make_unique<TWorkbenchJoin>(*frm, windows);
     }
-    ~MainWindowAnalysisTest() override { frm->JoinWindows({}); }
 
     TDrawingDesktop& desktop() { return frm->DrawingDesktop1(); }
     TSurface& sheet() { return frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"))->Surface(); }
@@ -178,7 +179,7 @@ TEST_F(MainWindowAnalysisTest, shouldShowTheComplexCheckLinesOrTheCorrectModelBo
         shown = logError.Lines();
         return 1;
     });
-    frm->LogicalCheckLines()({QStringLiteral("a"), QStringLiteral("b")});
+    ShowLogicalCheckLines(logError, {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(ui->allAnswersUsed());
 }

@@ -6,6 +6,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "report/ui/frmCalcReport.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,16 @@ struct MainWindowCalcTest : ::testing::Test {
     std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
     std::unique_ptr<TfrmCalcReport> report = std::make_unique<TfrmCalcReport>(frm.get());
     std::unique_ptr<TfrmLogCalc> calc = std::make_unique<TfrmLogCalc>(frm->DrawingDesktop1(), frm.get());
+    std::unique_ptr<TWorkbenchJoin> join;
 
     MainWindowCalcTest()
     {
         QCoreApplication::setApplicationName("Quorvex");
-        frm->JoinCalcWindows(calc.get(), report.get());
+        TMainWindows windows;
+        windows.frmLogCalc = calc.get();
+        windows.frmCalcReport = report.get();
+        join = std::make_unique<TWorkbenchJoin>(*frm, std::move(windows));
     }
-    ~MainWindowCalcTest() override { frm->JoinCalcWindows(nullptr, nullptr); }
     QAction* action(const char* name) { return frm->findChild<QAction*>(QLatin1String(name)); }
 };
 

@@ -15,6 +15,7 @@
 #include "drawing/FlowChart.h"
 #include "platform/Surface.h"
 #include "platform/ui/SurfaceWidget.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmItemProperty.h"
 #include "workbench/ui/frmMain.h"
 
@@ -44,6 +45,7 @@ protected:
     TfrmItemProperty properties;
     TfrmOptions options{*catalogue.dm, ElementOptions()};
     std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<TWorkbenchJoin> join;
 
     MainWindowCatalogueTest()
     {
@@ -53,6 +55,7 @@ protected:
     }
     ~MainWindowCatalogueTest() override
     {
+        join.reset();
         frm.reset();
         // The options live for the run: the next test starts from the initial ones.
         ElementOptions() = TElementOptions{};
@@ -62,7 +65,14 @@ protected:
         TMainSetup setup;
         setup.Settings = settings;
         frm = std::make_unique<TfrmMain>(std::move(setup));
-        frm->JoinWindows({catalogue.dm.get(), &properties, &editor, &options, &input, &change});
+        TMainWindows windows;
+        windows.dmComponents = catalogue.dm.get();
+        windows.frmItemProperty = &properties;
+        windows.frmCompBase = &editor;
+        windows.frmOptions = &options;
+        windows.frmInputPassword = &input;
+        windows.frmChangePassword = &change;
+        join = std::make_unique<TWorkbenchJoin>(*frm, std::move(windows));
     }
     QAction* action(const char* name) { return frm->findChild<QAction*>(QLatin1String(name)); }
     TSurface& sheet() { return frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"))->Surface(); }

@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/ContextCommands.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,15 @@ class SignalWindowsTest : public ::testing::Test {
 protected:
     ScopedScriptedUi ui;
     std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
+    std::unique_ptr<TWorkbenchJoin> join;
     TDrawingDesktop& desktop() { return frm->DrawingDesktop1(); }
+    // The domains join: from now on the signal commands open windows.
+    void plugDomains()
+    {
+        TMainWindows windows;
+        windows.DomainMembers = std::make_shared<TNoDomains>();
+        join = std::make_unique<TWorkbenchJoin>(*frm, std::move(windows));
+    }
     QAction* traffic() { return frm->findChild<QAction*>(QStringLiteral("tbtnShowTraffic")); }
 
     template <class Kind>
@@ -76,14 +85,14 @@ TEST_F(SignalWindowsTest, shouldStayOffUntilTheDomainsArePluggedIn)
     ASSERT_NE(traffic(), nullptr);
     EXPECT_FALSE(traffic()->isEnabled());
     EXPECT_FALSE(frm->ContextCommands().CanShowSignal());
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     EXPECT_TRUE(traffic()->isEnabled());
     EXPECT_TRUE(frm->ContextCommands().CanShowSignal());
 }
 
 TEST_F(SignalWindowsTest, shouldOpenOneWindowPerCommandAndCloseThemWithTheirFigure)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     TComputer* pc = figure<TComputer>(QStringLiteral("PC1"), 100);
     THub* hub = figure<THub>(QStringLiteral("Hub0"), 300);
 
@@ -120,7 +129,7 @@ TEST_F(SignalWindowsTest, shouldOpenOneWindowPerCommandAndCloseThemWithTheirFigu
 
 TEST_F(SignalWindowsTest, shouldFreeClosedWindowsAtTheNextOpening)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     TComputer* pc = figure<TComputer>(QStringLiteral("PC1"), 100);
     selectOnly({pc});
     traffic()->trigger();
@@ -137,7 +146,7 @@ TEST_F(SignalWindowsTest, shouldFreeClosedWindowsAtTheNextOpening)
 
 TEST_F(SignalWindowsTest, shouldWarnUnlessOneComputerOrHubIsSelected)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     TComputer* pc = figure<TComputer>(QStringLiteral("PC1"), 100);
     THub* hub = figure<THub>(QStringLiteral("Hub0"), 300);
     TSwitch* sw = figure<TSwitch>(QStringLiteral("Sw0"), 500);
@@ -196,7 +205,7 @@ namespace {
 
 TEST_F(SignalWindowsTest, shouldFollowTheirFiguresThroughUndoAndGoWithAnUndonePlacing)
 {
-    frm->SetDomainMembers(std::make_shared<TNoDomains>());
+    plugDomains();
     figure<TComputer>(QStringLiteral("Comp0"), 100);
     figure<THub>(QStringLiteral("Hub0"), 300);
     frm->Controller().History().Reset();
@@ -206,8 +215,8 @@ TEST_F(SignalWindowsTest, shouldFollowTheirFiguresThroughUndoAndGoWithAnUndonePl
     sheet.MouseDown(Qt::LeftButton, Qt::NoModifier, 500, 125);
     sheet.MouseUp(Qt::LeftButton, Qt::NoModifier, 500, 125);
     ASSERT_EQ(desktop().Figures().size(), 3u);
-    frm->miShowSignalClick(*desktop().Figures()[0]);
-    frm->miShowSignalClick(*desktop().Figures()[2]);
+    join->miShowSignalClick(*desktop().Figures()[0]);
+    join->miShowSignalClick(*desktop().Figures()[2]);
     ASSERT_EQ(frm->SignalWindows().size(), 2u);
     QAction* undo = frm->findChild<QAction*>(QStringLiteral("mnuUndo"));
     QAction* redo = frm->findChild<QAction*>(QStringLiteral("mnuRedo"));

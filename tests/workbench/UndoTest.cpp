@@ -136,13 +136,15 @@ public:
         ctl = std::make_unique<TWorkbenchController>(*desktop);
         ctl->History().SetLimits({1000, qsizetype(64) * 1024 * 1024});
         analysis = std::make_unique<TAnalysisServices>(*desktop, dm);
-        WireAnalysis(*ctl, analysis.get());
+        hooks = std::make_unique<TAnalysisHooks>(*analysis);
+        ctl->SetAnalysis(hooks.get());
         commands = std::make_unique<TContextCommands>(*ctl);
     }
     ~TEditingSession()
     {
-        WireAnalysis(*ctl, nullptr);
+        ctl->SetAnalysis(nullptr);
         commands.reset();
+        hooks.reset();
         analysis.reset();
         ctl.reset();
         desktop.reset();
@@ -310,6 +312,7 @@ public:
     std::unique_ptr<TDrawingDesktop> desktop;
     std::unique_ptr<TWorkbenchController> ctl;
     std::unique_ptr<TAnalysisServices> analysis;
+    std::unique_ptr<TAnalysisHooks> hooks;
     std::unique_ptr<TContextCommands> commands;
 
 private:

@@ -2,6 +2,7 @@
 // placing figures and links, the desktop's events and the close question.
 
 #include "ScriptedUiServices.h"
+#include "TestAnalysisHooks.h"
 
 #include "drawing/CableColors.h"
 #include "drawing/DrawingDesktop.h"
@@ -31,6 +32,7 @@ protected:
     ScopedScriptedUi ui;
     TSurface sheet;
     std::unique_ptr<TDrawingDesktop> desktop;
+    test::TTestAnalysisHooks hooks;
     std::unique_ptr<TWorkbenchController> ctl;
 
     WorkbenchControllerTest() { reset(); }
@@ -41,6 +43,7 @@ protected:
         sheet.SetSize(1200, 1200);
         desktop = std::make_unique<TDrawingDesktop>(&sheet);
         ctl = std::make_unique<TWorkbenchController>(*desktop, std::move(defaults));
+        ctl->SetAnalysis(&hooks);
     }
     void click(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -114,12 +117,25 @@ TEST_F(WorkbenchControllerTest, shouldPlaceTheKindOfTheToolCentredOnTheClick)
         int rebuilt = 0;
         int notices = 0;
         std::vector<std::pair<TFlowchart*, const TFlowline*>> hinted;
-        ctl->SetRebuildDomainList([&] { ++rebuilt; });
+        // The rebuild that the creation announces meets the finished figure:
+        // on the sheet, centred on the click, its hint given, its traffic set.
+        hooks.Rebuild = [&] {
+            ++rebuilt;
+            const auto made = desktop->Figures();
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_EQ(made[0]->Parent(), &sheet);
+            EXPECT_EQ(made[0]->Bounds().topLeft(),
+                      QPoint(200 - made[0]->Width() / 2, 150 - made[0]->Height() / 2));
+            EXPECT_EQ(hinted.size(), 1u);
+            if (auto* computer = dynamic_cast<TComputer*>(made[0])) {
+                EXPECT_EQ(computer->Traffic, 30000000);
+            }
+        };
         ctl->SetHideStartNotice([&] { ++notices; });
-        ctl->SetUpdateDeviceHint([&](TFlowchart& f, const TFlowline* except) {
+        hooks.Hint = [&](TFlowchart& f, const TFlowline* except) {
             EXPECT_EQ(f.Parent(), &sheet);
             hinted.emplace_back(&f, except);
-        });
+        };
         ctl->tbtnDesignClick(c.tool);
         click(200, 150);
 
@@ -178,7 +194,7 @@ TEST_F(WorkbenchControllerTest, shouldPlaceInARowWhileShiftIsHeldAndNothingWithN
 TEST_F(WorkbenchControllerTest, shouldLeaveNewFiguresAloneWhileAProjectIsRead)
 {
     int rebuilt = 0;
-    ctl->SetRebuildDomainList([&] { ++rebuilt; });
+    hooks.Rebuild = [&] { ++rebuilt; };
     ctl->tbtnDesignClick(Tool::NewComputer);
     {
         TLabSession::TLoadingScope loading(ctl->Session());
@@ -238,13 +254,13 @@ TEST_F(WorkbenchControllerTest, shouldLetTheAdmissionDecideAPulledLink)
         reset();
         ScopedScriptedUi script;
         int admitted = 0;
-        ctl->SetAdmitLink([&](TFlowline& link, TFlowchart* a, TFlowchart* b, bool fresh) {
+        hooks.Admit = [&](TFlowline& link, TFlowchart* a, TFlowchart* b, bool fresh) {
             ++admitted;
             EXPECT_EQ(link.GateA, a);
             EXPECT_EQ(link.GateB, b);
             EXPECT_TRUE(fresh);
             return c.errorNo;
-        });
+        };
         twoComputersAndTheLinkTool();
         if (c.errorNo != 0)
             script->answerMessage(mbOK);
@@ -277,10 +293,9 @@ TEST_F(WorkbenchControllerTest, shouldRenewTheHintsAndListsAroundALink)
     std::vector<bool> refreshed;
     std::vector<TDrawingItem> deleted;
     int rebuilt = 0;
-    ctl->SetUpdateDeviceHint(
-        [&](TFlowchart& f, const TFlowline* except) { hinted.emplace_back(&f, except); });
-    ctl->SetRefreshCableList([&](bool keepRows, const TFlowline*) { refreshed.push_back(keepRows); });
-    ctl->SetRebuildDomainList([&] { ++rebuilt; });
+    hooks.Hint = [&](TFlowchart& f, const TFlowline* except) { hinted.emplace_back(&f, except); };
+    hooks.Refresh = [&](bool keepRows, const TFlowline*) { refreshed.push_back(keepRows); };
+    hooks.Rebuild = [&] { ++rebuilt; };
     ctl->SetItemDeleted([&](TDrawingItem item) { deleted.push_back(item); });
 
     // A cable set through the link's setter.

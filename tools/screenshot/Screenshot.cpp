@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 #include "workbench/LabWorkFlow.h"
 #include "workbench/ui/Program.h"
+#include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
         // The registration dialog a project with names brings is answered unseen.
         qvx::SetUiServices(std::make_shared<qvx::TSilentUiServices>());
         main.resize(1024, 640);
-        if (qvx::TLabWorkFlow* flow = main.LabWorkFlow())
+        if (qvx::TLabWorkFlow* flow = main.Joined() ? main.Joined()->LabWorkFlow() : nullptr)
             flow->OpenGivenFile(project);
         // One turn of the loop for the layout and the first paint.
         QTimer::singleShot(50, &main, [&main, &out, &saved] {
