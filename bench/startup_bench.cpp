@@ -7,6 +7,8 @@
 
 #include "JoinedProgram.h"
 #include "catalogue/CatalogueBuilder.h"
+#include "platform/Surface.h"
+#include "platform/ui/SurfaceWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,22 +22,15 @@ namespace {
 
 using namespace qvx;
 
-// Notes when the first paint asks for the wait, and never fires.
-class TFirstPaintClock final : public IStartupClock {
-public:
-    bool asked = false;
-    void SingleShot(int, QObject*, std::function<void()>) override { asked = true; }
-};
-
-// Milliseconds from the start of the program's windows to the first paint.
+// Milliseconds from the start of the program's windows to the sheet's first paint.
 double StartToFirstPaint(const QString& programFolder)
 {
     QElapsedTimer timer;
     timer.start();
-    auto clock = std::make_shared<TFirstPaintClock>();
-    bench::TJoinedProgram program(programFolder, clock);
+    bench::TJoinedProgram program(programFolder);
     program.frmMain->show();
-    while (!clock->asked)
+    TSurfaceWidget* sheet = program.frmMain->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"));
+    while (sheet->Surface().PaintPass() == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return double(timer.nsecsElapsed()) / 1e6;
 }

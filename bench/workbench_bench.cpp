@@ -100,12 +100,6 @@ private:
     }
 };
 
-// Never fires the opening screen's wait.
-class TNoClock final : public IStartupClock {
-public:
-    void SingleShot(int, QObject*, std::function<void()>) override {}
-};
-
 struct TBench {
     QTemporaryDir folder;
     std::shared_ptr<TBenchUi> ui = std::make_shared<TBenchUi>();
@@ -118,10 +112,10 @@ struct TBench {
         if (!MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), folder.filePath("BASE"), &error))
             qFatal("%s", qPrintable(error));
         SetUiServices(ui);
-        program = std::make_unique<bench::TJoinedProgram>(folder.path(), std::make_shared<TNoClock>());
+        program = std::make_unique<bench::TJoinedProgram>(folder.path());
         QApplication::setApplicationName(QStringLiteral("Quorvex"));
         // As the program does once its window is up: unsaved work kept recoverable.
-        program->frmMain->LabWorkFlow()->StartRecovery(folder.filePath("state"));
+        program->workbench->Join().LabWorkFlow()->StartRecovery(folder.filePath("state"));
     }
     ~TBench()
     {

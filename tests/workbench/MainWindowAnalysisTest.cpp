@@ -314,7 +314,8 @@ protected:
         windows.frmNetModel = &net;
         windows.frmLoadVariant = &variant;
         windows.frmUserName = &user;
-        frm->JoinWindows(windows);
+        join.reset();
+        join = std::make_unique<TWorkbenchJoin>(*frm, windows);
     }
 };
 
