@@ -119,11 +119,11 @@ int TAnalysisServices::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart*
         --cableHold_;
         throw;
     }
-    if (--cableHold_ == 0 && cablePending_) {
+    if (--cableHold_ == 0 && cablePending_ && actionDepth_ == 0) {
         cablePending_ = false;
         const bool keepRows = cableKeepRows_;
         cableKeepRows_ = true;
-        RefreshCableList(keepRows);
+        RefreshCableListNow(keepRows, nullptr);
     }
     return errorNo;
 }
@@ -132,8 +132,37 @@ TAnalysisServices::TUserAction::~TUserAction()
 {
     if (!s_)
         return;
-    if (--s_->actionDepth_ == 0 && s_->stale_)
-        s_->RebuildNow();
+    if (--s_->actionDepth_ == 0)
+        s_->ActionEnded();
+}
+
+void TAnalysisServices::ActionEnded()
+{
+    if (cablePending_ && cableHold_ == 0) {
+        cablePending_ = false;
+        const bool keepRows = cableKeepRows_;
+        cableKeepRows_ = true;
+        RefreshCableListNow(keepRows, nullptr);
+    }
+    std::vector<std::pair<TFlowchart*, std::weak_ptr<void>>> hints;
+    hints.swap(hintsPending_);
+    hintsAsked_.clear();
+    for (const auto& [figure, alive] : hints)
+        if (!alive.expired())
+            admission_.UpdateDeviceHint(figure, nullptr);
+    if (stale_)
+        RebuildNow();
+}
+
+void TAnalysisServices::UpdateDeviceHint(TFlowchart& figure, const TFlowline* except)
+{
+    if (actionDepth_ == 0) {
+        admission_.UpdateDeviceHint(&figure, except);
+        return;
+    }
+    // When the action ends the link left out is gone.
+    if (hintsAsked_.insert(&figure).second)
+        hintsPending_.emplace_back(&figure, figure.AliveToken());
 }
 
 void TAnalysisServices::DomainListChanged()
@@ -161,12 +190,19 @@ const TDomainTree& TAnalysisServices::Domains()
 void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
 {
     Changed();
-    if (cableHold_ > 0 && !except) {
-        // Within an admission: once at its end, without keeping rows when any call asked so.
+    // Within an admission or a user action: once at its end, without keeping
+    // rows when any call asked so. A link left out is deleted by then.
+    if ((cableHold_ > 0 && !except) || actionDepth_ > 0) {
         cablePending_ = true;
         cableKeepRows_ = cableKeepRows_ && keepRows;
         return;
     }
+    RefreshCableListNow(keepRows, except);
+}
+
+void TAnalysisServices::RefreshCableListNow(bool keepRows, const TFlowline* except)
+{
+    ++cableRefreshes_;
     bool anyLink = false;
     for (const TDrawingItem& item : desktop_.Components())
         if (item.Link && item.Link->Live && item.Link != except) {
@@ -178,9 +214,69 @@ void TAnalysisServices::RefreshCableList(bool keepRows, const TFlowline* except)
     cables_.RefreshCableList(desktop_, anyLink ? Catalogue() : none, keepRows, except);
 }
 
-void TAnalysisServices::OnAfterCreateFigure(TDrawingItem)
+void TAnalysisServices::OnAfterCreateFigure(TDrawingItem sender)
 {
+    if (actionDepth_ == 0 && !stale_ && ExtendDomains(sender)) {
+        // Captions changed since the last rebuild show as a rebuild shows them.
+        for (std::size_t d = 0; d < tree_.Domains().size(); ++d)
+            for (TDomainNode& member : tree_.Domain(d).Children)
+                if (member.Data && member.Text != member.Data->Caption())
+                    member.Text = member.Data->Caption();
+        ++rebuilds_;
+        tree_.Changed();
+        Changed();
+        return;
+    }
     DomainListChanged();
+}
+
+bool TAnalysisServices::ExtendDomains(TDrawingItem item)
+{
+    // Domains are the connected parts among visible computers and hubs, each
+    // opened by its first member in component order and listing its members
+    // in that order; what follows keeps exactly that.
+    const auto member = [](const TFlowchart* f) {
+        return f && f->Visible() && IsComputerOrHub(NodeKindOf(f));
+    };
+    const TFlowchart* last = desktop_.Figures().back();
+    if (TFlowchart* figure = item.Figure) {
+        if (!member(figure))
+            return desktop_.LinkCount(figure, nullptr) == 0;
+        // Made last and alone: a domain of its own, the last one.
+        if (figure != last || desktop_.LinkCount(figure, nullptr) != 0)
+            return false;
+        tree_.AddMember(tree_.AddDomain(QStringLiteral("Domain ") + QString::number(tree_.Domains().size())),
+                        *figure);
+        return true;
+    }
+    const TFlowline* link = item.Link;
+    if (!link || !link->Live)
+        return false;
+    TFlowchart* a = link->GateA;
+    TFlowchart* b = link->GateB;
+    // A link to a switch or a repeater joins no domains.
+    if (!member(a) || !member(b))
+        return a && b;
+    const TDomainNode* da = tree_.DomainOf(a);
+    const TDomainNode* db = tree_.DomainOf(b);
+    if (!da || !db)
+        return false;
+    if (da == db)
+        return true;
+    // Two domains become one: plain when one of them is the last domain and
+    // holds only the last figure, which then joins the other at its end.
+    const auto& domains = tree_.Domains();
+    const TDomainNode& lastDomain = domains.back();
+    if (lastDomain.Children.size() != 1 || lastDomain.Children.front().Data != last)
+        return false;
+    const TDomainNode* other = &lastDomain == da ? db : &lastDomain == db ? da : nullptr;
+    if (!other)
+        return false;
+    TFlowchart* joining = const_cast<TFlowchart*>(last);
+    const std::size_t at = std::size_t(other - domains.data());
+    tree_.RemoveLastDomain();
+    tree_.AddMember(tree_.Domain(at), *joining);
+    return true;
 }
 
 void TAnalysisServices::OnAfterDeleteFigure(TDrawingItem)
@@ -201,8 +297,8 @@ void TAnalysisServices::OnChangeFigureProp(TDrawingItem sender)
         return;
     RefreshCableList(false);
     if (sender.Link->GateA && sender.Link->GateB) {
-        admission_.UpdateDeviceHint(sender.Link->GateA, nullptr);
-        admission_.UpdateDeviceHint(sender.Link->GateB, nullptr);
+        UpdateDeviceHint(*sender.Link->GateA, nullptr);
+        UpdateDeviceHint(*sender.Link->GateB, nullptr);
     }
 }
 
@@ -210,8 +306,10 @@ void TAnalysisServices::OnBeforeDeleteLink(TFlowline& sender, TFlowchart* gateA,
 {
     // The link is still live while this event runs; it no longer counts.
     RefreshCableList(false, &sender);
-    admission_.UpdateDeviceHint(gateA, &sender);
-    admission_.UpdateDeviceHint(gateB, &sender);
+    if (gateA)
+        UpdateDeviceHint(*gateA, &sender);
+    if (gateB)
+        UpdateDeviceHint(*gateB, &sender);
 }
 
 MessageRequest TAnalysisServices::DesignErrorMessage(int code, const QString& descript)

@@ -14,14 +14,17 @@
 //   tbtnCheckClick: UiServices().messageBox(TwoNodeMessage(TwoNodeCheck()))
 //
 // One rebuild per user action: a user action that may fire many events (the
-// delete command over a selection, reading a project) is run inside
-// `auto action = services.BeginUserAction();`. A pulled link fires one
-// domain event whether kept or refused, and its admission refreshes the
-// cable list once however many link setters fired. Events
-// inside it only mark the domain tree stale; the outermost action rebuilds it
-// once when it ends. Outside any action an event rebuilds at once. Reading the
-// tree through Domains() first rebuilds a stale tree, so every reader sees
-// what rebuilding at every event would have shown.
+// delete command over a selection, clearing the drawing, reading a project)
+// is run inside `auto action = services.BeginUserAction();`. A pulled link
+// fires one domain event whether kept or refused, and its admission
+// refreshes the cable list once however many link setters fired. Events
+// inside an action only mark the domain tree and the used-cable list stale
+// and note the figures whose hints are to be renewed; the outermost action
+// brings all three up to date once when it ends (the hints of figures still
+// there), so clearing or replacing a drawing costs what the drawing holds.
+// Outside any action an event does its work at once. Reading the tree
+// through Domains() first rebuilds a stale tree, so every reader sees what
+// rebuilding at every event would have shown.
 
 #include "analysis/CableList.h"
 #include "analysis/DomainTree.h"
@@ -34,6 +37,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace qvx {
 
@@ -52,6 +58,9 @@ public:
 
     // ----- desktop events -----
     // A figure was created or a pulled link kept (not while a project is read).
+    // Where the new domains are plain to see (a figure made last stands
+    // alone; a link joins the last one's domain to another, or leaves the
+    // domains as they are) the tree follows without a rebuild.
     void OnAfterCreateFigure(TDrawingItem sender);
     // A figure or a link was deleted.
     void OnAfterDeleteFigure(TDrawingItem sender);
@@ -66,7 +75,10 @@ public:
     static MessageRequest DesignErrorMessage(int code, const QString& descript);
 
     // ----- moments -----
-    void UpdateDeviceHint(TFlowchart& figure) { admission_.UpdateDeviceHint(&figure, nullptr); }
+    void UpdateDeviceHint(TFlowchart& figure) { UpdateDeviceHint(figure, nullptr); }
+    // The hint of a hub or switch without one link (or none); inside a user
+    // action once, when it ends, if the figure is still there.
+    void UpdateDeviceHint(TFlowchart& figure, const TFlowline* except);
     // After a project was read: the domain tree and the used-cable list anew,
     // the hints of every hub and switch.
     void ProjectLoaded();
@@ -91,6 +103,7 @@ public:
     void DomainListChanged();
     bool DomainListStale() const { return stale_; }
     int DomainRebuildCount() const { return rebuilds_; }
+    int CableListRefreshCount() const { return cableRefreshes_; }
 
     // ----- what the windows and commands read -----
     const TDomainTree& Domains();
@@ -120,6 +133,11 @@ public:
 private:
     class TCatalogueWatch;
     void RebuildNow();
+    // The tree after one new item without a rebuild; false where it needs one.
+    bool ExtendDomains(TDrawingItem item);
+    // What the outermost user action left to do.
+    void ActionEnded();
+    void RefreshCableListNow(bool keepRows, const TFlowline* except);
     void Changed()
     {
         if (OnChanged)
@@ -140,6 +158,10 @@ private:
     int cableHold_ = 0;
     bool cablePending_ = false;
     bool cableKeepRows_ = true;
+    int cableRefreshes_ = 0;
+    // Hints to renew when the action ends, each figure once, in the order asked.
+    std::vector<std::pair<TFlowchart*, std::weak_ptr<void>>> hintsPending_;
+    std::unordered_set<const TFlowchart*> hintsAsked_;
 };
 
 }  // namespace qvx

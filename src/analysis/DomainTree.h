@@ -34,6 +34,7 @@ public:
     TDomainNode& Domain(std::size_t i) { return domains_[i]; }
     void Clear();
     TDomainNode& AddDomain(const QString& text);
+    void RemoveLastDomain() { domains_.pop_back(); }
     void AddMember(TDomainNode& domain, TFlowchart& figure);
     // The domain node holding a figure, null when it stands in none.
     const TDomainNode* DomainOf(const TFlowchart* figure) const;

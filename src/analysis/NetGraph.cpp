@@ -65,6 +65,7 @@ TNetGraph::TNetGraph(const TDrawingDesktop& desktop)
             adjacency_[std::size_t(fill[std::size_t(gateB_[l])]++)] = int(l);
     }
     onPath_.assign(links_.size(), 0);
+    seen_.assign(n, 0);
     BuildDomains();
 }
 
@@ -106,8 +107,35 @@ void TNetGraph::BuildDomains()
     }
 }
 
-template <class OnEnter>
-bool TNetGraph::Search(int start, const TDelayCatalogue* catalogue, OnEnter&& onEnter) const
+template <class Wanted>
+bool TNetGraph::Reaches(int from, Wanted&& wanted) const
+{
+    if (++seenStamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        seenStamp_ = 1;
+    }
+    queue_.clear();
+    queue_.push_back(from);
+    seen_[std::size_t(from)] = seenStamp_;
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+        const int f = queue_[i];
+        if (wanted(f))
+            return true;
+        for (int l : LinksOf(f)) {
+            if (onPath_[std::size_t(l)])
+                continue;
+            const int far = FarEnd(l, f);
+            if (far < 0 || !IsComputerOrHub(Kind(far)) || seen_[std::size_t(far)] == seenStamp_)
+                continue;
+            seen_[std::size_t(far)] = seenStamp_;
+            queue_.push_back(far);
+        }
+    }
+    return false;
+}
+
+template <class OnEnter, class Wanted>
+bool TNetGraph::Search(int start, const TDelayCatalogue* catalogue, OnEnter&& onEnter, Wanted&& wanted) const
 {
     std::vector<TFrame> frames;
     frames.push_back(TFrame{start, -1, 0, 0});
@@ -127,6 +155,18 @@ bool TNetGraph::Search(int start, const TDelayCatalogue* catalogue, OnEnter&& on
             // A far end that is missing or no computer or hub ends the branch.
             if (far < 0 || !IsComputerOrHub(Kind(far)))
                 continue;
+            // The branch can only find what a trail from its far end reaches
+            // without the links on the path: where that is nothing wanted,
+            // the search would go all through it and come back with nothing.
+            // Skipping it leaves the order of everything found as it was,
+            // and keeps loops from making the search exponential.
+            if (!wanted(far)) {
+                onPath_[std::size_t(l)] = 1;
+                const bool worth = Reaches(far, wanted);
+                onPath_[std::size_t(l)] = 0;
+                if (!worth)
+                    continue;
+            }
             taken = l;
             break;
         }
@@ -169,7 +209,7 @@ bool TNetGraph::FindPath(const TFlowchart* start, const TFlowchart* target, TNet
     // Nothing outside the start's domain can be reached: no need to search.
     if (IsComputerOrHub(Kind(s)) && DomainOf(s) != DomainOf(t))
         return false;
-    return Search(s, nullptr, [&](const std::vector<TFrame>& frames) {
+    const auto found = [&](const std::vector<TFrame>& frames) {
         if (frames.back().Figure != t)
             return false;
         path.reserve(frames.size() * 2);
@@ -179,7 +219,8 @@ bool TNetGraph::FindPath(const TFlowchart* start, const TFlowchart* target, TNet
             path.emplace_back(figures_[std::size_t(f.Figure)]);
         }
         return true;
-    });
+    };
+    return Search(s, nullptr, found, [t](int f) { return f == t; });
 }
 
 void TNetGraph::WalkFrom(int start, const TDelayCatalogue& catalogue, TSourceWalk& walk) const
@@ -196,7 +237,7 @@ void TNetGraph::WalkFrom(int start, const TDelayCatalogue& catalogue, TSourceWal
     const int d = DomainOf(start);
     const std::size_t wanted = d >= 0 ? Members(d).size() : 1;
     std::size_t reached = 0;
-    Search(start, &catalogue, [&](const std::vector<TFrame>& frames) {
+    const auto entered = [&](const std::vector<TFrame>& frames) {
         const TFrame& f = frames.back();
         if (walk.Reached[std::size_t(f.Figure)] != walk.Stamp) {
             walk.Reached[std::size_t(f.Figure)] = walk.Stamp;
@@ -204,7 +245,8 @@ void TNetGraph::WalkFrom(int start, const TDelayCatalogue& catalogue, TSourceWal
             ++reached;
         }
         return reached >= wanted;
-    });
+    };
+    Search(start, &catalogue, entered, [&walk](int f) { return !walk.Has(f); });
 }
 
 int TNetGraph::PathDelay(const TNetSignal& path, const TDelayCatalogue& catalogue)

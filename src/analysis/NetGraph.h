@@ -8,7 +8,9 @@
 // figure's live links in component order that are not on the path yet,
 // enters the far end only when it is a computer or a hub, and pops what
 // failed. It takes the first path in that order, not the shortest; figures
-// may stand on a path twice around a loop, links never.
+// may stand on a path twice around a loop, links never. Branches that
+// cannot reach what is sought without a link of the path are not entered,
+// which changes no result and keeps every search polynomial on loops.
 //
 // Everything here reads the drawing as it was when the graph was built; a
 // graph is made for one run and thrown away.
@@ -103,8 +105,14 @@ private:
         std::uint32_t Next = 0;  // position in LinksOf(Figure) to try next
         std::int64_t Sum = 0;    // delay terms up to and including the entry port
     };
-    template <class OnEnter>
-    bool Search(int start, const TDelayCatalogue* catalogue, OnEnter&& onEnter) const;
+    // `wanted(f)` tells the figures still worth entering: a branch from
+    // which no trail avoiding the path reaches one of them is not entered.
+    template <class OnEnter, class Wanted>
+    bool Search(int start, const TDelayCatalogue* catalogue, OnEnter&& onEnter, Wanted&& wanted) const;
+    // Whether a wanted figure is reached from `from` over live links off the
+    // path, through computers and hubs.
+    template <class Wanted>
+    bool Reaches(int from, Wanted&& wanted) const;
     void BuildDomains();
 
     std::vector<TFlowchart*> figures_;
@@ -118,6 +126,9 @@ private:
     std::vector<int> domain_;
     std::vector<std::vector<int>> members_;
     mutable std::vector<std::uint8_t> onPath_;
+    mutable std::vector<std::uint32_t> seen_;
+    mutable std::uint32_t seenStamp_ = 0;
+    mutable std::vector<int> queue_;
 };
 
 // One search on the current drawing (the graph is built for it).

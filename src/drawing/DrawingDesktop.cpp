@@ -178,6 +178,14 @@ void TDrawingDesktop::InsertLink(TFlowline* link)
     // A link may be registered with its gates already set.
     AddLinkOf(link->GateA, serial, link);
     AddLinkOf(link->GateB, serial, link);
+    FLinkIndex.Insert(link, link->PaintBounds());
+}
+
+void TDrawingDesktop::LinkBoundsChanged(const TFlowline& link)
+{
+    auto* l = const_cast<TFlowline*>(&link);
+    if (FLinkIndex.Contains(l))
+        FLinkIndex.Move(l, link.PaintBounds());
 }
 
 void TDrawingDesktop::RemoveItem(const void* address)
@@ -217,6 +225,7 @@ void TDrawingDesktop::RemoveLink(TFlowline* link)
     const std::uint64_t serial = it->second.Serial;
     RemoveLinkOf(link->GateA, serial);
     RemoveLinkOf(link->GateB, serial);
+    FLinkIndex.Remove(link);
     RemoveItem(link);
 }
 
@@ -779,10 +788,26 @@ void TDrawingDesktop::Paint(QPainter& canvas)
         canvas.setPen(QPen(ColorToQColor(clBlue), 1));
         canvas.drawPoints(dots);
     }
+    // The links that reach the clip, in the order the paint notices reach
+    // them (last to first, idle ones, then dragged ones): the same picture as
+    // broadcasting both notices, at the cost of what the area shows.
+    std::vector<TFlowline*> links;
+    FLinkIndex.Query(clip, links);
+    std::vector<std::pair<std::uint64_t, TFlowline*>> order;
+    order.reserve(links.size());
+    for (TFlowline* l : links)
+        if (l->Live)
+            order.emplace_back(FIndex.at(l).Serial, l);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     // The links set what they use and leave the rest to this one restore.
     canvas.save();
-    Broadcast(notice::PaintIdle, 0);
-    Broadcast(notice::PaintDragged, 0);
+    for (const std::int32_t code : {notice::PaintIdle, notice::PaintDragged}) {
+        TDrawingNotice n;
+        n.Channel = FChannelId;
+        n.Code = code;
+        for (const auto& [serial, link] : order)
+            link->HandleNotice(n);
+    }
     canvas.restore();
     FPainting = false;
     FCanvas = nullptr;

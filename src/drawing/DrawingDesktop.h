@@ -23,6 +23,8 @@
 // Broadcast delivers to the live links from the last to the first, then to
 // the visible figures on the sheet from the bottom up, until one answers; it
 // works on snapshots, so recipients may free items or broadcast again.
+// Painting asks only the links whose paint bounds meet the painted area, in
+// the same order, through an index of where the links lie.
 //
 // Modified: painting never sets it (a link that reports a change while being
 // painted is ignored); every change a user makes does, including moves,
@@ -360,7 +362,13 @@ public:
 
 private:
     friend class TFlowchart;
+    friend class TFlowline;
     friend class TGate;
+    // What a link may paint changed: the index of where links lie follows.
+    void LinkBoundsChanged(const TFlowline& link);
+    // True while Clear, DeleteSelected or the destructor frees items; they
+    // repaint the whole desktop when they end.
+    bool Batching() const { return FBatch > 0; }
     void InsertFigure(TFlowchart* figure);
     void RemoveFigure(TFlowchart* figure);
     void RemoveItem(const void* address);
@@ -406,6 +414,9 @@ private:
         std::vector<TFlowline*> Links;
     };
     std::unordered_map<const TFlowchart*, TLinkRefs> FLinksOf;
+    // Where each link may paint (desktop coordinates, which are the sheet's):
+    // a repaint paints only the links that reach the exposed area.
+    TGridIndex<TFlowline> FLinkIndex;
     QPointer<TImageList> FImageList;
     QPointer<QObject> FControlMenu;
     std::uint16_t FScrWidth = 900;

@@ -151,8 +151,9 @@ TFlowline::~TFlowline()
     if (FSelected)
         SetSelected(false);
     Live = false;
-    if (events)
-        owner.Invalidate();
+    // What the link showed; a batch repaints the whole desktop when it ends.
+    if (events && !owner.Batching())
+        Repaint();
     if (events && owner.OnAfterDeleteFigure)
         owner.OnAfterDeleteFigure(TDrawingItem(this));
     FRubberLine.reset();
@@ -171,6 +172,7 @@ void TFlowline::Repaint() const
     const QRect now = PaintBounds();
     const QRect before = FShownArea;
     FShownArea = now;
+    FOwner->LinkBoundsChanged(*this);
     TSurface* sheet = FOwner->Parent();
     if (!sheet || !FOwner->Visible())
         return;
@@ -394,6 +396,7 @@ void TFlowline::Relayout()
         PlaceEnd(*GateA, SideA, RelA, FLineAX, FLineAY);
         PlaceEnd(*GateB, SideB, RelB, FLineBX, FLineBY);
     }
+    FOwner->LinkBoundsChanged(*this);
     if (FSelected)
         PositionHandles();
 }
@@ -449,6 +452,7 @@ void TFlowline::Route()
                 FLineCenter = Mid(topA, bottomB);
         }
     }
+    FOwner->LinkBoundsChanged(*this);
 }
 
 void TFlowline::GateRemoved(const TFlowchart* figure)
@@ -591,6 +595,7 @@ void TFlowline::EndDrag()
         FLineBY = line.BY();
         FLineCenter = line.Center();
         ComputeRelative();
+        FOwner->LinkBoundsChanged(*this);
     }
     // The band sends this notice as its last act, so it may go now.
     FRubberLine.reset();
@@ -648,6 +653,7 @@ void TFlowline::EndPull()
     FLineBX = FRubberLine->BX();
     FLineBY = FRubberLine->BY();
     FLineCenter = FRubberLine->Center();
+    owner.LinkBoundsChanged(*this);
     owner.Broadcast(notice::FindEndB, ParamOf(this));
 
     auto joined = [this] { return GateA && GateB && SideA != 0 && SideB != 0 && GateA != GateB; };
@@ -672,7 +678,8 @@ void TFlowline::EndPull()
         route.Code = notice::Route;
         route.Param = ParamOf(this);
         HandleNotice(route);
-        owner.Invalidate();
+        // Only what the link covered while pulled and covers now.
+        Repaint();
         owner.Broadcast(notice::Created, ParamOf(this));
         return;
     }

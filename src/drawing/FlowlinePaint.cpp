@@ -275,6 +275,7 @@ void TFlowline::Paint(QPainter& canvas) const
         return;
     }
     FShownArea = PaintBounds();
+    FOwner->LinkBoundsChanged(*this);
     // What is changed below is put back at the end, except while the desktop
     // paints all links on its canvas: it saves and restores that once, and
     // every link sets what it uses.

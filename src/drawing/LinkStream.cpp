@@ -105,6 +105,7 @@ void TFlowline::LoadFromStream(TBinaryReader& r)
     // The stored end points stand; only the relative positions are derived.
     if (GateA && GateB)
         ComputeRelative();
+    FOwner->LinkBoundsChanged(*this);
 }
 
 }  // namespace qvx

@@ -44,6 +44,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FTop = top;
     FWidth = width;
     FHeight = height;
+    if (FParent)
+        FParent->Moved(this);
     Invalidate();
 }
 
@@ -133,7 +135,11 @@ void TControl::ParentResized() {}
 
 void TControl::Invalidate()
 {
-    if (FParent && FVisible)
+    if (!FParent)
+        return;
+    // What changed may reach further or less far than before.
+    FParent->Moved(this);
+    if (FVisible)
         FParent->Invalidate(PaintExtent());
 }
 
@@ -382,15 +388,20 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     else
         painter.setClipRect(dirty);
     painter.fillRect(dirty, ColorToQColor(FColor));
-    // Painting must not change the list, but a copy costs little and keeps a
-    // misbehaving control from invalidating the loop.
-    const std::vector<TControl*> controls = Controls();
+    // Only the controls that meet the area, bottom to top. Painting must not
+    // change the list; the answers are a copy, so a misbehaving control
+    // cannot invalidate the loop.
+    std::vector<TControl*> controls;
+    FIndex.Query(dirty, controls);
+    std::erase_if(controls,
+                  [&](const TControl* c) { return !c->Visible() || !c->PaintExtent().intersects(dirty); });
+    std::sort(controls.begin(), controls.end(),
+              [](const TControl* a, const TControl* b) { return a->FZ < b->FZ; });
     for (TControl* c : controls) {
-        if (!c->Visible() || (FPurpose == TPaintPurpose::Output && c->IsMark()))
+        // Marks (selection handles, bands) stay off printed and exported output.
+        if (FPurpose == TPaintPurpose::Output && c->IsMark())
             continue;
         const QRect bounds = c->PaintExtent().intersected(dirty);
-        if (bounds.isEmpty())
-            continue;
         if (c->PaintsPlainly(painter)) {
             // The clip to the dirty area stays; the control keeps inside its extent.
             const QTransform transform = painter.transform();
@@ -445,6 +456,8 @@ void TSurface::Insert(TControl* control)
 {
     Sweep();
     FControls.push_back(control);
+    control->FZ = ++FTopZ;
+    FIndex.Insert(control, control->PaintExtent());
 }
 
 void TSurface::Remove(TControl* control)
@@ -463,6 +476,7 @@ void TSurface::Remove(TControl* control)
     }
     if (FCapture == control)
         FCapture = nullptr;
+    FIndex.Remove(control);
     RemoveOverlays(control);
 }
 
@@ -474,6 +488,7 @@ void TSurface::Raise(TControl* control)
         return;
     FControls.erase(it);
     FControls.push_back(control);
+    control->FZ = ++FTopZ;
     Invalidate(control->PaintExtent());
 }
 
@@ -485,6 +500,7 @@ void TSurface::Lower(TControl* control)
         return;
     FControls.erase(it);
     FControls.insert(FControls.begin(), control);
+    control->FZ = --FBottomZ;
     Invalidate(control->PaintExtent());
 }
 

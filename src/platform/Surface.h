@@ -10,6 +10,7 @@
 // destroyed. Mouse points are clamped to the 16-bit range the drawing's notices can carry.
 
 #include "platform/Graphics.h"
+#include "platform/GridIndex.h"
 
 #include <QBrush>
 #include <QImage>
@@ -122,6 +123,8 @@ public:
 private:
     friend class TSurface;
     TSurface* FParent = nullptr;
+    // Place in the z-order: controls paint in increasing order of it.
+    std::int64_t FZ = 0;
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 0;
@@ -252,6 +255,8 @@ private:
     void Sweep() const;
     // Paint within `dirty`, clipped to it or, if given, to `clip` inside it.
     void PaintArea(QPainter& painter, const QRect& dirty, const QRegion* clip);
+    // Where a control paints may have changed (it moved, or what it shows).
+    void Moved(TControl* control) { FIndex.Move(control, control->PaintExtent()); }
 
     int FWidth = 0;
     int FHeight = 0;
@@ -261,6 +266,11 @@ private:
     mutable std::size_t FHoles = 0;
     mutable std::size_t FLastRemoved = 0;
     TControl* FCapture = nullptr;
+    // Where each control lies: a repaint paints only the controls that meet
+    // the exposed area, whatever the sheet holds.
+    TGridIndex<TControl> FIndex;
+    std::int64_t FTopZ = 0;
+    std::int64_t FBottomZ = 0;
     bool FInGesture = false;
     std::vector<TOverlayShape> FOverlays;
     std::uint64_t FPaintPass = 0;

@@ -23,7 +23,8 @@ void TAnalysisHooks::RefreshCableList(bool keepRows, const TFlowline* except)
 
 void TAnalysisHooks::UpdateDeviceHint(TFlowchart& figure, const TFlowline* except)
 {
-    FServices.Admission().UpdateDeviceHint(&figure, except);
+    // Inside a user action once, when it ends.
+    FServices.UpdateDeviceHint(figure, except);
 }
 
 std::shared_ptr<void> TAnalysisHooks::BeginUserAction()

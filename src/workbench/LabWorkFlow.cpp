@@ -96,10 +96,14 @@ void TLabWorkFlow::mnuNewProjectClick()
     TDrawingDesktop& desktop = FController.Desktop();
     session.SetProjectSaved(false);
     desktop.SetModified(false);
-    desktop.Clear();
-    // The empty drawing of a new work is nothing to save yet.
-    FController.History().Reset();
-    RebuildLists();
+    {
+        // Every deleted item fires its events: the lists follow once, at the end.
+        const auto action = FController.BeginUserAction();
+        desktop.Clear();
+        // The empty drawing of a new work is nothing to save yet.
+        FController.History().Reset();
+        RebuildLists();
+    }
     UpdateRecovery();
 
     // No cancel from here on: a dialog closed by its window button goes on

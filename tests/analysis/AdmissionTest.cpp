@@ -290,6 +290,55 @@ TEST_F(Admission, shouldRebuildTheDomainsOncePerUserActionWithTheSameResult)
               QStringList({"Domain 0", "  C3", "Domain 1", "  C4", "Domain 2", "  C5", "Domain 3", "  X"}));
 }
 
+// Placing figures and pulling links one by one, as the student does, with
+// now and then a deletion: after every event the domain list is what a
+// rebuild from the drawing gives, also where it followed without one.
+TEST_F(Admission, shouldKeepTheDomainsAsARebuildGivesThemWhileFiguresAndLinksArePlaced)
+{
+    std::uint32_t seed = 20261221;
+    auto below = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    std::vector<TFlowchart*> figures;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const int what = below(11);
+        if (figures.size() < 2 || what < 4) {
+            // Placed with the name the desktop gives, as the tools place them.
+            const int kind = below(6);
+            TFlowchart* f = kind < 3   ? static_cast<TFlowchart*>(d.desktop.CreateFigure<TComputer>())
+                            : kind < 5 ? static_cast<TFlowchart*>(d.desktop.CreateFigure<THub>())
+                                       : static_cast<TFlowchart*>(d.desktop.CreateFigure<TSwitch>());
+            f->SetDeviceID(kind < 5 ? 2 : 1);
+            figures.push_back(f);
+        } else if (what == 10) {
+            // Renamed in its properties dialog: the list shows it from the next event on.
+            figures[std::size_t(below(int(figures.size())))]->SetCaption(QStringLiteral("R%1").arg(step));
+            continue;
+        } else if (what < 9) {
+            // Mostly from the newest figure, as a student cables what was just placed.
+            TFlowchart* a = what < 7 ? figures.back() : figures[std::size_t(below(int(figures.size())))];
+            TFlowchart* b = figures[std::size_t(below(int(figures.size())))];
+            if (below(2))
+                std::swap(a, b);
+            const TPull pull = Pull(a, b, below(3) == 0 ? 2 : 0, below(3) == 0 ? 5 : 0);
+            if (pull.link)
+                services->OnAfterCreateFigure(TDrawingItem(pull.link));
+        } else if (below(2) && !d.desktop.Links().empty()) {
+            d.desktop.FreeLink(d.desktop.Links()[std::size_t(below(int(d.desktop.Links().size())))]);
+        } else {
+            const std::size_t i = std::size_t(below(int(figures.size())));
+            d.desktop.FreeFigure(figures[i]);
+            figures.erase(figures.begin() + std::ptrdiff_t(i));
+        }
+        ASSERT_FALSE(services->DomainListStale());
+        TDomainTree literal;
+        ref::RebuildDomainList(d.desktop, literal);
+        ASSERT_EQ(services->DomainTreeModel().Lines(), literal.Lines());
+    }
+}
+
 TEST(DesignErrorMessage, shouldUseTheNoticeBoxForReplacedCablesOnly)
 {
     for (int code = 1; code <= 9; ++code) {

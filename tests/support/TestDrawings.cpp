@@ -44,6 +44,91 @@ struct TPlannedLink {
     double Rel;
 };
 
+enum TKind { Computer, Hub, Switch };
+struct TFigurePlan {
+    TKind Kind;
+    std::int32_t Id;
+};
+struct TLinkPlan {
+    int A, B, Kind, Mark;
+    double Length;
+};
+
+// Delays that make round trips cross the limit now and then, with ties at halves.
+TDelayFacts RandomFacts(TRandom& rng)
+{
+    TDelayFacts facts;
+    for (int k = 0; k < 6; ++k)
+        for (int m = 0; m < 2; ++m)
+            facts.Marks.push_back({k, k * 2 + m, rng.Pick(0, 8) * 0.25});
+    for (int h = 0; h < 3; ++h)
+        facts.Hubs.push_back({h, rng.Pick(40, 400) * 0.5, rng.Pick(40, 400) * 0.5, rng.Pick(0, 200) * 0.5});
+    return facts;
+}
+
+// Makes the planned figures (captions "F<n>") and links in a shuffled order,
+// links as soon as both ends exist, either end as A.
+void Realize(TDrawingDesktop& desktop, TRandom& rng, const std::vector<TFigurePlan>& figures,
+             const std::vector<TLinkPlan>& links)
+{
+    std::vector<int> order(figures.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    rng.Shuffle(order);
+    std::vector<std::size_t> linkOrder(links.size());
+    for (std::size_t i = 0; i < linkOrder.size(); ++i)
+        linkOrder[i] = i;
+    rng.Shuffle(linkOrder);
+    std::vector<TFlowchart*> made(figures.size(), nullptr);
+    std::vector<bool> linkMade(links.size(), false);
+    int placed = 0;
+    for (int f : order) {
+        const TFigurePlan& p = figures[std::size_t(f)];
+        TFlowchart* figure = p.Kind == Computer ? static_cast<TFlowchart*>(desktop.CreateFigure<TComputer>())
+                             : p.Kind == Hub    ? static_cast<TFlowchart*>(desktop.CreateFigure<THub>())
+                                                : static_cast<TFlowchart*>(desktop.CreateFigure<TSwitch>());
+        figure->SetCaption(QStringLiteral("F%1").arg(f));
+        figure->SetDeviceID(p.Id);
+        if (desktop.Parent())
+            figure->SetParent(desktop.Parent());
+        figure->SetBounds(20 + (placed % 8) * 90, 20 + (placed / 8) * 80, 52, 50);
+        ++placed;
+        made[std::size_t(f)] = figure;
+        for (std::size_t li : linkOrder) {
+            const TLinkPlan& l = links[li];
+            if (linkMade[li] || !made[std::size_t(l.A)] || !made[std::size_t(l.B)])
+                continue;
+            linkMade[li] = true;
+            TFlowchart* a = made[std::size_t(l.A)];
+            TFlowchart* b = made[std::size_t(l.B)];
+            if (rng.Pick(0, 1))  // either end may be A
+                std::swap(a, b);
+            TFlowline* link = Join(desktop, a, b, std::uint8_t(l.Kind), l.Length);
+            link->SetCableMark(std::uint8_t(l.Mark));
+        }
+    }
+    desktop.SetModified(false);
+}
+
+// The figures and links of a network to be made, drawn with random models,
+// marks (now and then one the catalogue lacks) and lengths.
+struct TPlanner {
+    TRandom& Rng;
+    std::vector<TFigurePlan> Figures;
+    std::vector<TLinkPlan> Links;
+
+    int AddFigure(TKind k)
+    {
+        Figures.push_back({k, Rng.Pick(0, 3)});  // hub model 3 is missing
+        return int(Figures.size()) - 1;
+    }
+    void AddLink(int a, int b, int kind)
+    {
+        const int mark = Rng.Pick(0, 5) == 0 ? kMissingMark : kind * 2 + Rng.Pick(0, 1);
+        Links.push_back({a, b, kind, mark, Rng.Pick(1, 240) * 0.5});
+    }
+};
+
 }  // namespace
 
 TCampusOptions TCampusOptions::OfSize(int figures)
@@ -257,36 +342,67 @@ std::unique_ptr<TCampus> MakeCampus(const TCampusOptions& options)
     return campus;
 }
 
+std::unique_ptr<TCampus> MakeHubLoops(const TLoopOptions& options)
+{
+    auto campus = std::make_unique<TCampus>();
+    TCampus& c = *campus;
+    const int hubs = std::max(options.Shape == TLoopOptions::Ladder ? 2 : 1, options.Hubs);
+    const int perHub = std::max(0, options.ComputersPerHub);
+    const int columns = 1 + perHub;
+    c.Sheet.SetSize(std::max(200, columns * 90 + 40), std::max(200, hubs * 80 + 40));
+    c.Desktop = std::make_unique<TDrawingDesktop>(&c.Sheet);
+    // Each hub heads a row with its computers.
+    for (int h = 0; h < hubs; ++h) {
+        auto* hub = c.Desktop->CreateFigure<THub>();
+        hub->SetDeviceID(options.HubDeviceID);
+        hub->SetParent(&c.Sheet);
+        hub->SetBounds(20, 20 + h * 80, 52, 50);
+        c.Hubs.push_back(hub);
+    }
+    auto join = [&](TFlowchart* a, TFlowchart* b, double length, int n) {
+        for (int i = 0; i < n; ++i) {
+            TFlowline* link = Join(*c.Desktop, a, b, 0, length, 2000 + 6000.0 * (i + 1) / (n + 1));
+            link->SetCableMark(options.CableMark);
+            link->LinkName = QStringLiteral("link%1").arg(c.Links.size());
+            c.Links.push_back(link);
+        }
+    };
+    auto hub = [&](int i) { return c.Hubs[std::size_t(i)]; };
+    const int between = std::max(1, options.CablesBetween);
+    if (options.Shape == TLoopOptions::Ring) {
+        for (int i = 0; i + 1 < hubs; ++i)
+            join(hub(i), hub(i + 1), options.HubCableLength, between);
+        if (hubs >= 3)
+            join(hub(hubs - 1), hub(0), options.HubCableLength, between);
+    } else {
+        const int rail = hubs / 2;
+        for (int i = 0; i + 1 < rail; ++i) {
+            join(hub(i), hub(i + 1), options.HubCableLength, between);
+            join(hub(rail + i), hub(rail + i + 1), options.HubCableLength, between);
+        }
+        for (int i = 0; i < rail; ++i)
+            join(hub(i), hub(rail + i), options.HubCableLength, between);
+    }
+    for (int h = 0; h < hubs; ++h)
+        for (int k = 0; k < perHub; ++k) {
+            auto* comp = c.Desktop->CreateFigure<TComputer>();
+            comp->SetParent(&c.Sheet);
+            comp->SetBounds(20 + (k + 1) * 90, 20 + h * 80, 52, 50);
+            c.Computers.push_back(comp);
+            join(hub(h), comp, options.ComputerCableLength, 1);
+        }
+    c.Desktop->SetModified(false);
+    return campus;
+}
+
 TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
 {
     TRandom rng(seed);
-    TDelayFacts facts;
-    // Delays that make round trips cross the limit now and then, with ties at halves.
-    for (int k = 0; k < 6; ++k)
-        for (int m = 0; m < 2; ++m)
-            facts.Marks.push_back({k, k * 2 + m, rng.Pick(0, 8) * 0.25});
-    for (int h = 0; h < 3; ++h)
-        facts.Hubs.push_back({h, rng.Pick(40, 400) * 0.5, rng.Pick(40, 400) * 0.5, rng.Pick(0, 200) * 0.5});
+    const TDelayFacts facts = RandomFacts(rng);
 
-    enum TKind { Computer, Hub, Switch };
-    struct TFigurePlan {
-        TKind Kind;
-        std::int32_t Id;
-    };
-    struct TLinkPlan {
-        int A, B, Kind, Mark;
-        double Length;
-    };
-    std::vector<TFigurePlan> figures;
-    std::vector<TLinkPlan> links;
-    auto addFigure = [&](TKind k) {
-        figures.push_back({k, rng.Pick(0, 3)});  // hub model 3 is missing
-        return int(figures.size()) - 1;
-    };
-    auto addLink = [&](int a, int b, int kind) {
-        const int mark = rng.Pick(0, 5) == 0 ? kMissingMark : kind * 2 + rng.Pick(0, 1);
-        links.push_back({a, b, kind, mark, rng.Pick(1, 240) * 0.5});
-    };
+    TPlanner plan{rng, {}, {}};
+    auto addFigure = [&](TKind k) { return plan.AddFigure(k); };
+    auto addLink = [&](int a, int b, int kind) { plan.AddLink(a, b, kind); };
 
     const int domains = rng.Pick(1, 3);
     std::vector<int> entry;  // one hub of each domain, for the switch
@@ -334,43 +450,74 @@ TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
     if (rng.Pick(0, 2) == 0)
         addFigure(Computer);  // a computer standing alone
 
-    std::vector<int> order(figures.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    rng.Shuffle(order);
-    std::vector<std::size_t> linkOrder(links.size());
-    for (std::size_t i = 0; i < linkOrder.size(); ++i)
-        linkOrder[i] = i;
-    rng.Shuffle(linkOrder);
-    std::vector<TFlowchart*> made(figures.size(), nullptr);
-    std::vector<bool> linkMade(links.size(), false);
-    int placed = 0;
-    for (int f : order) {
-        const TFigurePlan& p = figures[std::size_t(f)];
-        TFlowchart* figure = p.Kind == Computer ? static_cast<TFlowchart*>(desktop.CreateFigure<TComputer>())
-                             : p.Kind == Hub    ? static_cast<TFlowchart*>(desktop.CreateFigure<THub>())
-                                                : static_cast<TFlowchart*>(desktop.CreateFigure<TSwitch>());
-        figure->SetCaption(QStringLiteral("F%1").arg(f));
-        figure->SetDeviceID(p.Id);
-        if (desktop.Parent())
-            figure->SetParent(desktop.Parent());
-        figure->SetBounds(20 + (placed % 8) * 90, 20 + (placed / 8) * 80, 52, 50);
-        ++placed;
-        made[std::size_t(f)] = figure;
-        for (std::size_t li : linkOrder) {
-            const TLinkPlan& l = links[li];
-            if (linkMade[li] || !made[std::size_t(l.A)] || !made[std::size_t(l.B)])
-                continue;
-            linkMade[li] = true;
-            TFlowchart* a = made[std::size_t(l.A)];
-            TFlowchart* b = made[std::size_t(l.B)];
-            if (rng.Pick(0, 1))  // either end may be A
-                std::swap(a, b);
-            TFlowline* link = Join(desktop, a, b, std::uint8_t(l.Kind), l.Length);
-            link->SetCableMark(std::uint8_t(l.Mark));
+    Realize(desktop, rng, plan.Figures, plan.Links);
+    return facts;
+}
+
+TDelayFacts MakeLoopyNetwork(TDrawingDesktop& desktop, std::uint32_t seed)
+{
+    TRandom rng(seed);
+    const TDelayFacts facts = RandomFacts(rng);
+    TPlanner plan{rng, {}, {}};
+    // Kinds that hubs share: mostly twisted pair, now and then fibre or coaxial.
+    auto hubKind = [&] { return rng.Pick(0, 5) == 0 ? rng.Pick(2, 5) : rng.Pick(0, 1); };
+    // Now and then a second cable between two hubs.
+    auto cables = [&](int a, int b) {
+        const int n = rng.Pick(0, 2) == 0 ? 2 : 1;
+        for (int i = 0; i < n; ++i)
+            plan.AddLink(a, b, hubKind());
+    };
+
+    std::vector<int> hubs;
+    std::vector<int> entry;  // one hub of each structure, for the switch
+    const int structures = rng.Pick(1, 2);
+    for (int s = 0; s < structures; ++s) {
+        std::vector<int> mine;
+        if (rng.Pick(0, 1)) {  // a ring of hubs
+            const int n = rng.Pick(3, 4);
+            for (int i = 0; i < n; ++i)
+                mine.push_back(plan.AddFigure(Hub));
+            for (int i = 0; i < n; ++i)
+                cables(mine[std::size_t(i)], mine[std::size_t((i + 1) % n)]);
+        } else {  // a ladder: two rails joined by rungs
+            const int rail = rng.Pick(2, 3);
+            for (int i = 0; i < 2 * rail; ++i)
+                mine.push_back(plan.AddFigure(Hub));
+            for (int i = 0; i + 1 < rail; ++i) {
+                cables(mine[std::size_t(i)], mine[std::size_t(i + 1)]);
+                cables(mine[std::size_t(rail + i)], mine[std::size_t(rail + i + 1)]);
+            }
+            for (int i = 0; i < rail; ++i)
+                if (i == 0 || rng.Pick(0, 2) > 0)
+                    cables(mine[std::size_t(i)], mine[std::size_t(rail + i)]);
         }
+        entry.push_back(mine[std::size_t(rng.Pick(0, int(mine.size()) - 1))]);
+        hubs.insert(hubs.end(), mine.begin(), mine.end());
     }
-    desktop.SetModified(false);
+    auto anyHub = [&] { return hubs[std::size_t(rng.Pick(0, int(hubs.size()) - 1))]; };
+    const int computers = rng.Pick(1, 6);
+    for (int i = 0; i < computers; ++i)
+        plan.AddLink(anyHub(), plan.AddFigure(Computer), rng.Pick(0, 5));
+    // Coaxial buses through computers from a hub, some closing a loop at another hub.
+    const int buses = rng.Pick(0, 2);
+    for (int b = 0; b < buses; ++b) {
+        int prev = anyHub();
+        const int n = rng.Pick(1, 3);
+        for (int i = 0; i < n; ++i) {
+            const int c = plan.AddFigure(Computer);
+            plan.AddLink(prev, c, rng.Pick(2, 3));
+            prev = c;
+        }
+        if (rng.Pick(0, 1))
+            plan.AddLink(prev, anyHub(), 2);
+    }
+    if (structures > 1 || rng.Pick(0, 2) == 0) {
+        const int sw = plan.AddFigure(Switch);
+        for (int e : entry)
+            plan.AddLink(sw, e, 0);
+        plan.AddLink(sw, plan.AddFigure(Computer), 0);
+    }
+    Realize(desktop, rng, plan.Figures, plan.Links);
     return facts;
 }
 

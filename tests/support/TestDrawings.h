@@ -114,6 +114,25 @@ struct TCampus {
 // desktop fires no events while it is built and is left unmodified.
 std::unique_ptr<TCampus> MakeCampus(const TCampusOptions& options = {});
 
+// Hubs joined in a loop-rich shape, the cables between hubs made before the
+// computers and theirs, so that a search from a hub tries the other hubs
+// first and meets the computers only on its way back:
+// - Ring: hub i to hub i + 1, the last to the first;
+// - Ladder: two rails of Hubs / 2 hubs, hub i to i + 1 on each rail, and a
+//   rung from every hub of the first rail to its partner on the second.
+struct TLoopOptions {
+    enum TShape { Ring, Ladder } Shape = Ring;
+    int Hubs = 16;
+    int ComputersPerHub = 4;
+    // Cables between two neighbouring hubs (2: a second cable beside each).
+    int CablesBetween = 2;
+    double HubCableLength = 20;
+    double ComputerCableLength = 30;
+    std::int32_t HubDeviceID = 1;
+    std::uint8_t CableMark = 1;  // every cable is twisted pair
+};
+std::unique_ptr<TCampus> MakeHubLoops(const TLoopOptions& options);
+
 // Catalogue records a generated network assumes, as plain facts (this
 // library knows no catalogue): delay per metre by (kind, mark), port delays
 // by hub model.
@@ -141,6 +160,14 @@ struct TDelayFacts {
 // order, links as soon as both ends exist, either end as A, so component
 // order differs from planning order. The same seed gives the same network.
 TDelayFacts MakeRandomNetwork(TDrawingDesktop& desktop, std::uint32_t seed);
+
+// A small network full of loops for the same comparison: one or two rings
+// (three or four hubs) or ladders (two rails of two or three hubs) whose
+// neighbours are often joined by a second cable, computers on random
+// hubs, coaxial buses through computers of which some end at another hub,
+// a switch between the structures. Small enough for a literal search, which
+// is exponential on loops. Same conventions as MakeRandomNetwork.
+TDelayFacts MakeLoopyNetwork(TDrawingDesktop& desktop, std::uint32_t seed);
 
 // A network of the size a class draws: two to four hubs in a chain, 8 to 16
 // computers dealt to them at random, twisted pair of random lengths (half

@@ -15,6 +15,12 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "labwork/LabSession.h"
+#include "labwork/ProjectFile.h"
+#include "labwork/ui/frmLoadVariant.h"
+#include "labwork/ui/frmUserName.h"
+#include "logical/LogicalModel.h"
+#include "logical/ui/frmNetModel.h"
 #include "platform/Surface.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/AnalysisWiring.h"
@@ -31,6 +37,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qvx {
@@ -282,6 +289,98 @@ TEST_F(MainWindowAnalysisTest, shouldRebuildTheDomainsOnceForADeletedSelection)
     EXPECT_EQ(analysis.Domains().Lines(),
               (QStringList{QStringLiteral("Domain 0"), QStringLiteral("  ") + figure(0)->Caption()}));
     EXPECT_TRUE(analysis.CableList().Rows().empty());
+}
+
+// With the laboratory work's windows too: "Лабораторная работа" and
+// "Открыть работу" clear or replace the drawing.
+class MainWindowLabWorkAnalysisTest : public MainWindowAnalysisTest {
+protected:
+    QTemporaryDir files;
+    TLogicalModel model;
+    TfrmNetModel net{model};
+    TfrmLoadVariant variant{catalogue.dm->dsTask};
+    TfrmUserName user{frm->Controller().Session()};
+
+    MainWindowLabWorkAnalysisTest()
+    {
+        model.TaskTable = &catalogue.dm->tblTask;
+        TMainWindows windows;
+        windows.dmComponents = catalogue.dm.get();
+        windows.Analysis = &analysis;
+        windows.frmLogError = &logError;
+        windows.frmUsedCable = &usedCable;
+        windows.frmDomainList = &domainList;
+        windows.LogicalModel = &model;
+        windows.frmNetModel = &net;
+        windows.frmLoadVariant = &variant;
+        windows.frmUserName = &user;
+        join.reset();
+        join = std::make_unique<TWorkbenchJoin>(*frm, windows);
+    }
+};
+
+// Every item a command frees or reads fires its events; the lists and hints
+// follow once per command, before anything is shown, however large the drawing.
+TEST_F(MainWindowLabWorkAnalysisTest, shouldBringTheListsUpToDateOncePerCommandThatClearsOrReplacesTheDrawing)
+{
+    placeHubAndComputers();
+    tool("tbtnNewLink");
+    drag({120, 100}, {280, 100});
+    drag({100, 120}, {100, 280});
+    tool("tbtnDesign");
+    const QString path = files.filePath(QStringLiteral("star.npr"));
+    TLabSession none;
+    TLogicalModel empty;
+    ASSERT_TRUE(WriteProjectFile(path, desktop(), none, empty).ok);
+    desktop().SetModified(false);
+
+    struct TCounts {
+        int Rebuilds, CableRefreshes;
+        std::size_t Figures, Domains, CableRows;
+        QString HubHint;
+    };
+    auto now = [&] {
+        const QString hint = desktop().Figures().empty() ? QString() : figure(0)->Hint();
+        return TCounts{analysis.DomainRebuildCount(),      analysis.CableListRefreshCount(),
+                       desktop().Figures().size(),         analysis.DomainTreeModel().Domains().size(),
+                       analysis.CableList().Rows().size(), hint};
+    };
+    const QString freeHint = figure(0)->Hint();
+    ASSERT_TRUE(freeHint.contains(QStringLiteral("Свободно UTP:"))) << qPrintable(freeHint);
+    // Placed figures have hints; a read drawing gets them when it is read.
+    figure(0)->SetHint(QString());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const TCounts before = now();
+        ui->answerFile(path);
+        action("mnuOpenProject")->trigger();
+        const TCounts after = now();
+        EXPECT_EQ(after.Rebuilds, before.Rebuilds + 1);
+        EXPECT_EQ(after.CableRefreshes, before.CableRefreshes + 1);
+        EXPECT_EQ(after.Figures, 3u);
+        EXPECT_EQ(after.Domains, 1u);
+        EXPECT_EQ(after.CableRows, 1u);
+        EXPECT_EQ(after.HubHint, freeHint);
+    }
+
+    // A new work: the drawing and the lists are empty when the registration dialog comes.
+    const TCounts before = now();
+    std::optional<TCounts> atRegistration;
+    ui->answerModal([&](QWidget*) {
+        atRegistration = now();
+        return 0;
+    });
+    for (int i = 0; i < 3; ++i)
+        ui->answerModal([](QWidget*) { return 0; });
+    action("mnuNewProject")->trigger();
+    ASSERT_TRUE(atRegistration);
+    EXPECT_EQ(atRegistration->Rebuilds, before.Rebuilds + 1);
+    EXPECT_EQ(atRegistration->CableRefreshes, before.CableRefreshes + 1);
+    EXPECT_EQ(atRegistration->Figures, 0u);
+    EXPECT_EQ(atRegistration->Domains, 0u);
+    EXPECT_EQ(atRegistration->CableRows, 0u);
+    EXPECT_EQ(now().Rebuilds, before.Rebuilds + 1);
 }
 
 TEST_F(MainWindowAnalysisTest, shouldGiveTheSignalViewTheMembersOfAFiguresDomainAsTheEditsLeaveThem)

@@ -11,10 +11,6 @@
 
 namespace qvx {
 
-namespace {
-constexpr int kObjectRole = Qt::UserRole + 1;
-}
-
 TfrmLogError::TfrmLogError(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmLogError"));
@@ -48,25 +44,32 @@ QString TfrmLogError::DefaultCaption()
     return QCoreApplication::applicationName() + QStringLiteral(": проверка модели");
 }
 
-void TfrmLogError::AddLine(const QString& text, const void* object)
+void TfrmLogError::Fill(const QStringList& texts, std::vector<const void*> objects)
 {
-    auto* item = new QListWidgetItem(text, lbLogError);
-    item->setSizeHint(QSize(0, kItemHeight));
-    item->setData(kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+    Clear();
+    lbLogError->addItems(texts);
+    // Items are all as high as the first.
+    if (QListWidgetItem* first = lbLogError->item(0))
+        first->setSizeHint(QSize(0, kItemHeight));
+    FObjects = std::move(objects);
 }
 
 void TfrmLogError::SetLines(const std::vector<TLogLine>& lines)
 {
-    Clear();
-    for (const TLogLine& l : lines)
-        AddLine(l.Text, l.Object);
+    QStringList texts;
+    std::vector<const void*> objects;
+    texts.reserve(qsizetype(lines.size()));
+    objects.reserve(lines.size());
+    for (const TLogLine& l : lines) {
+        texts << l.Text;
+        objects.push_back(l.Object);
+    }
+    Fill(texts, std::move(objects));
 }
 
 void TfrmLogError::SetLines(const QStringList& lines)
 {
-    Clear();
-    for (const QString& l : lines)
-        AddLine(l, nullptr);
+    Fill(lines, std::vector<const void*>(std::size_t(lines.size()), nullptr));
 }
 
 void TfrmLogError::ShowLines(const QString& caption, const QStringList& lines)
@@ -78,6 +81,7 @@ void TfrmLogError::ShowLines(const QString& caption, const QStringList& lines)
 void TfrmLogError::Clear()
 {
     lbLogError->clear();
+    FObjects.clear();
 }
 
 QStringList TfrmLogError::Lines() const
@@ -90,8 +94,7 @@ QStringList TfrmLogError::Lines() const
 
 const void* TfrmLogError::LineObject(int row) const
 {
-    const QListWidgetItem* item = lbLogError->item(row);
-    return item ? reinterpret_cast<const void*>(item->data(kObjectRole).value<quintptr>()) : nullptr;
+    return row >= 0 && std::size_t(row) < FObjects.size() ? FObjects[std::size_t(row)] : nullptr;
 }
 
 int TfrmLogError::ShowModal()

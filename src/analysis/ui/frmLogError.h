@@ -38,7 +38,11 @@ public:
     int ShowModal();
 
 private:
-    void AddLine(const QString& text, const void* object);
+    // The lines in one insertion: a check may list thousands.
+    void Fill(const QStringList& texts, std::vector<const void*> objects);
+
+    // The object of each line, by row.
+    std::vector<const void*> FObjects;
 };
 
 // The logical check's findings: the list replaced by them, then the window
