@@ -10,8 +10,9 @@
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
 
+#include "TextFuzzing.h"
+
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -52,27 +53,7 @@ TRead Read(const QByteArray& bytes, qvx::TDrawingDesktop& desktop, qvx::TLogical
     out.nodes = model.tvNet.AllNodes().size();
     return out;
 }
-
-// Reading a link measures its length label, which needs the fonts of a
-// running application. Kept to the end of the process: destroying it from
-// an exit handler, after Qt's own statics, would crash.
-QGuiApplication* gApp = nullptr;
-
 }  // namespace
-
-// Fontconfig keeps the caches of the fonts loaded to the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    gApp = new QGuiApplication(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

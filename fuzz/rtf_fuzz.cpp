@@ -4,7 +4,8 @@
 
 #include "platform/RtfReader.h"
 
-#include <QGuiApplication>
+#include "TextFuzzing.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -12,27 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-// Kept to the end of the process: destroying it at exit, after the fuzzer's
-// own teardown, crashes inside Qt.
-QGuiApplication* gApp = nullptr;
-
-}  // namespace
-
-// Laying out text loads fonts; fontconfig keeps its caches to the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    gApp = new QGuiApplication(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,9 +8,10 @@
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
 
+#include "TextFuzzing.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,28 +24,7 @@ void Check(bool condition)
     if (!condition)
         std::abort();
 }
-
-// Lives to the end of the process: destroying it from an exit handler, after
-// Qt's own statics, would crash.
-QGuiApplication* gApp = nullptr;
-
 }  // namespace
-
-// A link's length label is measured as the link is read (its box is what a
-// repaint covers), which loads fonts; fontconfig keeps its caches to the end
-// of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    gApp = new QGuiApplication(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
