@@ -58,7 +58,7 @@ std::optional<TRecoveryFacts> ReadFacts(const QString& path)
 QString TRecoveryWriter::DefaultFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification asks for an absolute path; others are ignored.
+    // Only an absolute XDG_STATE_HOME counts; a relative one is ignored.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/quorvex");
