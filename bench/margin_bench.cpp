@@ -1,29 +1,27 @@
 // The designer's margin on the 2,000-computer campus: a computer placed with
 // the computer tool by the mouse's press and release on the sheet widget of
-// the main window, the analysis and its windows joined; then the one margin
+// the main window, every window joined as the program joins them; then the one margin
 // computation that follows the action (when control returns to the event
 // loop), up to the status bar's new text. Medians of 50 placings.
 
 #include "BenchMain.h"
+#include "JoinedProgram.h"
 #include "TestDrawings.h"
 
-#include "analysis/AnalysisServices.h"
-#include "analysis/ui/frmDomainList.h"
-#include "analysis/ui/frmLogError.h"
-#include "analysis/ui/frmUsedCable.h"
 #include "catalogue/CatalogueBuilder.h"
-#include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
-#include "platform/BinaryStream.h"
+#include "labwork/LabSession.h"
+#include "labwork/ProjectFile.h"
+#include "logical/LogicalModel.h"
+#include "platform/UiServices.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/MarginWatch.h"
-#include "workbench/ui/WorkbenchJoin.h"
-#include "workbench/ui/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
@@ -34,58 +32,39 @@ namespace {
 
 using namespace qvx;
 
+// The program as its start-up builds it (every window joined), with the
+// campus opened as "Открыть работу" opens a file.
 struct TJoinedWorkbench {
     QTemporaryDir dir;
-    std::unique_ptr<TdmComponents> dm;
-    std::unique_ptr<TfrmMain> frm;
-    std::unique_ptr<TAnalysisServices> analysis;
-    std::unique_ptr<TfrmLogError> logError;
-    std::unique_ptr<TfrmUsedCable> usedCable;
-    std::unique_ptr<TfrmDomainList> domainList;
-    std::unique_ptr<TWorkbenchJoin> join;
+    std::unique_ptr<bench::TJoinedProgram> program;
+    TfrmMain* frm = nullptr;
 
     TJoinedWorkbench()
     {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
         QString error;
         if (!MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
             std::fprintf(stderr, "catalogue: %s\n", qPrintable(error));
-        frm = std::make_unique<TfrmMain>();
-        dm = std::make_unique<TdmComponents>(dir.path());
-        analysis = std::make_unique<TAnalysisServices>(frm->DrawingDesktop1(), *dm);
-        logError = std::make_unique<TfrmLogError>(frm.get());
-        usedCable = std::make_unique<TfrmUsedCable>(analysis->CableList(), frm.get());
-        domainList = std::make_unique<TfrmDomainList>(analysis->DomainTreeModel(), frm.get());
-        TMainWindows windows;
-        windows.dmComponents = dm.get();
-        windows.Analysis = analysis.get();
-        windows.frmLogError = logError.get();
-        windows.frmUsedCable = usedCable.get();
-        windows.frmDomainList = domainList.get();
-        join = std::make_unique<TWorkbenchJoin>(*frm, std::move(windows));
+        // Nothing is asked while the campus opens (it carries no student's names).
+        SetUiServices(std::make_shared<TSilentUiServices>());
+        program = std::make_unique<bench::TJoinedProgram>(dir.path());
+        frm = program->frmMain;
         frm->show();
     }
     ~TJoinedWorkbench()
     {
-        join.reset();
-        domainList.reset();
-        usedCable.reset();
-        logError.reset();
-        analysis.reset();
-        frm.reset();
+        program.reset();
+        SetUiServices(nullptr);
     }
-    // The campus, read into the window's desktop as a project is read.
     void Load(const testdrawings::TCampusOptions& options)
     {
         auto campus = testdrawings::MakeCampus(options);
-        TBinaryWriter w;
-        campus->Desktop->SaveToStream(w);
-        const QByteArray bytes = w.TakeData();
-        {
-            auto action = analysis->BeginUserAction();
-            TBinaryReader r(bytes);
-            frm->DrawingDesktop1().LoadFromStream(r);
-        }
-        analysis->ProjectLoaded();
+        TLabSession session;
+        TLogicalModel model;
+        const QString path = dir.filePath(QStringLiteral("campus.npr"));
+        if (!WriteProjectFile(path, *campus->Desktop, session, model).ok)
+            std::fprintf(stderr, "campus not written\n");
+        program->workbench->Join().LabWorkFlow()->OpenGivenFile(path);
         QCoreApplication::processEvents();
     }
 };
