@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -92,20 +91,6 @@ QString DataFolderSourceText(TDataKind kind, TDataFolderSource source)
             break;
     }
     return QStringLiteral("установлен с программой");
-}
-
-bool FolderWritable(const QString& path)
-{
-    const QFileInfo folder(path);
-    if (!folder.isDir() || !folder.isWritable())
-        return false;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (!it.fileInfo().isWritable())
-            return false;
-    }
-    return true;
 }
 
 }  // namespace qvx

@@ -46,8 +46,4 @@ QString InstalledDataFolder(const QString& programFolder);
 // and the catalogue editor ("переменная QUORVEX_BASE", "рядом с программой", ...).
 QString DataFolderSourceText(TDataKind kind, TDataFolderSource source);
 
-// Whether the current user may change the files of the folder (the folder
-// itself and every regular file directly in it writable).
-bool FolderWritable(const QString& path);
-
 }  // namespace qvx

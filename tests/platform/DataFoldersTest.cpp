@@ -4,7 +4,6 @@
 #include "platform/DataFolders.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -101,21 +100,6 @@ TEST_F(DataFoldersTest, shouldFindTheDocumentsTheSameWayByTheTaskText)
     EXPECT_EQ(Find(TDataKind::Documents).source, TDataFolderSource::LabSettings);
     qputenv("QUORVEX_DOCS", root.filePath(QStringLiteral("d")).toUtf8());
     EXPECT_EQ(Find(TDataKind::Documents).path, root.filePath(QStringLiteral("d")));
-}
-
-TEST_F(DataFoldersTest, shouldTellAWritableFolderFromAReadOnlyOne)
-{
-    MakeFolder(program + "/BASE");
-    QFile table(program + "/BASE/CableT.DBF");
-    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.close();
-    EXPECT_TRUE(FolderWritable(program + "/BASE"));
-    EXPECT_FALSE(FolderWritable(program + "/none"));
-    if (geteuid() == 0)
-        GTEST_SKIP()
-            << "file modes do not bind root; the read-only case is run as nobody by the install test";
-    ASSERT_TRUE(table.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    EXPECT_FALSE(FolderWritable(program + "/BASE"));
 }
 
 }  // namespace

@@ -114,8 +114,8 @@ TWorkbench::TWorkbench()
     frmCalcReport = std::make_unique<TfrmCalcReport>(main);
     frmLogCalc = std::make_unique<TfrmLogCalc>(main->DrawingDesktop1(), main);
     frmSplash = std::make_unique<TfrmSplash>();
-    frmSplash->SetDataFolderText(DataFolderText(catalogueFolder, FindDataFolder(TDataKind::Documents),
-                                                FolderWritable(catalogueFolder.path)));
+    frmSplash->SetDataFolderText(
+        DataFolderText(catalogueFolder, FindDataFolder(TDataKind::Documents), !dmComponents->ReadOnly()));
 
     TMainWindows windows;
     windows.dmComponents = dmComponents.get();
