@@ -247,35 +247,38 @@ QRect TFlowline::LabelBox() const
     return QRect(QPoint(x, y), LabelLayout().Size);
 }
 
+std::array<QRect, 4> TFlowline::PaintPieces() const
+{
+    const auto corners = LinkPolyline(Points());
+    // Pen and arrow heads reach beyond the segments, as in PaintBounds.
+    const int reach = 6 * std::max(1, int(FLWidth)) + 2;
+    std::array<QRect, 4> pieces;
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        pieces[i] = SafeBox(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y(), reach,
+                            reach, reach);
+    const QRect box = LabelBox();
+    pieces[3] = SafeBox(box.left(), box.top(), std::int64_t(box.left()) + box.width() - 1,
+                        std::int64_t(box.top()) + box.height() - 1, reach, reach, reach);
+    return pieces;
+}
+
 bool TFlowline::Touches(const QRect& area) const
 {
     if (area.isEmpty())
         return false;
-    const auto corners = LinkPolyline(Points());
-    // Pen and arrow heads reach beyond the segments, as in PaintBounds.
-    const int reach = 6 * std::max(1, int(FLWidth)) + 2;
-    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
-        if (SafeBox(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y(), reach, reach,
-                    reach)
-                .intersects(area))
-            return true;
-    const QRect box = LabelBox();
-    return SafeBox(box.left(), box.top(), std::int64_t(box.left()) + box.width() - 1,
-                   std::int64_t(box.top()) + box.height() - 1, reach, reach, reach)
-        .intersects(area);
+    const auto pieces = PaintPieces();
+    return std::any_of(pieces.begin(), pieces.end(), [&](const QRect& r) { return r.intersects(area); });
 }
 
 void TFlowline::Paint(QPainter& canvas) const
 {
     // Only what the repaint needs: a scrolled sheet repaints a small area.
-    if (FOwner->Canvas() == &canvas) {
-        if (!Touches(FOwner->CanvasClip()))
-            return;
-    } else if (canvas.hasClipping() && !Touches(canvas.clipBoundingRect().toAlignedRect())) {
+    // The desktop asks only the links that reach its clip.
+    if (FOwner->Canvas() != &canvas && canvas.hasClipping() &&
+        !Touches(canvas.clipBoundingRect().toAlignedRect()))
         return;
-    }
     FShownArea = PaintBounds();
-    FOwner->LinkBoundsChanged(*this);
+    FOwner->LinkPiecesChanged(*this, PaintPieces());
     // What is changed below is put back at the end, except while the desktop
     // paints all links on its canvas: it saves and restores that once, and
     // every link sets what it uses.
