@@ -176,6 +176,8 @@ private:
     // The length label laid out for the current length and font, and its box.
     const TLabelCache& LabelLayout() const;
     QRect LabelBox() const;
+    // Whether the length label is drawn on this canvas: not where it would be too small to read.
+    bool LabelReadable(const QPainter& canvas, const TLabelCache& label) const;
     // The length label laid out for the current length and font, and its box.
     void ChangedProp();
     void PositionHandles();

@@ -142,6 +142,47 @@ void FillLinkLine(QPainter& canvas, const QColor& color, const std::array<QPoint
     }
 }
 
+// Whether the raster engine draws a sheet zoomed out (scaled alike on both
+// axes by less than one, not rotated).
+bool ScaledDown(const QPainter& canvas)
+{
+    const QPaintEngine* engine = canvas.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = canvas.deviceTransform();
+    return t.type() == QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0 && t.m11() < 1;
+}
+
+// A sheet zoomed out keeps the thin line of an idle link one device pixel
+// wide: each segment fills the pixels from the one under its start to the
+// one under its end, which is what a one-pixel stroke of it shows and far
+// cheaper than stroking (a stroke of a fraction of a pixel is slow and
+// fades). The rectangle is given in the painter's coordinates, where the
+// raster engine maps it back onto exactly those pixels, so the painter's
+// transform stays as it is.
+void FillScaledLinkLine(QPainter& canvas, const QColor& color, const std::array<QPoint, 4>& corners)
+{
+    const QTransform t = canvas.deviceTransform();
+    const qreal scale = t.m11();
+    std::array<QPointF, 4> device;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const QPointF p = t.map(QPointF(corners[i]));
+        device[i] =
+            QPointF(std::floor(std::clamp(p.x(), -1e6, 1e6)), std::floor(std::clamp(p.y(), -1e6, 1e6)));
+    }
+    for (std::size_t i = 0; i + 1 < device.size(); ++i) {
+        const QPointF a = device[i];
+        const QPointF b = device[i + 1];
+        const qreal left = std::min(a.x(), b.x());
+        const qreal top = std::min(a.y(), b.y());
+        const qreal right = std::max(a.x(), b.x()) + 1;
+        const qreal bottom = std::max(a.y(), b.y()) + 1;
+        canvas.fillRect(QRectF(QPointF((left - t.dx()) / scale, (top - t.dy()) / scale),
+                               QPointF((right - t.dx()) / scale, (bottom - t.dy()) / scale)),
+                        color);
+    }
+}
+
 // The line and the arrow heads of a link.
 void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
                    const std::array<QPoint, 4>& corners, const std::array<QPoint, 3>* headA,
@@ -149,16 +190,8 @@ void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
 {
     if (thin && CanFillLinkLine(canvas, corners)) {
         FillLinkLine(canvas, color, corners);
-    } else if (thin && canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
-               canvas.deviceTransform().type() == QTransform::TxScale && canvas.deviceTransform().m11() < 1) {
-        // A sheet zoomed out keeps its thin lines one pixel wide (the raster
-        // engine draws them fast; a stroke of a fraction of a pixel is slow
-        // and fades).
-        QPen hairline = linePen;
-        hairline.setCosmetic(true);
-        canvas.setPen(hairline);
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawPolyline(corners.data(), int(corners.size()));
+    } else if (thin && ScaledDown(canvas)) {
+        FillScaledLinkLine(canvas, color, corners);
     } else {
         canvas.setPen(linePen);
         canvas.setBrush(Qt::NoBrush);
@@ -314,6 +347,11 @@ void TFlowline::Paint(QPainter& canvas) const
     DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr,
                   FArrowB ? &headB : nullptr, DragState == kIdle && FLWidth <= 1);
 
+    if (!LabelReadable(canvas, label)) {
+        if (before)
+            before->Restore(canvas);
+        return;
+    }
     const QRect box = LabelBox();
     const TFont& font = FOwner->Font();
     if (!label.TextPenValid || label.TextColor != font.Color) {
@@ -336,6 +374,23 @@ void TFlowline::Paint(QPainter& canvas) const
     canvas.drawStaticText(box.topLeft(), label.Static);
     if (before)
         before->Restore(canvas);
+}
+
+bool TFlowline::LabelReadable(const QPainter& canvas, const TLabelCache& label) const
+{
+    // As map and drawing programs do, a sheet zoomed out so far that the
+    // label's letters come out smaller than this leaves the labels out: they
+    // cannot be read, and drawing thousands of them is most of the repaint.
+    // Print and export show every label, whatever their scale.
+    constexpr qreal kMinLabelPixels = 4;
+    const TSurface* sheet = FOwner->Parent();
+    if (!sheet || !sheet->ShowsMarks())
+        return true;
+    const QTransform t = canvas.deviceTransform();
+    if (t.type() != QTransform::TxScale)
+        return true;
+    const qreal scale = std::min(std::abs(t.m11()), std::abs(t.m22()));
+    return label.QtFont.pixelSize() * scale >= kMinLabelPixels;
 }
 
 void SetFillThinLinkLines(bool on)
