@@ -337,15 +337,15 @@ void TWorkbenchJoin::miVariantBaseClick()
         return;
     TWorkbenchController& controller = FMain->Controller();
     const TDrawingDesktop& desktop = controller.Desktop();
-    qvx::miVariantBaseClick(*FWindows.frmInputPassword, *FWindows.frmCompBase, *FMain->Settings(),
-                            QSize(desktop.ScrWidth(), desktop.ScrHeight()),
-                            [&controller](QSize size) { controller.ApplyWorkArea(size); });
+    qvx::OpenCatalogueEditor(*FWindows.frmInputPassword, *FWindows.frmCompBase, *FMain->Settings(),
+                             QSize(desktop.ScrWidth(), desktop.ScrHeight()),
+                             [&controller](QSize size) { controller.ApplyWorkArea(size); });
 }
 
 void TWorkbenchJoin::tbtnOptionsClick()
 {
     if (FWindows.frmOptions)
-        qvx::tbtnOptionsClick(*FWindows.frmOptions, ElementOptions());
+        qvx::EditElementOptions(*FWindows.frmOptions, ElementOptions());
 }
 
 bool TWorkbenchJoin::ShowItemProperties()
