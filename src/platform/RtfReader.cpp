@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -112,38 +113,6 @@ struct CellDef {
     int shade = -1;
 };
 
-// Destinations whose text is never shown.
-bool IsSkippedDestination(std::string_view w)
-{
-    static constexpr std::array<std::string_view, 48> kSkipped{{
-        "stylesheet",   "info",
-        "header",       "headerl",
-        "headerr",      "headerf",
-        "footer",       "footerl",
-        "footerr",      "footerf",
-        "footnote",     "object",
-        "listtable",    "listoverridetable",
-        "revtbl",       "rsidtbl",
-        "generator",    "xmlnstbl",
-        "themedata",    "colorschememapping",
-        "latentstyles", "datastore",
-        "fldinst",      "nonshppict",
-        "filetbl",      "pgdsctbl",
-        "private",      "ftnsep",
-        "ftnsepc",      "ftncn",
-        "aftnsep",      "aftnsepc",
-        "aftncn",       "annotation",
-        "atnid",        "atnauthor",
-        "bkmkstart",    "bkmkend",
-        "txe",          "xe",
-        "tc",           "comment",
-        "docvar",       "userprops",
-        "template",     "mmathPr",
-        "pn",           "formfield",
-    }};
-    return std::find(kSkipped.begin(), kSkipped.end(), w) != kSkipped.end();
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -165,6 +134,14 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The number after a control word, when one follows (0 when none).
+struct WordParam {
+    bool has = false;
+    int value = 0;
+    // A toggle such as \b is on unless its number is 0.
+    bool On() const { return !has || value != 0; }
+};
+
 class TParser {
 public:
     TParser(QByteArrayView in, QTextDocument& doc) : in_(in), doc_(doc), cur_(&doc) {}
@@ -176,6 +153,56 @@ private:
     void ControlWord();
     void ControlSymbol(char c);
     void Word(std::string_view w, bool hasParam, int param);
+    void FontTableWord(std::string_view w, WordParam arg, bool starred);
+    void OpenTable(Dest table);
+    void StartPicture();
+    void UnicodeChar(int param);
+    void ResetCharacterFormat();
+    void ResetParagraphFormat();
+
+    // The control words each destination knows, sorted for a binary search;
+    // a word that is not there changes nothing we show.
+    using WordAction = void (*)(TParser&, WordParam);
+    struct WordEntry {
+        std::string_view word;
+        WordAction action;
+    };
+    static const WordEntry* Find(std::span<const WordEntry> table, std::string_view w);
+    static std::span<const WordEntry> DestinationWords();
+    static std::span<const WordEntry> ColorTableWords();
+    static std::span<const WordEntry> PictureWords();
+    static std::span<const WordEntry> TextWords();
+    template <bool State::*Flag>
+    static void SetFlag(TParser& p, WordParam arg)
+    {
+        p.st_.*Flag = arg.On();
+    }
+    template <int State::*Field>
+    static void SetValue(TParser& p, WordParam arg)
+    {
+        p.st_.*Field = arg.value;
+    }
+    template <char16_t Ch>
+    static void EmitChar(TParser& p, WordParam)
+    {
+        p.Emit(Ch);
+    }
+    template <Qt::AlignmentFlag Align>
+    static void SetAlignment(TParser& p, WordParam)
+    {
+        p.st_.align = Align;
+    }
+    template <int TParser::*Part>
+    static void SetColorPart(TParser& p, WordParam arg)
+    {
+        p.*Part = std::clamp(arg.value, 0, 255);
+        p.colorSet_ = true;
+    }
+    template <PictKind Kind>
+    static void SetPictureKind(TParser& p, WordParam)
+    {
+        p.pictKind_ = Kind;
+    }
     void TextByte(std::uint8_t b);
     void GroupOpen();
     void GroupClose();
@@ -483,225 +510,307 @@ void TParser::TextByte(std::uint8_t b)
     }
 }
 
+const TParser::WordEntry* TParser::Find(std::span<const WordEntry> table, std::string_view w)
+{
+    const auto it = std::ranges::lower_bound(table, w, {}, &WordEntry::word);
+    return it != table.end() && it->word == w ? &*it : nullptr;
+}
+
+// Destinations decide what the rest of their group is, wherever they stand.
+std::span<const TParser::WordEntry> TParser::DestinationWords()
+{
+    static constexpr WordAction skip = [](TParser& p, WordParam) { p.st_.dest = Dest::Skip; };
+    static constexpr WordEntry kWords[] = {
+        {"aftncn", skip},
+        {"aftnsep", skip},
+        {"aftnsepc", skip},
+        {"annotation", skip},
+        {"atnauthor", skip},
+        {"atnid", skip},
+        {"bkmkend", skip},
+        {"bkmkstart", skip},
+        {"colorschememapping", skip},
+        {"colortbl", [](TParser& p, WordParam) { p.OpenTable(Dest::ColorTable); }},
+        {"comment", skip},
+        {"datastore", skip},
+        {"docvar", skip},
+        {"filetbl", skip},
+        {"fldinst", skip},
+        {"fonttbl", [](TParser& p, WordParam) { p.OpenTable(Dest::FontTable); }},
+        {"footer", skip},
+        {"footerf", skip},
+        {"footerl", skip},
+        {"footerr", skip},
+        {"footnote", skip},
+        {"formfield", skip},
+        {"ftncn", skip},
+        {"ftnsep", skip},
+        {"ftnsepc", skip},
+        {"generator", skip},
+        {"header", skip},
+        {"headerf", skip},
+        {"headerl", skip},
+        {"headerr", skip},
+        {"info", skip},
+        {"latentstyles", skip},
+        {"listoverridetable", skip},
+        {"listtable", skip},
+        {"mmathPr", skip},
+        {"nonshppict", skip},
+        {"object", skip},
+        {"pgdsctbl", skip},
+        {"pict", [](TParser& p, WordParam) { p.StartPicture(); }},
+        {"pn", skip},
+        {"private", skip},
+        {"revtbl", skip},
+        {"rsidtbl", skip},
+        // The container of a picture: its \pict is read.
+        {"shppict", [](TParser&, WordParam) {}},
+        {"stylesheet", skip},
+        {"tc", skip},
+        {"template", skip},
+        {"themedata", skip},
+        {"txe", skip},
+        {"userprops", skip},
+        {"xe", skip},
+        {"xmlnstbl", skip},
+    };
+    static_assert(std::ranges::is_sorted(kWords, {}, &WordEntry::word));
+    return kWords;
+}
+
+std::span<const TParser::WordEntry> TParser::ColorTableWords()
+{
+    static constexpr WordEntry kWords[] = {
+        {"blue", &SetColorPart<&TParser::blue_>},
+        {"green", &SetColorPart<&TParser::green_>},
+        {"red", &SetColorPart<&TParser::red_>},
+    };
+    static_assert(std::ranges::is_sorted(kWords, {}, &WordEntry::word));
+    return kWords;
+}
+
+std::span<const TParser::WordEntry> TParser::PictureWords()
+{
+    static constexpr WordAction other = &SetPictureKind<PictKind::Other>;
+    static constexpr WordEntry kWords[] = {
+        {"dibitmap", other},
+        {"emfblip", other},
+        {"jpegblip", &SetPictureKind<PictKind::Jpeg>},
+        {"macpict", other},
+        {"pichgoal", [](TParser& p, WordParam a) { p.pichGoal_ = a.value; }},
+        {"picscalex", [](TParser& p, WordParam a) { p.scaleX_ = std::clamp(a.value, 1, 1000); }},
+        {"picscaley", [](TParser& p, WordParam a) { p.scaleY_ = std::clamp(a.value, 1, 1000); }},
+        {"picwgoal", [](TParser& p, WordParam a) { p.picwGoal_ = a.value; }},
+        {"pmmetafile", other},
+        {"pngblip", &SetPictureKind<PictKind::Png>},
+        {"wbitmap", other},
+        {"wmetafile", other},
+    };
+    static_assert(std::ranges::is_sorted(kWords, {}, &WordEntry::word));
+    return kWords;
+}
+
+std::span<const TParser::WordEntry> TParser::TextWords()
+{
+    static constexpr WordAction underline = &SetFlag<&State::underline>;
+    static constexpr WordAction background = &SetValue<&State::background>;
+    static constexpr WordAction space = &EmitChar<u' '>;
+    static constexpr WordAction endParagraph = [](TParser& p, WordParam) { p.EndParagraph(); };
+    static constexpr WordEntry kWords[] = {
+        {"ansi", [](TParser& p, WordParam) { p.docCodePage_ = 1252; }},
+        {"ansicpg", [](TParser& p, WordParam a) { p.docCodePage_ = a.value; }},
+        {"b", &SetFlag<&State::bold>},
+        {"bullet", &EmitChar<0x2022>},
+        {"cb", background},
+        {"cell", [](TParser& p, WordParam) { p.EndCell(); }},
+        {"cellx",
+         [](TParser& p, WordParam a) {
+             if (static_cast<int>(p.rowDef_.size()) < TRtfReader::kMaxTableColumns)
+                 p.rowDef_.push_back(CellDef{a.value, p.pendingShade_});
+             p.pendingShade_ = -1;
+         }},
+        {"cf", &SetValue<&State::color>},
+        {"chcbpat", background},
+        {"clcbpat", [](TParser& p, WordParam a) { p.pendingShade_ = a.value; }},
+        {"deff", [](TParser& p, WordParam a) { p.defaultFont_ = a.value; }},
+        {"emdash", &EmitChar<0x2014>},
+        {"emspace", space},
+        {"endash", &EmitChar<0x2013>},
+        {"enspace", space},
+        {"f", &SetValue<&State::font>},
+        {"fi", &SetValue<&State::firstIndent>},
+        {"fs", [](TParser& p, WordParam a) { p.st_.fontSize = a.has ? std::clamp(a.value, 2, 1000) : 24; }},
+        {"highlight", background},
+        {"i", &SetFlag<&State::italic>},
+        {"intbl", [](TParser& p, WordParam) { p.st_.inTable = true; }},
+        {"ldblquote", &EmitChar<0x201C>},
+        {"li", &SetValue<&State::leftIndent>},
+        {"line", &EmitChar<QChar::LineSeparator>},
+        {"lquote", &EmitChar<0x2018>},
+        {"nosupersub", [](TParser& p, WordParam) { p.st_.vertical = 0; }},
+        {"par", endParagraph},
+        {"pard", [](TParser& p, WordParam) { p.ResetParagraphFormat(); }},
+        {"pc", [](TParser& p, WordParam) { p.docCodePage_ = 437; }},
+        {"plain", [](TParser& p, WordParam) { p.ResetCharacterFormat(); }},
+        {"qc", &SetAlignment<Qt::AlignHCenter>},
+        {"qj", &SetAlignment<Qt::AlignJustify>},
+        {"ql", &SetAlignment<Qt::AlignLeft>},
+        {"qmspace", space},
+        {"qr", &SetAlignment<Qt::AlignRight>},
+        {"rdblquote", &EmitChar<0x201D>},
+        {"ri", &SetValue<&State::rightIndent>},
+        {"row", [](TParser& p, WordParam) { p.EndRow(); }},
+        {"rquote", &EmitChar<0x2019>},
+        {"sa", &SetValue<&State::spaceAfter>},
+        {"sb", &SetValue<&State::spaceBefore>},
+        {"sect", endParagraph},
+        {"strike", &SetFlag<&State::strike>},
+        {"sub", [](TParser& p, WordParam a) { p.st_.vertical = a.On() ? 2 : 0; }},
+        {"super", [](TParser& p, WordParam a) { p.st_.vertical = a.On() ? 1 : 0; }},
+        {"tab", &EmitChar<u'\t'>},
+        {"trowd",
+         [](TParser& p, WordParam) {
+             p.rowDef_.clear();
+             p.pendingShade_ = -1;
+             p.rowAlign_ = Qt::AlignLeft;
+         }},
+        {"trqc", [](TParser& p, WordParam) { p.rowAlign_ = Qt::AlignHCenter; }},
+        {"trqr", [](TParser& p, WordParam) { p.rowAlign_ = Qt::AlignRight; }},
+        {"u", [](TParser& p, WordParam a) { p.UnicodeChar(a.value); }},
+        {"uc", [](TParser& p, WordParam a) { p.st_.uc = std::clamp(a.value, 0, 10); }},
+        {"ul", underline},
+        {"uld", underline},
+        {"uldash", underline},
+        {"uldb", underline},
+        {"ulnone", [](TParser& p, WordParam) { p.st_.underline = false; }},
+        {"ulw", underline},
+    };
+    static_assert(std::ranges::is_sorted(kWords, {}, &WordEntry::word));
+    return kWords;
+}
+
 void TParser::Word(std::string_view w, bool hasParam, int param)
 {
-    const bool on = !hasParam || param != 0;
     const bool starred = st_.starred;
     st_.starred = false;
-
     if (st_.dest == Dest::Skip)
         return;
-    // Destinations first: they decide what the rest of the group is.
-    if ((w == "fonttbl" || w == "colortbl") && st_.dest != Dest::Normal) {
+    const WordParam arg{hasParam, param};
+    if (const WordEntry* destination = Find(DestinationWords(), w)) {
+        destination->action(*this, arg);
+        return;
+    }
+    const WordEntry* entry = nullptr;
+    switch (st_.dest) {
+        case Dest::Normal:
+            // After \* even a word we know starts an optional destination we do not.
+            if (starred) {
+                st_.dest = Dest::Skip;
+                return;
+            }
+            entry = Find(TextWords(), w);
+            break;
+        case Dest::FontTable:
+            FontTableWord(w, arg, starred);
+            return;
+        case Dest::ColorTable:
+            // An entry's parts only; nothing in it opens a destination.
+            entry = Find(ColorTableWords(), w);
+            if (!entry)
+                return;
+            break;
+        case Dest::Picture:
+            entry = Find(PictureWords(), w);
+            break;
+        case Dest::Skip:
+            return;
+    }
+    if (entry)
+        entry->action(*this, arg);
+    else if (starred)
+        st_.dest = Dest::Skip;
+    // Every other word changes nothing we show.
+}
+
+void TParser::FontTableWord(std::string_view w, WordParam arg, bool starred)
+{
+    formatCached_ = false;
+    if (w == "f" && static_cast<int>(fonts_.size()) < TRtfReader::kMaxFonts) {
+        fontEntry_ = arg.value;
+        fonts_[arg.value] = FontEntry{};
+    } else if (w == "fcharset" && fontEntry_ >= 0) {
+        const int cp = CharsetCodePage(arg.value);
+        if (fonts_[fontEntry_].codePage == 0)
+            fonts_[fontEntry_].codePage = cp;
+    } else if (w == "cpg" && fontEntry_ >= 0) {
+        fonts_[fontEntry_].codePage = arg.value;
+    } else if (starred) {
+        st_.dest = Dest::Skip;
+    }
+}
+
+void TParser::OpenTable(Dest table)
+{
+    // A table inside another destination is not the document's.
+    if (st_.dest != Dest::Normal) {
         st_.dest = Dest::Skip;
         return;
     }
-    if (w == "fonttbl") {
-        st_.dest = Dest::FontTable;
-        return;
-    }
-    if (w == "colortbl") {
-        st_.dest = Dest::ColorTable;
+    st_.dest = table;
+    if (table == Dest::ColorTable) {
         colors_.clear();
         colorSet_ = false;
-        return;
     }
-    if (w == "pict") {
-        if (st_.dest == Dest::Normal && pictDepth_ < 0) {
-            st_.dest = Dest::Picture;
-            pictDepth_ = static_cast<int>(stack_.size());
-            pictKind_ = PictKind::None;
-            pictData_.clear();
-            pictTooLarge_ = false;
-            pictNibble_ = -1;
-            picwGoal_ = pichGoal_ = 0;
-            scaleX_ = scaleY_ = 100;
-        } else {
-            st_.dest = Dest::Skip;
-        }
-        return;
-    }
-    if (w == "shppict")
-        return;  // the container of a picture: its \pict is read
-    if (IsSkippedDestination(w)) {
+}
+
+void TParser::StartPicture()
+{
+    // One picture at a time, and only in the text.
+    if (st_.dest != Dest::Normal || pictDepth_ >= 0) {
         st_.dest = Dest::Skip;
         return;
     }
+    st_.dest = Dest::Picture;
+    pictDepth_ = static_cast<int>(stack_.size());
+    pictKind_ = PictKind::None;
+    pictData_.clear();
+    pictTooLarge_ = false;
+    pictNibble_ = -1;
+    picwGoal_ = pichGoal_ = 0;
+    scaleX_ = scaleY_ = 100;
+}
 
-    if (st_.dest == Dest::FontTable) {
-        formatCached_ = false;
-        if (w == "f" && static_cast<int>(fonts_.size()) < TRtfReader::kMaxFonts) {
-            fontEntry_ = param;
-            fonts_[param] = FontEntry{};
-        } else if (w == "fcharset" && fontEntry_ >= 0) {
-            const int cp = CharsetCodePage(param);
-            if (fonts_[fontEntry_].codePage == 0)
-                fonts_[fontEntry_].codePage = cp;
-        } else if (w == "cpg" && fontEntry_ >= 0) {
-            fonts_[fontEntry_].codePage = param;
-        } else if (starred) {
-            st_.dest = Dest::Skip;
-        }
-        return;
-    }
-    if (st_.dest == Dest::ColorTable) {
-        const int v = std::clamp(param, 0, 255);
-        if (w == "red")
-            red_ = v;
-        else if (w == "green")
-            green_ = v;
-        else if (w == "blue")
-            blue_ = v;
-        else
-            return;
-        colorSet_ = true;
-        return;
-    }
-    if (st_.dest == Dest::Picture) {
-        if (w == "pngblip")
-            pictKind_ = PictKind::Png;
-        else if (w == "jpegblip")
-            pictKind_ = PictKind::Jpeg;
-        else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "dibitmap" || w == "wbitmap" ||
-                 w == "pmmetafile")
-            pictKind_ = PictKind::Other;
-        else if (w == "picwgoal")
-            picwGoal_ = param;
-        else if (w == "pichgoal")
-            pichGoal_ = param;
-        else if (w == "picscalex")
-            scaleX_ = std::clamp(param, 1, 1000);
-        else if (w == "picscaley")
-            scaleY_ = std::clamp(param, 1, 1000);
-        else if (starred)
-            st_.dest = Dest::Skip;
-        return;
-    }
+void TParser::UnicodeChar(int param)
+{
+    const int code = param < 0 ? param + 65536 : param;
+    if (code > 0 && code <= 0xFFFF)
+        Emit(static_cast<char16_t>(code));
+    ucSkip_ = st_.uc;
+}
 
-    // Normal text from here on.
-    if (starred) {
-        // An optional destination we do not know.
-        st_.dest = Dest::Skip;
-        return;
-    }
-    if (w == "par" || w == "sect") {
-        EndParagraph();
-    } else if (w == "line") {
-        Emit(QChar::LineSeparator);
-    } else if (w == "tab") {
-        Emit(u'\t');
-    } else if (w == "u") {
-        const int code = param < 0 ? param + 65536 : param;
-        if (code > 0 && code <= 0xFFFF)
-            Emit(static_cast<char16_t>(code));
-        ucSkip_ = st_.uc;
-    } else if (w == "uc") {
-        st_.uc = std::clamp(param, 0, 10);
-    } else if (w == "emdash") {
-        Emit(0x2014);
-    } else if (w == "endash") {
-        Emit(0x2013);
-    } else if (w == "bullet") {
-        Emit(0x2022);
-    } else if (w == "lquote") {
-        Emit(0x2018);
-    } else if (w == "rquote") {
-        Emit(0x2019);
-    } else if (w == "ldblquote") {
-        Emit(0x201C);
-    } else if (w == "rdblquote") {
-        Emit(0x201D);
-    } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
-        Emit(u' ');
-    } else if (w == "ansi") {
-        docCodePage_ = 1252;
-    } else if (w == "ansicpg") {
-        docCodePage_ = param;
-    } else if (w == "pc") {
-        docCodePage_ = 437;
-    } else if (w == "deff") {
-        defaultFont_ = param;
-    } else if (w == "b") {
-        st_.bold = on;
-    } else if (w == "i") {
-        st_.italic = on;
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash") {
-        st_.underline = on;
-    } else if (w == "ulnone") {
-        st_.underline = false;
-    } else if (w == "strike") {
-        st_.strike = on;
-    } else if (w == "super") {
-        st_.vertical = on ? 1 : 0;
-    } else if (w == "sub") {
-        st_.vertical = on ? 2 : 0;
-    } else if (w == "nosupersub") {
-        st_.vertical = 0;
-    } else if (w == "fs") {
-        st_.fontSize = hasParam ? std::clamp(param, 2, 1000) : 24;
-    } else if (w == "f") {
-        st_.font = param;
-    } else if (w == "cf") {
-        st_.color = param;
-    } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
-        st_.background = param;
-    } else if (w == "plain") {
-        const State keep = st_;
-        st_ = State{};
-        st_.dest = keep.dest;
-        st_.uc = keep.uc;
-        st_.align = keep.align;
-        st_.leftIndent = keep.leftIndent;
-        st_.rightIndent = keep.rightIndent;
-        st_.firstIndent = keep.firstIndent;
-        st_.spaceBefore = keep.spaceBefore;
-        st_.spaceAfter = keep.spaceAfter;
-        st_.inTable = keep.inTable;
-    } else if (w == "pard") {
-        st_.align = Qt::AlignLeft;
-        st_.leftIndent = st_.rightIndent = st_.firstIndent = 0;
-        st_.spaceBefore = st_.spaceAfter = 0;
-        st_.inTable = false;
-    } else if (w == "ql") {
-        st_.align = Qt::AlignLeft;
-    } else if (w == "qc") {
-        st_.align = Qt::AlignHCenter;
-    } else if (w == "qr") {
-        st_.align = Qt::AlignRight;
-    } else if (w == "qj") {
-        st_.align = Qt::AlignJustify;
-    } else if (w == "li") {
-        st_.leftIndent = param;
-    } else if (w == "ri") {
-        st_.rightIndent = param;
-    } else if (w == "fi") {
-        st_.firstIndent = param;
-    } else if (w == "sb") {
-        st_.spaceBefore = param;
-    } else if (w == "sa") {
-        st_.spaceAfter = param;
-    } else if (w == "intbl") {
-        st_.inTable = true;
-    } else if (w == "trowd") {
-        rowDef_.clear();
-        pendingShade_ = -1;
-        rowAlign_ = Qt::AlignLeft;
-    } else if (w == "trqc") {
-        rowAlign_ = Qt::AlignHCenter;
-    } else if (w == "trqr") {
-        rowAlign_ = Qt::AlignRight;
-    } else if (w == "clcbpat") {
-        pendingShade_ = param;
-    } else if (w == "cellx") {
-        if (static_cast<int>(rowDef_.size()) < TRtfReader::kMaxTableColumns)
-            rowDef_.push_back(CellDef{param, pendingShade_});
-        pendingShade_ = -1;
-    } else if (w == "cell") {
-        EndCell();
-    } else if (w == "row") {
-        EndRow();
-    }
-    // Every other word changes nothing we show.
+void TParser::ResetCharacterFormat()
+{
+    // \plain keeps the destination, the \uc count and the paragraph.
+    const State keep = st_;
+    st_ = State{};
+    st_.dest = keep.dest;
+    st_.uc = keep.uc;
+    st_.align = keep.align;
+    st_.leftIndent = keep.leftIndent;
+    st_.rightIndent = keep.rightIndent;
+    st_.firstIndent = keep.firstIndent;
+    st_.spaceBefore = keep.spaceBefore;
+    st_.spaceAfter = keep.spaceAfter;
+    st_.inTable = keep.inTable;
+}
+
+void TParser::ResetParagraphFormat()
+{
+    st_.align = Qt::AlignLeft;
+    st_.leftIndent = st_.rightIndent = st_.firstIndent = 0;
+    st_.spaceBefore = st_.spaceAfter = 0;
+    st_.inTable = false;
 }
 
 int TParser::CodePage() const
