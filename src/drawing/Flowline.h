@@ -205,8 +205,4 @@ private:
     std::uint8_t FCableMark = 0;
 };
 
-// Idle thin links are filled segment by segment, to the pixel what stroking
-// their line sets; off strokes them all (tests compare the two).
-void SetFillThinLinkLines(bool on);
-
 }  // namespace qvx
