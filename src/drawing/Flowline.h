@@ -178,6 +178,8 @@ private:
     void CreateHandles();
     void FreeHandles();
     void EndDrag();
+    void HandleMouseNotice(TDrawingNotice& notice);
+    void AnswerTwin(TDrawingNotice& notice);
     void EndPull();
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
