@@ -208,6 +208,11 @@ void TfrmMain::paintEvent(QPaintEvent* event)
     FormPaint();
 }
 
+void TfrmMain::CloseSplash()
+{
+    FSplash.reset();
+}
+
 void TfrmMain::FormPaint()
 {
     if (!FFirstPaint)
@@ -217,7 +222,7 @@ void TfrmMain::FormPaint()
     // window goes on working meanwhile.
     FSetup.Clock->SingleShot(kSplashMs, this, [this] {
         QCoreApplication::processEvents();
-        FSplash.reset();
+        CloseSplash();
     });
 }
 
