@@ -5,6 +5,7 @@
 #include "../logical/LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestDrawing.h"
 #include "TestFiles.h"
 
 #include "analysis/AnalysisServices.h"
@@ -450,28 +451,14 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
     // without the catalogue leaves it): opening must not renew it.
     const QString path = Path("hub.npr");
     {
-        TSurface sheet;
-        TDrawingDesktop d(&sheet);
-        auto* hub = d.CreateFigure<THub>();
-        hub->SetParent(&sheet);
-        hub->SetBounds(10, 10, 52, 50);
-        hub->SetCaption(QStringLiteral("H1"));
+        test::TTestDrawing d;
+        auto* hub = d.Add<THub>(QStringLiteral("H1"), 10, 10);
         hub->SetDeviceID(1);
-        auto* pc = d.CreateFigure<TComputer>();
-        pc->SetParent(&sheet);
-        pc->SetBounds(200, 10, 52, 50);
-        pc->SetCaption(QStringLiteral("PC1"));
-        auto* link = new TFlowline(d);
-        link->GateA = hub;
-        link->SideA = 1;
-        link->GateB = pc;
-        link->SideB = 3;
-        link->Length = 30;
-        link->SetCableKind(0);
-        link->SetCableMark(1);
+        auto* pc = d.Add<TComputer>(QStringLiteral("PC1"), 200, 10);
+        test::MakeCable(*d.desktop, hub, test::kLeftSide, pc, test::kRightSide, 0, 1, 30);
         TLabSession none;
         TLogicalModel empty;
-        ASSERT_TRUE(WriteProjectFile(path, d, none, empty).ok);
+        ASSERT_TRUE(WriteProjectFile(path, *d.desktop, none, empty).ok);
     }
     const QByteArray before = test::ReadFile(path);
 
