@@ -27,6 +27,7 @@
 #include "report/ReportContent.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/Recovery.h"
 #include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
@@ -34,9 +35,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -790,6 +795,73 @@ TEST_F(LabWorkFlowTest, shouldOpenAFileGivenOnTheCommandLineAsTheOpenCommandWoul
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(TreeLines(model), TreeLines(theirs));
     EXPECT_TRUE(ui->messages.empty());
+}
+
+// A clock whose time never comes: the opening screen stays up.
+class TStoppedClock final : public IStartupClock {
+public:
+    void SingleShot(int, QObject*, std::function<void()>) override {}
+};
+
+// The main window as the program makes it, with its opening screen up.
+class LabWorkStartTest : public LabWorkFlowTest {
+protected:
+    QPointer<QWidget> splash;
+
+    LabWorkStartTest()
+    {
+        join.reset();
+        user.reset();
+        TMainSetup setup;
+        setup.PlacingDefaults = placing;
+        setup.Clock = std::make_shared<TStoppedClock>();
+        setup.MakeSplash = [this] {
+            auto w = std::make_unique<TfrmSplash>();
+            splash = w.get();
+            return w;
+        };
+        frm = std::make_unique<TfrmMain>(std::move(setup));
+        user = std::make_unique<TfrmUserName>(Session());
+        joined.frmUserName = user.get();
+        join = std::make_unique<TWorkbenchJoin>(*frm, joined);
+    }
+    bool SplashShown() const { return splash && splash->isVisible(); }
+};
+
+TEST_F(LabWorkStartTest, shouldAskTheRecoveryQuestionWithNoOpeningScreenShown)
+{
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    ASSERT_TRUE(SplashShown());
+    TLabWorkFlow& flow = *join->LabWorkFlow();
+
+    // Nothing to offer: the opening screen stays its time.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("state")));
+    const QString state = Path("state");
+    flow.StartRecovery(state);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(SplashShown());
+
+    // What a program that is gone left: the screen goes before the question.
+    const QString work = DrawingFile("state/recovery-7-7.npr", {QStringLiteral("PC1")});
+    QJsonObject facts;
+    facts.insert(QStringLiteral("file"), Path("work.npr"));
+    facts.insert(QStringLiteral("time"), QStringLiteral("2026-01-01T10:00:00.000Z"));
+    QFile json(QDir(state).filePath(QStringLiteral("recovery-7-7.json")));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    ASSERT_GT(json.write(QJsonDocument(facts).toJson()), 0);
+    json.close();
+    ASSERT_EQ(TRecoveryWriter::Leftovers(state).size(), 1u);
+    bool shownAtQuestion = true;
+    ui->onMessage = [&](const MessageRequest&) { shownAtQuestion = SplashShown(); };
+    ui->answerMessage(mbNo);
+    flow.StartRecovery(state);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Question);
+    EXPECT_FALSE(shownAtQuestion);
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(frm->Splash(), nullptr);
+    EXPECT_FALSE(QFile::exists(work)) << "No discards it";
 }
 
 }  // namespace
