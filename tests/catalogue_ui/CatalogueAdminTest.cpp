@@ -1,5 +1,6 @@
-#include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestSettings.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ui/frmChangePassword.h"
 #include "catalogue/ui/frmCompBase.h"
@@ -93,8 +94,8 @@ protected:
     }
     bool Access()
     {
-        return miVariantBaseClick(input, editor, settings, QSize(900, 600),
-                                  [this](QSize s) { applied.push_back(s); });
+        return OpenCatalogueEditor(input, editor, settings, QSize(900, 600),
+                                   [this](QSize s) { applied.push_back(s); });
     }
 };
 
