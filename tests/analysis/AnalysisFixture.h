@@ -35,11 +35,11 @@ struct TDrawing {
     {
         auto* l = new TFlowline(desktop);  // the desktop owns it
         l->GateA = a;
-        l->SideA = 1;
+        l->SideA = TSide::Left;
         l->GateB = b;
-        l->SideB = 3;
+        l->SideB = TSide::Right;
         l->Length = length;
-        l->SetCableKind(std::uint8_t(kind));
+        l->SetCableKind(TCableKind(kind));
         l->SetCableMark(std::uint8_t(mark < 0 ? kind : mark));
         return l;
     }

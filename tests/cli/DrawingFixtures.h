@@ -39,11 +39,11 @@ public:
     {
         auto* l = new TFlowline(desktop);
         l->GateA = p;
-        l->SideA = 3;
+        l->SideA = TSide::Right;
         l->GateB = q;
-        l->SideB = 1;
+        l->SideB = TSide::Left;
         l->Length = length;
-        l->SetCableKind(0);
+        l->SetCableKind(TCableKind::TwistedPair);
         l->SetCableMark(1);
         return l;
     }

@@ -35,16 +35,16 @@ QByteArray SampleDrawing()
 
     auto* link = new TFlowline(d.desktop);
     link->GateA = comp;
-    link->SideA = 2;
+    link->SideA = TSide::Bottom;
     link->GateB = hub;
-    link->SideB = 4;
+    link->SideB = TSide::Top;
     link->SetLineAX(30);
     link->SetLineAY(69);
     link->SetLineBX(120);
     link->SetLineBY(200);
     link->SetLineCenter(134);
     link->Length = 0.1;
-    link->SetCableKind(4);
+    link->SetCableKind(TCableKind::SingleModeFibre);
     link->SetCableMark(2);
     link->SetLColor(0xFF8000);
     link->SetLWidth(2);

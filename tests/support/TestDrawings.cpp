@@ -170,17 +170,17 @@ TFlowline* Join(TDrawingDesktop& desktop, TFlowchart* a, TFlowchart* b, std::uin
     link->GateB = b;
     const int dx = (b->Left() + b->Width() / 2) - (a->Left() + a->Width() / 2);
     const int dy = (b->Top() + b->Height() / 2) - (a->Top() + a->Height() / 2);
-    // Sides: 1 left, 2 bottom, 3 right, 4 top; the pair that faces.
+    // The pair of sides that faces.
     if (std::abs(dx) >= std::abs(dy)) {
-        link->SideA = dx >= 0 ? 3 : 1;
-        link->SideB = dx >= 0 ? 1 : 3;
+        link->SideA = dx >= 0 ? TSide::Right : TSide::Left;
+        link->SideB = dx >= 0 ? TSide::Left : TSide::Right;
     } else {
-        link->SideA = dy >= 0 ? 2 : 4;
-        link->SideB = dy >= 0 ? 4 : 2;
+        link->SideA = dy >= 0 ? TSide::Bottom : TSide::Top;
+        link->SideB = dy >= 0 ? TSide::Top : TSide::Bottom;
     }
     link->RelA = link->RelB = rel;
     link->Length = length;
-    link->SetCableKind(cableKind);
+    link->SetCableKind(TCableKind(cableKind));
     link->Route();
     link->Relayout();
     return link;

@@ -464,11 +464,11 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
         pc->SetCaption(QStringLiteral("PC1"));
         auto* link = new TFlowline(d);
         link->GateA = hub;
-        link->SideA = 1;
+        link->SideA = TSide::Left;
         link->GateB = pc;
-        link->SideB = 3;
+        link->SideB = TSide::Right;
         link->Length = 30;
-        link->SetCableKind(0);
+        link->SetCableKind(TCableKind::TwistedPair);
         link->SetCableMark(1);
         TLabSession none;
         TLogicalModel empty;
