@@ -165,22 +165,20 @@ TCampus::~TCampus()
 TFlowline* Join(TDrawingDesktop& desktop, TFlowchart* a, TFlowchart* b, std::uint8_t cableKind, double length,
                 double rel)
 {
-    auto* link = new TFlowline(desktop);  // the desktop owns it
-    link->GateA = a;
-    link->GateB = b;
     const int dx = (b->Left() + b->Width() / 2) - (a->Left() + a->Width() / 2);
     const int dy = (b->Top() + b->Height() / 2) - (a->Top() + a->Height() / 2);
     // The pair of sides that faces.
+    TSide sideA = TSide::None;
+    TSide sideB = TSide::None;
     if (std::abs(dx) >= std::abs(dy)) {
-        link->SideA = dx >= 0 ? TSide::Right : TSide::Left;
-        link->SideB = dx >= 0 ? TSide::Left : TSide::Right;
+        sideA = dx >= 0 ? TSide::Right : TSide::Left;
+        sideB = dx >= 0 ? TSide::Left : TSide::Right;
     } else {
-        link->SideA = dy >= 0 ? TSide::Bottom : TSide::Top;
-        link->SideB = dy >= 0 ? TSide::Top : TSide::Bottom;
+        sideA = dy >= 0 ? TSide::Bottom : TSide::Top;
+        sideB = dy >= 0 ? TSide::Top : TSide::Bottom;
     }
+    TFlowline* link = test::MakeCable(desktop, a, sideA, b, sideB, TCableKind(cableKind), 0, length);
     link->RelA = link->RelB = rel;
-    link->Length = length;
-    link->SetCableKind(TCableKind(cableKind));
     link->Route();
     link->Relayout();
     return link;

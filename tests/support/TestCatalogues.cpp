@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "TestCatalogues.h"
 #include "TestFiles.h"
 
 #include "catalogue/CatalogueBuilder.h"
