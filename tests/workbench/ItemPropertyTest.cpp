@@ -2,9 +2,10 @@
 // of item, and what OK does (traffic, group size, a new device model that
 // drops the device's links, a cable change that admission refuses).
 
-#include "../catalogue_ui/CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "TextInk.h"
 
 #include "catalogue/ui/CatalogueLook.h"
@@ -97,13 +98,7 @@ protected:
     }
     TFlowline* join(TFlowchart* a, TFlowchart* b, std::uint8_t kind = 0, std::uint8_t mark = 0)
     {
-        auto* l = new TFlowline(*desktop);
-        l->GateA = a;
-        l->SideA = TSide::Right;
-        l->GateB = b;
-        l->SideB = TSide::Left;
-        l->SetCableKind(TCableKind(kind));
-        l->SetCableMark(mark);
+        TFlowline* l = test::MakeCable(*desktop, a, TSide::Right, b, TSide::Left, TCableKind(kind), mark, 0);
         l->SetLColor(CableKindColor(TCableKind(kind)));
         return l;
     }
