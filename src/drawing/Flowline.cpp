@@ -52,21 +52,25 @@ double Relative(const TFlowchart& gate, std::uint8_t side, std::int32_t x, std::
     if (IsVerticalSide(side)) {
         if (gate.Height() <= 0)
             return 0;
-        return double(((long double)y - gate.Top()) / ((long double)gate.Height() / kRelScale));
+        return double((static_cast<long double>(y) - gate.Top()) /
+                      (static_cast<long double>(gate.Height()) / kRelScale));
     }
     if (gate.Width() <= 0)
         return 0;
-    return double(((long double)x - gate.Left()) / ((long double)gate.Width() / kRelScale));
+    return double((static_cast<long double>(x) - gate.Left()) /
+                  (static_cast<long double>(gate.Width()) / kRelScale));
 }
 
 // An end point put back onto its side at its relative position.
 void PlaceEnd(const TFlowchart& gate, std::uint8_t side, double rel, std::int32_t& x, std::int32_t& y)
 {
     if (IsVerticalSide(side))
-        y = std::int32_t(RoundHalfEven((long double)gate.Height() / kRelScale * (long double)rel) +
+        y = std::int32_t(RoundHalfEven(static_cast<long double>(gate.Height()) / kRelScale *
+                                       static_cast<long double>(rel)) +
                          gate.Top());
     else if (IsHorizontalSide(side))
-        x = std::int32_t(RoundHalfEven((long double)gate.Width() / kRelScale * (long double)rel) +
+        x = std::int32_t(RoundHalfEven(static_cast<long double>(gate.Width()) / kRelScale *
+                                       static_cast<long double>(rel)) +
                          gate.Left());
     switch (side) {
         case kSideLeft:
@@ -504,17 +508,7 @@ void TFlowline::HandleNotice(TDrawingNotice& n)
     if (!HandlesRecord(n.Channel, n.Code))
         return;
     if (mouse::IsMouseMessage(n.Channel)) {
-        const int x = MouseX(n.Param);
-        const int y = MouseY(n.Param);
-        const Qt::KeyboardModifiers shift = mouse::ShiftOf(n.Code);
-        if (n.Channel == mouse::WM_MOUSEMOVE)
-            MouseMove(shift, x, y);
-        else if (n.Channel == mouse::WM_LBUTTONDOWN || n.Channel == mouse::WM_RBUTTONDOWN ||
-                 n.Channel == mouse::WM_MBUTTONDOWN)
-            MouseDown(mouse::MessageButton(n.Channel), shift, x, y, n);
-        else if (n.Channel == mouse::WM_LBUTTONUP || n.Channel == mouse::WM_RBUTTONUP ||
-                 n.Channel == mouse::WM_MBUTTONUP)
-            MouseUp(mouse::MessageButton(n.Channel), shift, x, y, n);
+        HandleMouseNotice(n);
         return;
     }
     if (n.Channel != ChannelId)
@@ -560,21 +554,42 @@ void TFlowline::HandleNotice(TDrawingNotice& n)
         case notice::LineColor:
             SetLColor(TColor(n.Param));
             break;
-        case notice::FindTwin: {
-            TFlowline* other = ParamAs<TFlowline>(n);
-            if (!other || other == this || !GateA || !GateB)
-                break;
-            const bool same = other->GateA == GateA && other->GateB == GateB;
-            const bool reversed = other->GateA == GateB && other->GateB == GateA;
-            if (same || reversed) {
-                other->SideA = 0;
-                other->SideB = 0;
-                n.Result = TDrawingItem(this);
-            }
+        case notice::FindTwin:
+            AnswerTwin(n);
             break;
-        }
         default:
             break;
+    }
+}
+
+void TFlowline::HandleMouseNotice(TDrawingNotice& n)
+{
+    const int x = MouseX(n.Param);
+    const int y = MouseY(n.Param);
+    const Qt::KeyboardModifiers shift = mouse::ShiftOf(n.Code);
+    if (n.Channel == mouse::WM_MOUSEMOVE)
+        MouseMove(shift, x, y);
+    else if (n.Channel == mouse::WM_LBUTTONDOWN || n.Channel == mouse::WM_RBUTTONDOWN ||
+             n.Channel == mouse::WM_MBUTTONDOWN)
+        MouseDown(mouse::MessageButton(n.Channel), shift, x, y, n);
+    else if (n.Channel == mouse::WM_LBUTTONUP || n.Channel == mouse::WM_RBUTTONUP ||
+             n.Channel == mouse::WM_MBUTTONUP)
+        MouseUp(mouse::MessageButton(n.Channel), shift, x, y, n);
+}
+
+// A link that joins the same two figures as the one asking (either way round)
+// answers it and drops the asker's sides.
+void TFlowline::AnswerTwin(TDrawingNotice& n)
+{
+    TFlowline* other = ParamAs<TFlowline>(n);
+    if (!other || other == this || !GateA || !GateB)
+        return;
+    const bool same = other->GateA == GateA && other->GateB == GateB;
+    const bool reversed = other->GateA == GateB && other->GateB == GateA;
+    if (same || reversed) {
+        other->SideA = 0;
+        other->SideB = 0;
+        n.Result = TDrawingItem(this);
     }
 }
 

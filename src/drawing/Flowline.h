@@ -178,6 +178,8 @@ private:
     void CreateHandles();
     void FreeHandles();
     void EndDrag();
+    void HandleMouseNotice(TDrawingNotice& notice);
+    void AnswerTwin(TDrawingNotice& notice);
     void EndPull();
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
@@ -204,9 +206,5 @@ private:
     std::uint8_t FCableKind = 0;
     std::uint8_t FCableMark = 0;
 };
-
-// Idle thin links are filled segment by segment, to the pixel what stroking
-// their line sets; off strokes them all (tests compare the two).
-void SetFillThinLinkLines(bool on);
 
 }  // namespace qvx

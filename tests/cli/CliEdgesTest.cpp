@@ -4,8 +4,9 @@
 // catalogue sources with cells no table can store.
 
 #include "CliRunner.h"
-#include "DrawingFixtures.h"
 #include "ProjectFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -44,19 +45,19 @@ TEST(CliEdges, shouldSayWhatWentWrongInOneLineAndTheUsageOnlyWhenAsked)
 // A - H - B with captions that hold a line break and a terminal escape, cabled too long.
 QByteArray HostileCaptions()
 {
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A\nforged line"), 10);
     auto* h = d.Add<THub>(QStringLiteral("H\x1b[2J"), 100);
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
-    d.Link(a, h, 120);
-    d.Link(h, b, 50);
+    d.Link(a, h, 0, 120, 1);
+    d.Link(h, b, 0, 50, 1);
     return d.StreamBytes();
 }
 
 TEST(CliEdges, shouldShowCaptionsFromTheFileEscapedOnStdout)
 {
     QTemporaryDir dir;
-    const QString project = WriteFixture(dir, "work.npr", HostileCaptions());
+    const QString project = WriteFile(dir, "work.npr", HostileCaptions());
     struct Case {
         QStringList args;
         const char* out;
@@ -82,10 +83,10 @@ TEST(CliEdges, shouldShowCaptionsFromTheFileEscapedOnStdout)
 // A hub with `computers` computers on cables of 120 m: one finding per cable.
 QByteArray Star(int computers)
 {
-    TDrawingFixture d(4000, 600);
+    TTestDrawing d(4000, 600);
     auto* hub = d.Add<THub>(QStringLiteral("H"), 10);
     for (int i = 0; i < computers; ++i)
-        d.Link(d.Add<TComputer>(QStringLiteral("C%1").arg(i), 80 + i), hub, 120);
+        d.Link(d.Add<TComputer>(QStringLiteral("C%1").arg(i), 80 + i), hub, 0, 120, 1);
     return d.StreamBytes();
 }
 
@@ -94,7 +95,7 @@ TEST(CliEdges, shouldGiveEveryEntryOfAGradedFolderItsRowAndBoundTheFindingsKept)
     QTemporaryDir dir;
     const QString works = dir.filePath("works");
     QDir().mkpath(works + "/x.npr");
-    WriteFixture(works + "/star.npr", Star(130));
+    WriteFile(works + "/star.npr", Star(130));
     const QByteArray work = ProjectBytes({});
     // A name written on a system with another code page: not UTF-8.
     QFile raw;
@@ -113,10 +114,10 @@ TEST(CliEdges, shouldGiveEveryEntryOfAGradedFolderItsRowAndBoundTheFindingsKept)
     EXPECT_TRUE(lines[1].contains("; physical findings (130); ")) << lines[1].toStdString();
     EXPECT_EQ(lines[2].toStdString(), "x.npr: error: is a folder, not a project file");
     EXPECT_EQ(lines[3].toStdString(), "files 3, fully correct 1, damaged 1");
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     EXPECT_EQ(page.count("превышает 100 метров!</li>"), 100);
     EXPECT_TRUE(page.contains("<li>и ещё 30</li>"));
-    EXPECT_TRUE(QString::fromUtf8(ReadFixture(csv)).contains("star.npr,,,,130,1,0,130,1,findings,130,"));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(csv)).contains("star.npr,,,,130,1,0,130,1,findings,130,"));
 }
 
 TEST(CliEdges, shouldCheckGradeOutputsFirstAndLeaveTheOldOnesWhenOneFails)
@@ -125,8 +126,8 @@ TEST(CliEdges, shouldCheckGradeOutputsFirstAndLeaveTheOldOnesWhenOneFails)
     const QString works = dir.filePath("works");
     QDir().mkpath(works);
     for (int i = 0; i < 25; ++i)
-        WriteFixture(works + QStringLiteral("/w%1.npr").arg(i), ProjectBytes({}));
-    const QString csv = WriteFixture(dir, "grades.csv", "the teacher's old table");
+        WriteFile(works + QStringLiteral("/w%1.npr").arg(i), ProjectBytes({}));
+    const QString csv = WriteFile(dir, "grades.csv", "the teacher's old table");
     QDir().mkpath(dir.filePath("page.html"));  // the page cannot replace a folder
     struct Case {
         QString html;
@@ -142,7 +143,7 @@ TEST(CliEdges, shouldCheckGradeOutputsFirstAndLeaveTheOldOnesWhenOneFails)
         EXPECT_EQ(run.out.toStdString(), "");
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();  // no progress before the error
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-        EXPECT_EQ(ReadFixture(csv), "the teacher's old table");
+        EXPECT_EQ(ReadFile(csv), "the teacher's old table");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"grades.csv", "page.html", "works"}));
@@ -171,7 +172,7 @@ TEST(CliEdges, shouldMakeACatalogueOthersCanReadAndRefuseCellsNoTableStores)
     QDir().mkpath(sources);
     for (const QString& name : QDir(shipped).entryList(QDir::Files))
         QFile::copy(shipped + '/' + name, sources + '/' + name);
-    const QByteArray hubs = ReadFixture(sources + "/Hubs.csv");
+    const QByteArray hubs = ReadFile(sources + "/Hubs.csv");
     const qsizetype header = hubs.indexOf('\n', hubs.indexOf("HID")) + 1;
     const QString hubCsv = sources + "/Hubs.csv";
     const qsizetype line = hubs.left(header).count('\n') + 1;
@@ -189,7 +190,7 @@ TEST(CliEdges, shouldMakeACatalogueOthersCanReadAndRefuseCellsNoTableStores)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
-        WriteFixture(hubCsv, hubs.left(header) + c.row + "\n" + hubs.mid(header));
+        WriteFile(hubCsv, hubs.left(header) + c.row + "\n" + hubs.mid(header));
         const CliRun run = RunCli({"make-catalogue", sources, dir.filePath("made")});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.count('\n'), 1);

@@ -1,5 +1,6 @@
 #include "CliRunner.h"
-#include "DrawingFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -19,33 +20,22 @@ namespace {
 // A small drawing of every kind of item the dump shows, in stream form.
 QByteArray SampleDrawing()
 {
-    TDrawingFixture d(800, 600);
+    TTestDrawing d(800, 600);
     auto* comp = d.Add<TComputer>(QStringLiteral("Сервер \"1\""), 10);
     comp->Traffic = 20000000;
     comp->MinTraffic = 1000000;
     // The group and the hub keep the captions the desktop gives them.
-    auto* group = d.desktop.CreateFigure<TCompGroup>();
-    group->SetParent(&d.sheet);
-    group->SetBounds(200, 20, 52, 50);
+    auto* group = d.Add<TCompGroup>(200, 20);
     group->Count = 8;
-    auto* hub = d.desktop.CreateFigure<THub>();
-    hub->SetParent(&d.sheet);
-    hub->SetBounds(100, 200, 52, 50);
+    auto* hub = d.Add<THub>(100, 200);
     hub->SetDeviceID(4);
 
-    auto* link = new TFlowline(d.desktop);
-    link->GateA = comp;
-    link->SideA = 2;
-    link->GateB = hub;
-    link->SideB = 4;
+    TFlowline* link = MakeCable(*d.desktop, comp, kBottomSide, hub, kTopSide, 4, 2, 0.1);
     link->SetLineAX(30);
     link->SetLineAY(69);
     link->SetLineBX(120);
     link->SetLineBY(200);
     link->SetLineCenter(134);
-    link->Length = 0.1;
-    link->SetCableKind(4);
-    link->SetCableMark(2);
     link->SetLColor(0xFF8000);
     link->SetLWidth(2);
     link->SetArrowA(true);
@@ -120,7 +110,7 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
 {
     QTemporaryDir dir;
     // A project with a student tail: the drawing ends at the "X".
-    const QString path = WriteFixture(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
+    const QString path = WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), "");
@@ -150,7 +140,7 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
     EXPECT_EQ(run.out.toStdString(), expected);
 
     // The same logical model alone in a model file.
-    const QString model = WriteFixture(dir, QStringLiteral("work.NNC"), ModelBlock());
+    const QString model = WriteFile(dir, QStringLiteral("work.NNC"), ModelBlock());
     const CliRun alone = RunCli({QStringLiteral("dump"), model});
     EXPECT_EQ(alone.exitCode, 0) << alone.err.toStdString();
     EXPECT_EQ(alone.out.toStdString(), "{\n" LOGICAL_JSON "}\n");
@@ -203,7 +193,7 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
 {
     QTemporaryDir dir;
     const QByteArray empty;
-    const QString path = WriteFixture(
+    const QString path = WriteFile(
         dir, QStringLiteral("tail.npr"),
         empty + "X" + Name(QStringLiteral(" Петров ")) + Name(QStringLiteral("ИВТ-1")) + SampleBlock());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
@@ -217,12 +207,12 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
     // A logical model file holds the logical part alone; a damaged one says where.
     for (const char* name : {"model.nnc", "model.NNM"}) {
         SCOPED_TRACE(name);
-        const QString file = WriteFixture(dir, QString::fromLatin1(name), SampleBlock());
+        const QString file = WriteFile(dir, QString::fromLatin1(name), SampleBlock());
         const CliRun model = RunCli({QStringLiteral("dump"), file});
         EXPECT_EQ(model.exitCode, 0);
         EXPECT_EQ(model.out.toStdString(), std::string("{\n") + kSampleLogical + "}\n");
     }
-    const QString cut = WriteFixture(
+    const QString cut = WriteFile(
         dir, QStringLiteral("cut.npr"),
         empty + "X" + Name(QStringLiteral("A")) + Name(QStringLiteral("B")) + SampleBlock().left(30));
     const CliRun bad = RunCli({QStringLiteral("dump"), cut});
@@ -236,7 +226,7 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
 TEST(DumpCommandTest, shouldPrintEmptyListsForAnEmptyDrawing)
 {
     QTemporaryDir dir;
-    const CliRun run = RunCli({QStringLiteral("dump"), WriteFixture(dir, QStringLiteral("empty.npr"), {})});
+    const CliRun run = RunCli({QStringLiteral("dump"), WriteFile(dir, QStringLiteral("empty.npr"), {})});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.toStdString(), "{\n  \"figures\": [],\n  \"links\": []\n}\n");
 }
@@ -258,7 +248,7 @@ TEST(DumpCommandTest, shouldRefuseUnreadableInputSayingWhere)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = WriteFixture(dir, QString::fromLatin1(c.name), c.bytes);
+        const QString path = WriteFile(dir, QString::fromLatin1(c.name), c.bytes);
         const CliRun run = RunCli({QStringLiteral("dump"), path});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out.toStdString(), "");

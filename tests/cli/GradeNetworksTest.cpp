@@ -20,8 +20,8 @@ using testdrawings::TClassNetwork;
 // The project of a student working on the network drawn as DrawClassNetwork draws it.
 QByteArray ProjectOf(const TClassNetwork& plan, const QString& family, std::uint32_t redraw = 0)
 {
-    TDrawingFixture d(1400, 900);
-    testdrawings::DrawClassNetwork(d.desktop, plan, redraw);
+    TTestDrawing d(1400, 900);
+    testdrawings::DrawClassNetwork(*d.desktop, plan, redraw);
     TLabSession session;
     TLogicalModel model;
     session.StartLabWork();
@@ -29,7 +29,7 @@ QByteArray ProjectOf(const TClassNetwork& plan, const QString& family, std::uint
     TProjectPlan names;
     names.family = family;
     FillLogicalModel(model, names);
-    return ProjectFileBytes(d.desktop, session, model);
+    return ProjectFileBytes(*d.desktop, session, model);
 }
 
 QStringList NetworkLines(const QString& out)
@@ -45,7 +45,7 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
 {
     QTemporaryDir dir;
     auto write = [&dir](int number, const QByteArray& bytes) {
-        WriteFixture(dir, QStringLiteral("w%1.npr").arg(number, 2, 10, QLatin1Char('0')), bytes);
+        WriteFile(dir, QStringLiteral("w%1.npr").arg(number, 2, 10, QLatin1Char('0')), bytes);
     };
     std::vector<TClassNetwork> plans;
     for (int i = 0; i < 35; ++i) {
@@ -81,12 +81,12 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
     // The summary stays the last line.
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nfiles 40, fully correct 40, damaged 0\n")));
 
-    const QString table = QString::fromUtf8(ReadFixture(csv));
+    const QString table = QString::fromUtf8(ReadFile(csv));
     EXPECT_TRUE(table.contains(QStringLiteral(
         "largest round trips,error,missing catalogue records,same network as,similar to\r\n")));
     EXPECT_TRUE(table.contains(QStringLiteral(",,,w35.npr,\r\n")));
     EXPECT_TRUE(table.contains(QStringLiteral(",,,,w07.npr (")));
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     EXPECT_TRUE(page.contains(
         QStringLiteral("<li><span class=\"bad\">Одна и та же сеть:</span> w11.npr, w36.npr</li>")));
     EXPECT_EQ(page.count(QStringLiteral("Почти одна и та же сеть (")), 2);
@@ -97,9 +97,9 @@ TEST(GradeNetworks, shouldTellOneStudentWithTwoNetworksAndTwoStudentsWithOne)
     QTemporaryDir dir;
     const TClassNetwork first = testdrawings::MakeClassNetwork(1);
     const TClassNetwork second = testdrawings::MakeClassNetwork(2);
-    WriteFixture(dir, QStringLiteral("a.npr"), ProjectOf(first, QStringLiteral("Иванов")));
-    WriteFixture(dir, QStringLiteral("b.npr"), ProjectOf(second, QStringLiteral(" иванов ")));
-    WriteFixture(dir, QStringLiteral("c.npr"), ProjectOf(second, QStringLiteral("Петров"), 9));
+    WriteFile(dir, QStringLiteral("a.npr"), ProjectOf(first, QStringLiteral("Иванов")));
+    WriteFile(dir, QStringLiteral("b.npr"), ProjectOf(second, QStringLiteral(" иванов ")));
+    WriteFile(dir, QStringLiteral("c.npr"), ProjectOf(second, QStringLiteral("Петров"), 9));
     const CliRun run = RunCli({QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase});
     EXPECT_EQ(
         NetworkLines(run.out),
@@ -110,17 +110,17 @@ TEST(GradeNetworks, shouldTellOneStudentWithTwoNetworksAndTwoStudentsWithOne)
 
 TEST(GradeNetworks, shouldGiveAFileWithPartsTheCatalogueLacksItsVerdictAndList)
 {
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
     auto* h = d.Add<THub>(QStringLiteral("H"), 100);
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
     h->SetDeviceID(9999);
-    d.Link(a, h, 50)->SetCableMark(99);
-    d.Link(h, b, 40);
+    d.Link(a, h, 0, 50, 1)->SetCableMark(99);
+    d.Link(h, b, 0, 40, 1);
     TLabSession session;
     TLogicalModel model;
     QTemporaryDir dir;
-    WriteFixture(dir, QStringLiteral("m.npr"), ProjectFileBytes(d.desktop, session, model));
+    WriteFile(dir, QStringLiteral("m.npr"), ProjectFileBytes(*d.desktop, session, model));
     QTemporaryDir out;
     const QString html = out.filePath(QStringLiteral("m.html"));
     const CliRun run = RunCli({QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase,
@@ -133,7 +133,7 @@ TEST(GradeNetworks, shouldGiveAFileWithPartsTheCatalogueLacksItsVerdictAndList)
                                           "catalogue: link A - H: cable kind 0 mark 99 "
                                           "not in the catalogue, hub H: model 9999 not in the catalogue\n")))
         << run.out.toStdString();
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     EXPECT_TRUE(page.contains(QStringLiteral("нет данных в базе компонентов")));
     EXPECT_TRUE(page.contains(QStringLiteral("<li>hub H: model 9999 not in the catalogue</li>")));
 }
