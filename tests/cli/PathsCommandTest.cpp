@@ -3,6 +3,7 @@
 // every term it prints is the term PathDelay adds for that pair's path.
 
 #include "CliRunner.h"
+#include "TestCatalogues.h"
 #include "TestDrawings.h"
 
 #include "analysis/DelayCatalogue.h"
@@ -23,19 +24,6 @@ namespace {
 
 const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
 
-// The shipped catalogue as the analysis reads it.
-struct TShippedCatalogue {
-    QTemporaryDir folder;
-    std::unique_ptr<TdmComponents> dm;
-    TDelayCatalogue delays;
-    TShippedCatalogue()
-    {
-        EXPECT_TRUE(QFile::link(kBase, folder.filePath(QStringLiteral("BASE"))));
-        dm = std::make_unique<TdmComponents>(folder.path());
-        delays = TDelayCatalogue(*dm);
-    }
-};
-
 // A mark of the shipped catalogue for every cable kind, and hub models with
 // every port class, so that each kind of term is met.
 void UseShippedParts(testdrawings::TCampus& campus, std::uint32_t seed)
@@ -44,7 +32,7 @@ void UseShippedParts(testdrawings::TCampus& campus, std::uint32_t seed)
     static const std::int32_t hubModels[] = {1, 6, 6, 8, 9, 42};  // 42: not in the catalogue
     std::mt19937 random(seed);
     for (TFlowline* l : campus.Links)
-        l->SetCableMark(random() % 8 == 0 ? 99 : markOfKind[l->CableKind() % 6]);  // 99: unknown mark
+        l->SetCableMark(random() % 8 == 0 ? 99 : markOfKind[int(l->CableKind()) % 6]);  // 99: unknown mark
     for (THub* h : campus.Hubs)
         h->SetDeviceID(hubModels[random() % std::size(hubModels)]);
 }
@@ -134,7 +122,7 @@ void ExpectTerms(const QStringList& lines, const TNetSignal& path, const TDelayC
             EXPECT_EQ(m.captured(1), path[i].Figure->Caption());
             EXPECT_EQ(m.captured(2), entry ? "entry" : "exit");
             if (hub) {
-                const int cls = PortClassOf(side.Link->CableKind());
+                const int cls = int(PortClassOf(side.Link->CableKind()).value());
                 EXPECT_EQ(m.captured(3), classNames[cls]);
                 EXPECT_EQ(Parse(m.captured(4)), hub->Port[cls]);
                 EXPECT_EQ(m.captured(5).toLongLong(), RoundHalfEven(hub->Port[cls]));
@@ -149,6 +137,8 @@ void ExpectTerms(const QStringList& lines, const TNetSignal& path, const TDelayC
 TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
 {
     const TShippedCatalogue shipped;
+    // The shipped catalogue as the analysis reads it.
+    const TDelayCatalogue delays(*shipped.dm);
     QTemporaryDir dir;
     int pairsSeen = 0;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
@@ -176,7 +166,7 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
         qsizetype at = 0;
         for (int d = 0; d < graph.DomainCount(); ++d) {
             SCOPED_TRACE("domain " + std::to_string(d));
-            const TPair worst = WorstPair(graph, d, shipped.delays);
+            const TPair worst = WorstPair(graph, d, delays);
             ASSERT_LT(at, lines.size());
             const QString head = QStringLiteral("Domain %1: ").arg(d);
             if (!worst.source) {
@@ -194,7 +184,7 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
                 ++end;
             TNetSignal path;
             ASSERT_TRUE(graph.FindPath(worst.source, worst.target, path));
-            ExpectTerms(lines.mid(at, end - at), path, shipped.delays, worst.delay);
+            ExpectTerms(lines.mid(at, end - at), path, delays, worst.delay);
             at = end;
         }
         EXPECT_EQ(at, lines.size());

@@ -3,6 +3,7 @@
 // windows and their menu marks, one domain rebuild per deletion.
 
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CableList.h"
@@ -10,7 +11,6 @@
 #include "analysis/ui/frmDomainList.h"
 #include "analysis/ui/frmLogError.h"
 #include "analysis/ui/frmUsedCable.h"
-#include "catalogue/CatalogueBuilder.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -45,24 +45,10 @@ namespace {
 
 using test::ScopedScriptedUi;
 
-// The shipped catalogue, built into a temporary program folder.
-struct TShippedCatalogue {
-    QTemporaryDir dir;
-    std::unique_ptr<TdmComponents> dm;
-    TShippedCatalogue()
-    {
-        QString error;
-        EXPECT_TRUE(
-            MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
-            << qPrintable(error);
-        dm = std::make_unique<TdmComponents>(dir.path());
-    }
-};
-
 class MainWindowAnalysisTest : public ::testing::Test {
 protected:
     ScopedScriptedUi ui;
-    TShippedCatalogue catalogue;
+    test::TShippedCatalogue catalogue;
     std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
     TAnalysisServices analysis{frm->DrawingDesktop1(), *catalogue.dm};
     TfrmLogError logError{frm.get()};
@@ -121,7 +107,7 @@ TEST_F(MainWindowAnalysisTest, shouldAdmitAndColourAPulledLinkAndRefuseItsTwinDr
     drag({120, 100}, {280, 100});  // hub's right side to the computer's left side
     ASSERT_EQ(desktop().Links().size(), 1u);
     TFlowline* link = desktop().Links()[0];
-    EXPECT_EQ(link->CableKind(), 0);
+    EXPECT_EQ(link->CableKind(), TCableKind::TwistedPair);
     EXPECT_EQ(link->LColor(), CableSwatchColor(0));
     EXPECT_TRUE(figure(0)->Hint().contains(QStringLiteral("Свободно UTP:7")))
         << qPrintable(figure(0)->Hint());
