@@ -35,6 +35,15 @@ void TCatalogueFolder::Write(const QString& table, const QString& csv)
     written_ << table;
 }
 
+TShippedCatalogue::TShippedCatalogue()
+{
+    const QString from = QStringLiteral(QVX_BIN_DIR "/BASE");
+    QDir().mkpath(dir_.path() + QStringLiteral("/BASE"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + u'/' + name, dir_.path() + QStringLiteral("/BASE/") + name);
+    dm = std::make_unique<TdmComponents>(dir_.path());
+}
+
 bool TCatalogueFolder::Build(QString* error)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("src")));

@@ -2,9 +2,9 @@
 // of item, and what OK does (traffic, group size, a new device model that
 // drops the device's links, a cable change that admission refuses).
 
-#include "../catalogue_ui/CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestCatalogues.h"
 #include "TestDrawing.h"
 #include "TextInk.h"
 

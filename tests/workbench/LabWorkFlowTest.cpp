@@ -2,9 +2,10 @@
 // commands, with the live registration, document, variant and logical design
 // windows answering through the UI-services seam.
 
-#include "../logical/LogicalFixture.h"
+#include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestCatalogues.h"
 #include "TestDrawing.h"
 #include "TestFiles.h"
 
