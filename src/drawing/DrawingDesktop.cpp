@@ -525,8 +525,8 @@ bool TDrawingDesktop::FindTwinLink(TFlowline* link)
         const bool same = other->GateA == link->GateA && other->GateB == link->GateB;
         const bool reversed = other->GateA == link->GateB && other->GateB == link->GateA;
         if (same || reversed) {
-            link->SideA = 0;
-            link->SideB = 0;
+            link->SideA = TSide::None;
+            link->SideB = TSide::None;
             return true;
         }
     }

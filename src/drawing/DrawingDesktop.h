@@ -32,6 +32,7 @@
 
 #include "drawing/DrawingNotice.h"
 #include "drawing/FlowChart.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 
@@ -57,24 +58,6 @@ namespace qvx {
 class TBinaryReader;
 class TBinaryWriter;
 class TFlowline;
-
-// A set of cable kinds 0 to 7 as bits; kinds above 7 never belong to one.
-using TCableKinds = std::uint8_t;
-constexpr TCableKinds CableKinds(std::initializer_list<int> kinds)
-{
-    TCableKinds s = 0;
-    for (int k : kinds)
-        if (k >= 0 && k <= 7)
-            s = TCableKinds(s | (1u << k));
-    return s;
-}
-constexpr bool InKinds(TCableKinds set, int kind)
-{
-    return kind >= 0 && kind <= 7 && (set >> kind) & 1u;
-}
-constexpr TCableKinds kUtpKinds = CableKinds({0, 1});
-constexpr TCableKinds kCoaxKinds = CableKinds({2, 3});
-constexpr TCableKinds kOpticKinds = CableKinds({4, 5});
 
 // A slot of the component list: the item (none once freed) and its creation
 // number, which grows with the component order.
@@ -230,10 +213,10 @@ public:
     std::function<void(TDrawingItem sender)> OnAfterCreateFigure;
     std::function<void(TDrawingItem sender)> OnAfterDeleteFigure;
     std::function<void(TDrawingItem sender)> OnChangeFigureProp;
-    std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, int& errorNo)>
+    std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, TLinkError& errorNo)>
         OnAfterCreateLink;
     std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB)> OnBeforeDeleteLink;
-    std::function<void(TDrawingItem sender, int code, const QString& descript)> OnDesignError;
+    std::function<void(TDrawingItem sender, TLinkError code, const QString& descript)> OnDesignError;
     std::function<void(TDrawingDesktop& sender, bool& confirmDelete, std::uint16_t selCount)> OnDeleteFigure;
     std::function<void(TDrawingItem sender, int x, int y, bool isMulti)> OnShowCtrlMenu;
     // The control's own mouse events (desktop coordinates), fired first.

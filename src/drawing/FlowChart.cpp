@@ -14,16 +14,16 @@
 
 namespace qvx {
 
-int OutlineCodeOfSide(int side)
+int OutlineCodeOfSide(TSide side)
 {
     switch (side) {
-        case kSideLeft:
+        case TSide::Left:
             return kOutlineLeft;
-        case kSideBottom:
+        case TSide::Bottom:
             return kOutlineBottom;
-        case kSideRight:
+        case TSide::Right:
             return kOutlineRight;
-        case kSideTop:
+        case TSide::Top:
             return kOutlineTop;
         default:
             return -1;
@@ -282,12 +282,12 @@ void TFlowchart::BuildSideRegions()
             FSideRegions[i] = areas[i];
 }
 
-int TFlowchart::SideAt(int x, int y) const
+TSide TFlowchart::SideAt(int x, int y) const
 {
-    int side = kSideNone;
+    TSide side = TSide::None;
     for (std::size_t i = 0; i < 4; ++i)
         if (FSideRegions[i] && FSideRegions[i]->contains(QPoint(x, y)))
-            side = int(i) + 1;
+            side = TSide(i + 1);  // regions in side order, left first
     return side;
 }
 
@@ -404,15 +404,15 @@ void TFlowchart::HandleNotice(TDrawingNotice& n)
             if (!link)
                 break;
             const bool endA = n.Code == notice::FindEndA;
-            const int side = endA ? SideAt(link->LineAX() - Left(), link->LineAY() - Top())
-                                  : SideAt(link->LineBX() - Left(), link->LineBY() - Top());
-            if (side == kSideNone)
+            const TSide side = endA ? SideAt(link->LineAX() - Left(), link->LineAY() - Top())
+                                    : SideAt(link->LineBX() - Left(), link->LineBY() - Top());
+            if (side == TSide::None)
                 break;
             if (endA) {
-                link->SideA = std::uint8_t(side);
+                link->SideA = side;
                 link->GateA = this;
             } else {
-                link->SideB = std::uint8_t(side);
+                link->SideB = side;
                 link->GateB = this;
             }
             n.Result = TDrawingItem(this);

@@ -6,6 +6,7 @@
 // frees it (with the deletion events).
 
 #include "drawing/LinkGeometry.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/Colors.h"
 
 #include <qnamespace.h>
@@ -101,8 +102,8 @@ public:
     TFragmentOrientation Orientation() const { return FOrientation; }
     TLinkPoints Points() const { return {FLineCenter, FLineAX, FLineAY, FLineBX, FLineBY, FOrientation}; }
 
-    std::uint8_t CableKind() const { return FCableKind; }
-    void SetCableKind(std::uint8_t kind);
+    TCableKind CableKind() const { return FCableKind; }
+    void SetCableKind(TCableKind kind);
     std::uint8_t CableMark() const { return FCableMark; }
     void SetCableMark(std::uint8_t mark);
 
@@ -116,9 +117,9 @@ public:
     QString LinkName;   // the student's name for the link
     double RelA = 0;    // position of each end along its side, 1/10000 of the side
     double RelB = 0;
-    std::uint8_t SideA = 0;  // 0 none, 1 left, 2 bottom, 3 right, 4 top
+    TSide SideA = TSide::None;
     TGate GateA{*this};
-    std::uint8_t SideB = 0;
+    TSide SideB = TSide::None;
     TGate GateB{*this};
 
     TOptLine* RubberLine() const { return FRubberLine.get(); }
@@ -153,7 +154,7 @@ public:
     // The figure was removed from the desktop: forget it as a gate.
     void GateRemoved(const TFlowchart* figure);
     // The message for an admission answer, composed with the gates' captions.
-    QString ErrorMessage(int errorNo) const;
+    QString ErrorMessage(TLinkError errorNo) const;
 
     // Drawing stream record (72 bytes after the tag).
     void LoadFromStream(TBinaryReader& reader);
@@ -203,7 +204,7 @@ private:
     TColor FLColor = clBlack;
     std::uint8_t FLWidth = 1;
     TFragmentOrientation FOrientation = TFragmentOrientation::foHorizontal;
-    std::uint8_t FCableKind = 0;
+    TCableKind FCableKind = TCableKind::TwistedPair;
     std::uint8_t FCableMark = 0;
 };
 

@@ -4,6 +4,8 @@
 // after an edit, and user actions that rebuild once. The workbench plugs the
 // analysis in through it (TAnalysisHooks); tests plug in their own.
 
+#include "drawing/LinkVocabulary.h"
+
 #include <memory>
 
 namespace qvx {
@@ -14,8 +16,8 @@ class TFlowline;
 class IAnalysisHooks {
 public:
     virtual ~IAnalysisHooks() = default;
-    // Whether a link may stay and with which cable: its ErrorNo (0 keeps it).
-    virtual int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) = 0;
+    // Whether a link may stay and with which cable: its ErrorNo (KeepsLink).
+    virtual TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) = 0;
     virtual void RebuildDomainList() = 0;
     // Brings the used-cable list up to date; `except` is a link being deleted that no longer counts.
     virtual void RefreshCableList(bool keepRows, const TFlowline* except) = 0;

@@ -32,7 +32,7 @@ void UseShippedParts(testdrawings::TCampus& campus, std::uint32_t seed)
     static const std::int32_t hubModels[] = {1, 6, 6, 8, 9, 42};  // 42: not in the catalogue
     std::mt19937 random(seed);
     for (TFlowline* l : campus.Links)
-        l->SetCableMark(random() % 8 == 0 ? 99 : markOfKind[l->CableKind() % 6]);  // 99: unknown mark
+        l->SetCableMark(random() % 8 == 0 ? 99 : markOfKind[int(l->CableKind()) % 6]);  // 99: unknown mark
     for (THub* h : campus.Hubs)
         h->SetDeviceID(hubModels[random() % std::size(hubModels)]);
 }
@@ -122,7 +122,7 @@ void ExpectTerms(const QStringList& lines, const TNetSignal& path, const TDelayC
             EXPECT_EQ(m.captured(1), path[i].Figure->Caption());
             EXPECT_EQ(m.captured(2), entry ? "entry" : "exit");
             if (hub) {
-                const int cls = PortClassOf(side.Link->CableKind());
+                const int cls = int(PortClassOf(side.Link->CableKind()).value());
                 EXPECT_EQ(m.captured(3), classNames[cls]);
                 EXPECT_EQ(Parse(m.captured(4)), hub->Port[cls]);
                 EXPECT_EQ(m.captured(5).toLongLong(), RoundHalfEven(hub->Port[cls]));

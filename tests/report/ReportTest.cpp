@@ -152,8 +152,8 @@ TEST(ReportContent, shouldListCablesByKindText)
               (QStringList{"Витая пара, марка STP cat5, задержка 0", "Витая пара, марка UTP cat5, задержка 0",
                            "Тонкий коаксиал, марка RG-58, задержка 0",
                            "Многомодовое оптоволокно, марка MM 62.5, задержка 0"}));
-    EXPECT_EQ(CableKindText(3), "Толстый коаксиал");
-    EXPECT_EQ(CableKindText(4), "Одномодовое оптоволокно");
+    EXPECT_EQ(CableKindText(TCableKind::ThickCoaxial), "Толстый коаксиал");
+    EXPECT_EQ(CableKindText(TCableKind::SingleModeFibre), "Одномодовое оптоволокно");
 }
 
 // A laboratory work as the report sees it.

@@ -456,7 +456,7 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
         auto* hub = d.Add<THub>(QStringLiteral("H1"), 10, 10);
         hub->SetDeviceID(1);
         auto* pc = d.Add<TComputer>(QStringLiteral("PC1"), 200, 10);
-        test::MakeCable(*d.desktop, hub, test::kLeftSide, pc, test::kRightSide, 0, 1, 30);
+        test::MakeCable(*d.desktop, hub, TSide::Left, pc, TSide::Right, TCableKind::TwistedPair, 1, 30);
         TLabSession none;
         TLogicalModel empty;
         ASSERT_TRUE(WriteProjectFile(path, *d.desktop, none, empty).ok);
