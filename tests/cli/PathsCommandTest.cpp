@@ -5,6 +5,7 @@
 #include "CliRunner.h"
 #include "TestCatalogues.h"
 #include "TestDrawings.h"
+#include "TestFiles.h"
 
 #include "analysis/DelayCatalogue.h"
 #include "analysis/NetGraph.h"
@@ -152,10 +153,7 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
         TBinaryWriter w;
         campus->Desktop->SaveToStream(w);
         const QString file = dir.filePath(QStringLiteral("campus%1.npr").arg(seed));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(w.Data());
-        f.close();
+        ASSERT_TRUE(WriteFile(file, w.Data()));
 
         const CliRun run = RunCli({QStringLiteral("paths"), file, QStringLiteral("--base"), kBase});
         ASSERT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -196,14 +194,11 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
 TEST(PathsCommand, shouldRefuseWhatItCannotRead)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("cut.npr")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("C\x06TPF0");
-    f.close();
+    const TWrittenFile cut = WriteFile(dir, QStringLiteral("cut.npr"), "C\x06TPF0");
+    ASSERT_TRUE(cut);
     for (const QStringList& args :
-         {QStringList{"paths", f.fileName(), "--base", kBase},
-          QStringList{"paths", dir.path(), "--base", kBase},
-          QStringList{"paths", f.fileName(), "--base", dir.path()}, QStringList{"paths", "--base", kBase}}) {
+         {QStringList{"paths", cut.path, "--base", kBase}, QStringList{"paths", dir.path(), "--base", kBase},
+          QStringList{"paths", cut.path, "--base", dir.path()}, QStringList{"paths", "--base", kBase}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const CliRun run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2);

@@ -2,6 +2,7 @@
 // command, the page on PDF, preview, print and export through the UI services.
 #include "FileSizeLimit.h"
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "labwork/DrawingReport.h"
@@ -161,20 +162,14 @@ TEST_F(DrawingReportTest, shouldRefuseAPdfItCannotWriteAndKeepTheOldFile)
     // A device that fails while the page is written (a full disk): the
     // failure is told and the old file stays as it was.
     const QString old = dir.filePath(QStringLiteral("model.pdf"));
-    {
-        QFile f(old);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("the old export");
-    }
+    ASSERT_TRUE(test::WriteFile(old, "the old export"));
     why.clear();
     {
         const test::TFileSizeLimit limit(200);
         EXPECT_FALSE(report.WritePdf(old, &why));
     }
     EXPECT_FALSE(why.isEmpty());
-    QFile kept(old);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the old export"));
+    EXPECT_EQ(test::ReadFile(old), QByteArray("the old export"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("model.pdf")});
 }
 
