@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -349,6 +350,8 @@ private:
     friend class TGate;
     // What a link may paint changed: the index of where links lie follows.
     void LinkBoundsChanged(const TFlowline& link);
+    // The same, with the link's pieces (TFlowline::PaintPieces) at hand.
+    void LinkPiecesChanged(const TFlowline& link, const std::array<QRect, 4>& pieces);
     // True while Clear, DeleteSelected or the destructor frees items; they
     // repaint the whole desktop when they end.
     bool Batching() const { return FBatch > 0; }

@@ -542,6 +542,18 @@ void TFlowchart::Paint(QPainter& canvas)
         PaintFigure(canvas);
         return;
     }
+    PaintPicture(canvas, QPoint(0, 0));
+}
+
+void TFlowchart::PaintPlainlyAt(QPainter& canvas, QPoint origin)
+{
+    // Plain means the picture is drawn, or nothing at all.
+    if (Width() > 0 && Height() > 0)
+        PaintPicture(canvas, origin);
+}
+
+void TFlowchart::PaintPicture(QPainter& canvas, QPoint origin)
+{
     const QSize size(Width(), Height());
     const TColor color = Color();
     const TFont& font = Font();
@@ -595,15 +607,16 @@ void TFlowchart::Paint(QPainter& canvas)
         p.translate(-FLook->Area.topLeft());
         PaintFigure(p);
     }
+    const QPoint topLeft = origin + FLook->Area.topLeft();
     if (scale == 1) {
-        canvas.drawImage(FLook->Area.topLeft(), FLook->Picture);
+        canvas.drawImage(topLeft, FLook->Picture);
         return;
     }
     // The picture holds device pixels: copied unscaled to the nearest pixel.
     const QTransform world = canvas.worldTransform();
-    const QPointF origin = world.map(QPointF(FLook->Area.topLeft()));
+    const QPointF at = world.map(QPointF(topLeft));
     canvas.setWorldTransform(QTransform());
-    canvas.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())), FLook->Picture);
+    canvas.drawImage(QPoint(qRound(at.x()), qRound(at.y())), FLook->Picture);
     canvas.setWorldTransform(world);
 }
 

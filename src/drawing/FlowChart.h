@@ -129,6 +129,8 @@ public:
     void Paint(QPainter& canvas) override;
     // Only the kept picture is drawn plainly; the shapes themselves set pens.
     bool PaintsPlainly(const QPainter& canvas) const override;
+    // The kept picture, drawn at the figure's place without moving the painter.
+    void PaintPlainlyAt(QPainter& canvas, QPoint origin) override;
     // The bounds and the caption, which is drawn whole and may hang below or
     // beside the figure.
     QRect PaintExtent() const override;
@@ -172,6 +174,9 @@ private:
     void PaintCaption(QPainter& canvas);
     // Whether Paint draws from the kept picture on this canvas.
     bool PaintsPicture(const QPainter& canvas) const;
+    // The kept picture (made anew if anything it shows changed), drawn with
+    // the figure's origin at `origin` in the painter's coordinates.
+    void PaintPicture(QPainter& canvas, QPoint origin);
 
     // What the figure looks like and its picture (laying out text and drawing
     // a dozen shapes per figure is too dear for large drawings).

@@ -143,6 +143,9 @@ public:
     // an arrow head or the label reaches it. Finer than PaintBounds, whose
     // box of a long diagonal link covers much of the sheet.
     bool Touches(const QRect& area) const;
+    // Where Paint may draw, piece by piece: the three segments with the reach
+    // of pen and arrow heads, and the label box. Touches asks these.
+    std::array<QRect, 4> PaintPieces() const;
     // True when (x, y), in desktop coordinates, lies within reach of a segment.
     bool HitTest(std::int32_t x, std::int32_t y) const;
     // RelA/RelB from the current end points (both gates and sides set).
@@ -169,10 +172,13 @@ public:
 
 private:
     friend class TGate;
+    friend class TDrawingDesktop;
     void InitCommon();
     // The length label laid out for the current length and font, and its box.
     const TLabelCache& LabelLayout() const;
     QRect LabelBox() const;
+    // Whether the length label is drawn on this canvas: not where it would be too small to read.
+    bool LabelReadable(const QPainter& canvas, const TLabelCache& label) const;
     // The length label laid out for the current length and font, and its box.
     void ChangedProp();
     void PositionHandles();
@@ -191,6 +197,10 @@ private:
     // What the link covered when it was last painted or invalidated: a repaint
     // after a change covers that and what it covers now.
     mutable QRect FShownArea;
+    // What the desktop's index of where links lie holds for the link, and the
+    // link's creation number there (its place in the paint order).
+    std::array<QRect, 4> FIndexedPieces{};
+    std::uint64_t FSerial = 0;
     bool FArrowA = false;
     bool FArrowB = false;
     std::unique_ptr<TOptLine> FRubberLine;

@@ -5,6 +5,8 @@
 
 #include "catalogue/CatalogueBuilder.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -13,20 +15,10 @@
 #include <functional>
 
 using namespace qvx;
+using qvx::test::ReadFile;
+using qvx::test::WriteFile;
 
 namespace {
-
-bool Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Get(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 enum class Place { Target, Aside, Built };
 
@@ -67,8 +59,9 @@ TEST(CatalogueSwap, shouldLoseNothingWhenTheRenamesOfTheFallbackKeepFailing)
         const QString built = root.filePath(".BASE.new-1");
         const QString aside = built + ".old";
         ASSERT_TRUE(QDir().mkdir(target) && QDir().mkdir(built));
-        ASSERT_TRUE(Put(target + "/CableT.dbf", "old cables") && Put(target + "/Hubs.dbf", "old hubs") &&
-                    Put(target + "/notes.txt", "mine") && Put(built + "/CableT.dbf", "new cables"));
+        ASSERT_TRUE(WriteFile(target + "/CableT.dbf", "old cables") &&
+                    WriteFile(target + "/Hubs.dbf", "old hubs") && WriteFile(target + "/notes.txt", "mine") &&
+                    WriteFile(built + "/CableT.dbf", "new cables"));
 
         TFolderMoves moves;
         moves.exchange = [](const QString&, const QString&) { return EINVAL; };
@@ -83,8 +76,8 @@ TEST(CatalogueSwap, shouldLoseNothingWhenTheRenamesOfTheFallbackKeepFailing)
         EXPECT_EQ(swapped, c.swapped) << error.toStdString();
         EXPECT_EQ(keepBuilt, c.keepBuilt);
         if (c.swapped) {
-            EXPECT_EQ(Get(target + "/CableT.dbf"), "new cables");
-            EXPECT_EQ(Get(target + "/notes.txt"), "mine");
+            EXPECT_EQ(ReadFile(target + "/CableT.dbf"), "new cables");
+            EXPECT_EQ(ReadFile(target + "/notes.txt"), "mine");
             EXPECT_FALSE(QFileInfo::exists(aside));
             continue;
         }
@@ -92,9 +85,9 @@ TEST(CatalogueSwap, shouldLoseNothingWhenTheRenamesOfTheFallbackKeepFailing)
         const auto folder = [&](Place p) {
             return p == Place::Target ? target : p == Place::Aside ? aside : built;
         };
-        EXPECT_EQ(Get(folder(c.oldTables) + "/CableT.dbf"), "old cables");
-        EXPECT_EQ(Get(folder(c.oldTables) + "/Hubs.dbf"), "old hubs");
-        EXPECT_EQ(Get(folder(c.userFile) + "/notes.txt"), "mine");
+        EXPECT_EQ(ReadFile(folder(c.oldTables) + "/CableT.dbf"), "old cables");
+        EXPECT_EQ(ReadFile(folder(c.oldTables) + "/Hubs.dbf"), "old hubs");
+        EXPECT_EQ(ReadFile(folder(c.userFile) + "/notes.txt"), "mine");
         // Whatever is not back in the catalogue folder is where the message says.
         for (const Place p : {c.oldTables, c.userFile}) {
             if (p != Place::Target) {

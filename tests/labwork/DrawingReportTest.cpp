@@ -2,6 +2,7 @@
 // command, the page on PDF, preview, print and export through the UI services.
 #include "FileSizeLimit.h"
 #include "ScriptedUiServices.h"
+#include "TestDrawing.h"
 #include "TestFiles.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -19,7 +20,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace qvx {
@@ -35,11 +35,8 @@ struct PdfInfo {
 
 PdfInfo ReadPdfInfo(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(p.waitForFinished(30000));
     PdfInfo info;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line : test::ToolOutput(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Pages:")))
             info.pages = line.mid(6).trimmed().toInt();
         if (line.startsWith(QLatin1String("Page size:")))
@@ -50,24 +47,17 @@ PdfInfo ReadPdfInfo(const QString& path)
 
 class DrawingReportTest : public ::testing::Test {
 protected:
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
+    test::TTestDrawing drawing{1200, 1200};
+    TSurface& sheet = drawing.sheet;
+    TDrawingDesktop& desktop = *drawing.desktop;
     QTemporaryDir dir;
 
-    void SetUp() override { sheet.SetSize(1200, 1200); }
     void area(int w, int h)
     {
         desktop.SetScrWidth(std::uint16_t(w));
         desktop.SetScrHeight(std::uint16_t(h));
     }
-    TComputer* computerAt(int x, int y)
-    {
-        auto* c = desktop.CreateFigure<TComputer>();
-        c->SetParent(&sheet);
-        c->SetBounds(x, y, 52, 50);
-        c->SetCaption(QStringLiteral("PC1"));
-        return c;
-    }
+    TComputer* computerAt(int x, int y) { return drawing.Add<TComputer>(QStringLiteral("PC1"), x, y); }
     // The page area of landscape A4 at 96 dpi, as the report renders it.
     static QImage Page(const TDrawingReport& report)
     {
