@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace qvx::test {
@@ -66,6 +67,11 @@ QByteArray ReadFile(const QByteArray& encodedPath)
     return ReadDescriptor(::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC), encodedPath);
 }
 
+QByteArray ReadFile(const char* path)
+{
+    return ReadFile(QString::fromUtf8(path));
+}
+
 TWrittenFile WriteFile(const QString& path, const QByteArray& bytes)
 {
     if (!WriteDescriptor(OpenForWriting(QFile::encodeName(path)), bytes, path.toUtf8()))
@@ -78,9 +84,25 @@ bool WriteFile(const QByteArray& encodedPath, const QByteArray& bytes)
     return WriteDescriptor(OpenForWriting(encodedPath), bytes, encodedPath);
 }
 
+TWrittenFile WriteFile(const char* path, const QByteArray& bytes)
+{
+    return WriteFile(QString::fromUtf8(path), bytes);
+}
+
 TWrittenFile WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     return WriteFile(dir.filePath(name), bytes);
+}
+
+QString ToolOutput(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool SetMode(const QString& path, mode_t mode)
