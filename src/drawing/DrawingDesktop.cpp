@@ -226,6 +226,7 @@ void TDrawingDesktop::RemoveFigure(TFlowchart* figure)
     const std::vector<TFlowline*> links = it->second.Links;
     for (TFlowline* link : links)
         link->GateRemoved(figure);
+    figure->FLinkList = nullptr;
     FLinksOf.erase(figure);
 }
 
@@ -249,6 +250,7 @@ void TDrawingDesktop::AddLinkOf(const TFlowchart* figure, std::uint64_t serial, 
     if (!figure)
         return;
     TLinkRefs& refs = FLinksOf[figure];
+    figure->FLinkList = &refs.Links;  // the map's entries keep their place
     const auto at = std::lower_bound(refs.Serials.begin(), refs.Serials.end(), serial);
     if (at != refs.Serials.end() && *at == serial)
         return;  // already there (the link's other end is the same figure)
@@ -271,8 +273,10 @@ void TDrawingDesktop::RemoveLinkOf(const TFlowchart* figure, std::uint64_t seria
     const auto offset = at - refs.Serials.begin();
     refs.Serials.erase(at);
     refs.Links.erase(refs.Links.begin() + offset);
-    if (refs.Serials.empty())
+    if (refs.Serials.empty()) {
+        figure->FLinkList = nullptr;
         FLinksOf.erase(it);
+    }
 }
 
 void TDrawingDesktop::GateChanged(TFlowline& link, TFlowchart* before, TFlowchart* after)
@@ -611,7 +615,7 @@ TDrawingDesktop::TLinkSummary TDrawingDesktop::LinkSummary(const TFlowchart* fig
     TLinkSummary out;
     if (!figure)
         return out;
-    for (const TFlowline* l : LinksOf(figure)) {
+    for (const TFlowline* l : figure->FLinkList ? *figure->FLinkList : LinksOf(figure)) {
         if (!l->Live)
             continue;
         if (!out.First)

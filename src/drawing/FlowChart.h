@@ -21,12 +21,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qvx {
 
 class TBinaryReader;
 class TBinaryWriter;
 class TDrawingDesktop;
+class TFlowline;
 class TOptRectangle;
 
 enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
@@ -192,6 +194,10 @@ private:
         QRect Box;
     };
     mutable TCaptionLayout FCaptionLayout;
+    // The desktop's list of the links that end at the figure, while it has
+    // one (the desktop sets and clears this): every paint of the figure asks
+    // for its connector mark, which then needs no lookup.
+    mutable const std::vector<TFlowline*>* FLinkList = nullptr;
     void Broadcast(std::int32_t code, std::intptr_t param);
 
     TDrawingDesktop* FOwner;
