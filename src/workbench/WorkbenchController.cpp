@@ -213,14 +213,15 @@ void TWorkbenchController::DrawingDesktop1CreateFigure(int X, int Y)
     }
 }
 
-void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem)
+void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem Sender)
 {
     if (FSession.LoadingProject())
         return;
     // Shift held at the press places several in a row.
     if (!(FLastClickShift & Qt::ShiftModifier))
         tbtnDesignClick(TPlacingTool::Design);
-    RebuildDomainList();
+    if (FAnalysis)
+        FAnalysis->ItemCreated(Sender);
 }
 
 void TWorkbenchController::DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA,
