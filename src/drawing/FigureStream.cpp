@@ -4,6 +4,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/StreamFormat.h"
+#include "drawing/StreamRecord.h"
 #include "platform/BinaryStream.h"
 #include "platform/CodePage.h"
 #include "platform/ComponentStream.h"
@@ -128,6 +129,31 @@ void TFlowchart::SaveToStream(TBinaryWriter& w)
     w.WriteI32(StreamIndex);
 }
 
+void TFlowchart::FillStreamKey(TFigureKey& k) const
+{
+    // Field for field what SaveToStream reads: keep the two together.
+    k.Kind = &typeid(*this);
+    k.Tag = Tag;
+    k.Left = Left();
+    k.Top = Top();
+    k.Width = Width();
+    k.Height = Height();
+    k.Cursor = Cursor();
+    k.Hint = Hint();
+    k.Transparent = FTransparent;
+    k.Border = FBorder;
+    k.Caption = FCaption;
+    k.ParentColor = ParentColor();
+    k.Color = k.ParentColor ? 0 : Color();
+    k.ParentFont = ParentFont();
+    k.Font = k.ParentFont ? TFont() : Font();
+    k.Alignment = FAlignment;
+    k.Expression = FExpression;
+    k.InitLevel = FInitLevel;
+    k.DeviceID = FDeviceID;
+    k.StreamIndex = StreamIndex;
+}
+
 void TFlowchart::LoadFromStream(TBinaryReader& r)
 {
     const TComponentBlock block = ReadComponentBlock(r);
@@ -235,6 +261,13 @@ void TComputer::SaveToStream(TBinaryWriter& w)
     w.WriteI32(FDeviceID);
 }
 
+void TComputer::FillStreamKey(TFigureKey& k) const
+{
+    TFlowchart::FillStreamKey(k);
+    k.Traffic = Traffic;
+    k.MinTraffic = MinTraffic;
+}
+
 void TComputer::LoadFromStream(TBinaryReader& r)
 {
     TFlowchart::LoadFromStream(r);
@@ -250,6 +283,12 @@ void TCompGroup::SaveToStream(TBinaryWriter& w)
 {
     TComputer::SaveToStream(w);
     w.WriteI32(Count);
+}
+
+void TCompGroup::FillStreamKey(TFigureKey& k) const
+{
+    TComputer::FillStreamKey(k);
+    k.Count = Count;
 }
 
 void TCompGroup::LoadFromStream(TBinaryReader& r)

@@ -27,6 +27,8 @@ class TBinaryReader;
 class TBinaryWriter;
 class TDrawingDesktop;
 class TOptRectangle;
+struct TFigureKey;
+struct TItemRecord;
 
 enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
@@ -116,6 +118,8 @@ public:
     // Stream form of the figure (component block and records after the tag).
     virtual void LoadFromStream(TBinaryReader& reader);
     virtual void SaveToStream(TBinaryWriter& writer);
+    // Everything SaveToStream writes from, but the stream index.
+    virtual void FillStreamKey(TFigureKey& key) const;
     // Corners of a side by outline code, desktop coordinates; a code above 3
     // leaves the point untouched.
     virtual void SideEnd(int code, QPoint& point) const;
@@ -209,6 +213,8 @@ private:
     int FGroupLeft = 0;
     int FGroupTop = 0;
     bool FGroupMove = false;  // the move started as a move of the selection
+    // The figure's record as the desktop last gave it to a snapshot.
+    std::shared_ptr<const TItemRecord> FStreamRecord;
 };
 
 class TComputer : public TFlowchart {
@@ -222,6 +228,7 @@ public:
     TMark ConnectorMark() const override;
     void LoadFromStream(TBinaryReader& reader) override;
     void SaveToStream(TBinaryWriter& writer) override;
+    void FillStreamKey(TFigureKey& key) const override;
 };
 
 // A group of computers; a kind of computer in every test of kind.
@@ -235,6 +242,7 @@ public:
     void InitKindDefaults() override;
     void LoadFromStream(TBinaryReader& reader) override;
     void SaveToStream(TBinaryWriter& writer) override;
+    void FillStreamKey(TFigureKey& key) const override;
 };
 
 class THub : public TFlowchart {

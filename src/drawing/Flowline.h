@@ -28,6 +28,8 @@ struct TDrawingNotice;
 class TOptLine;
 class TDrawingCorner;
 class TFlowline;
+struct TItemRecord;
+struct TLinkKey;
 
 // An end figure of a link. It reads and assigns like a plain pointer
 // (`link->GateA = figure`, `if (link->GateA)`, `link->GateA->Left()`), and
@@ -158,6 +160,8 @@ public:
     // Drawing stream record (72 bytes after the tag).
     void LoadFromStream(TBinaryReader& reader);
     void SaveToStream(TBinaryWriter& writer) const;
+    // Everything SaveToStream writes from.
+    void FillStreamKey(TLinkKey& key) const;
 
     // Mouse on one of the three handles, in the handle's own coordinates.
     void HandleMouseDown(TDrawingCorner& handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
@@ -168,6 +172,7 @@ public:
 
 private:
     friend class TGate;
+    friend class TDrawingDesktop;
     void InitCommon();
     // The length label laid out for the current length and font, and its box.
     const TLabelCache& LabelLayout() const;
@@ -203,6 +208,8 @@ private:
     TFragmentOrientation FOrientation = TFragmentOrientation::foHorizontal;
     std::uint8_t FCableKind = 0;
     std::uint8_t FCableMark = 0;
+    // The link's record as the desktop last gave it to a snapshot.
+    std::shared_ptr<const TItemRecord> FStreamRecord;
 };
 
 // Idle thin links are filled segment by segment, to the pixel what stroking

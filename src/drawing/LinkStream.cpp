@@ -5,6 +5,7 @@
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "drawing/StreamFormat.h"
+#include "drawing/StreamRecord.h"
 #include "platform/BinaryStream.h"
 #include "platform/CodePage.h"
 
@@ -56,6 +57,32 @@ void TFlowline::SaveToStream(TBinaryWriter& w) const
     w.WriteShortText(LinkName, kLinkNameCapacity);
     w.WriteZeros(1);
     Q_ASSERT(w.Size() - start == 1 + kLinkRecordSize);
+}
+
+void TFlowline::FillStreamKey(TLinkKey& k) const
+{
+    // Field for field what SaveToStream reads: keep the two together.
+    k.HasGates = GateA && GateB;
+    if (!k.HasGates)
+        return;
+    k.ArrowA = FArrowA;
+    k.ArrowB = FArrowB;
+    k.Horizontal = FOrientation == TFragmentOrientation::foHorizontal;
+    k.Center = FLineCenter;
+    k.AX = FLineAX;
+    k.AY = FLineAY;
+    k.BX = FLineBX;
+    k.BY = FLineBY;
+    k.Width = FLWidth;
+    k.Color = FLColor;
+    k.SideA = SideA;
+    k.SideB = SideB;
+    k.IndexA = std::uint16_t(GateA->StreamIndex);
+    k.IndexB = std::uint16_t(GateB->StreamIndex);
+    k.Length = Length;
+    k.CableKind = FCableKind;
+    k.CableMark = FCableMark;
+    k.LinkName = LinkName;
 }
 
 void TFlowline::LoadFromStream(TBinaryReader& r)

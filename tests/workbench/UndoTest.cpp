@@ -337,7 +337,7 @@ TEST_F(DrawingUndoTest, shouldUndoAndRedoRandomUserActionsByteForByte)
         const QByteArray end = s.State();
         const int steps = history.Stack().StepCount();
         EXPECT_GT(steps, 60) << "most actions change the drawing";
-        EXPECT_EQ(end, history.Stack().Current()) << "every change was recorded";
+        EXPECT_EQ(end, history.Stack().Current().Bytes()) << "every change was recorded";
 
         for (int i = 0; i < steps; ++i)
             ASSERT_TRUE(s.ctl->History().CanUndo()) << i;
