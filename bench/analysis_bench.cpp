@@ -8,7 +8,7 @@
 // is workbench_bench's. The last line is "ratio: X", the reference's time
 // over the fast check's on the small campus.
 
-#include "../tests/analysis/ReferenceAnalysis.h"
+#include "ReferenceAnalysis.h"
 #include "TestDrawings.h"
 #include "analysis/AnalysisServices.h"
 #include "analysis/DelayCatalogue.h"

@@ -12,8 +12,6 @@
 
 namespace qvx {
 
-TdmComponents* dmComponents = nullptr;
-
 namespace {
 
 QString& ProgramPathStore()
@@ -64,8 +62,6 @@ TdmComponents::TdmComponents(const QString& programFolder, const QString& baseFo
     tblSwitch.OnNewRecord = [this](TDataSet& ds) { tblSwitchNewRecord(ds); };
     tblTask.OnNewRecord = [this](TDataSet& ds) { tblTaskNewRecord(ds); };
 
-    if (!dmComponents)
-        dmComponents = this;
     DataModuleCreate();
 }
 
@@ -73,8 +69,6 @@ TdmComponents::~TdmComponents()
 {
     DataModuleDestroy();
     tblCableM.SetMasterSource(nullptr);
-    if (dmComponents == this)
-        dmComponents = nullptr;
 }
 
 TFoxDSet& TdmComponents::Table(TCatalogueTable table)

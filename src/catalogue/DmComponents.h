@@ -77,9 +77,6 @@ private:
     bool catalogueFolderOk_ = false;
 };
 
-// The single module of the running program (null before it is made and after it is gone).
-extern TdmComponents* dmComponents;
-
 // The program folder with its trailing "/", process-wide once the data module has been
 // created (documents are read from it too); empty before.
 const QString& ProgramPath();

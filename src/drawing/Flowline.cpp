@@ -52,21 +52,25 @@ double Relative(const TFlowchart& gate, std::uint8_t side, std::int32_t x, std::
     if (IsVerticalSide(side)) {
         if (gate.Height() <= 0)
             return 0;
-        return double(((long double)y - gate.Top()) / ((long double)gate.Height() / kRelScale));
+        return double((static_cast<long double>(y) - gate.Top()) /
+                      (static_cast<long double>(gate.Height()) / kRelScale));
     }
     if (gate.Width() <= 0)
         return 0;
-    return double(((long double)x - gate.Left()) / ((long double)gate.Width() / kRelScale));
+    return double((static_cast<long double>(x) - gate.Left()) /
+                  (static_cast<long double>(gate.Width()) / kRelScale));
 }
 
 // An end point put back onto its side at its relative position.
 void PlaceEnd(const TFlowchart& gate, std::uint8_t side, double rel, std::int32_t& x, std::int32_t& y)
 {
     if (IsVerticalSide(side))
-        y = std::int32_t(RoundHalfEven((long double)gate.Height() / kRelScale * (long double)rel) +
+        y = std::int32_t(RoundHalfEven(static_cast<long double>(gate.Height()) / kRelScale *
+                                       static_cast<long double>(rel)) +
                          gate.Top());
     else if (IsHorizontalSide(side))
-        x = std::int32_t(RoundHalfEven((long double)gate.Width() / kRelScale * (long double)rel) +
+        x = std::int32_t(RoundHalfEven(static_cast<long double>(gate.Width()) / kRelScale *
+                                       static_cast<long double>(rel)) +
                          gate.Left());
     switch (side) {
         case kSideLeft:

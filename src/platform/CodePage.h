@@ -35,8 +35,8 @@ inline bool CanEncode(TCodePage page, QStringView text)
 QString DecodeCodePage(TCodePage page, QByteArrayView bytes);
 // Characters without a byte become the substitute; a surrogate pair counts as one character.
 QByteArray EncodeCodePage(TCodePage page, QStringView text, char substitute = '?');
-// Byte-to-byte conversion between the pages through Unicode (the system's OEM <-> ANSI
-// conversion of the original); bytes without a counterpart become the substitute.
+// Byte-to-byte conversion between the pages through Unicode (OEM 866 <-> ANSI 1251, as
+// catalogue texts are stored and shown); bytes without a counterpart become the substitute.
 QByteArray TranslateCodePage(TCodePage from, TCodePage to, QByteArrayView bytes, char substitute = '?');
 
 }  // namespace qvx

@@ -1,4 +1,5 @@
 #include "AnalysisFixture.h"
+#include "TestFiles.h"
 
 #include "catalogue/CatalogueBuilder.h"
 
@@ -25,19 +26,12 @@ const char* const kDefaults[][2] = {
     {"Task", "TASKID,GCOUNT,CCOUNT,SLEN,ZLEN,CSPEED\n1,2,3,100,50,1\n"},
 };
 
-void WriteText(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(text.toUtf8());
-}
-
 }  // namespace
 
 void TCatalogueFolder::Write(const QString& table, const QString& csv)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("src")));
-    WriteText(dir.filePath(QStringLiteral("src/%1.csv").arg(table)), csv);
+    WriteFile(dir.filePath(QStringLiteral("src/%1.csv").arg(table)), csv.toUtf8());
     written_ << table;
 }
 
@@ -46,8 +40,8 @@ bool TCatalogueFolder::Build(QString* error)
     QDir().mkpath(dir.filePath(QStringLiteral("src")));
     for (const auto& d : kDefaults)
         if (!written_.contains(QString::fromLatin1(d[0])))
-            WriteText(dir.filePath(QStringLiteral("src/%1.csv").arg(QString::fromLatin1(d[0]))),
-                      QString::fromUtf8(d[1]));
+            WriteFile(dir.filePath(QStringLiteral("src/%1.csv").arg(QString::fromLatin1(d[0]))),
+                      QByteArray(d[1]));
     return MakeCatalogue(dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("BASE")), error);
 }
 

@@ -1,6 +1,6 @@
 // The signal view: the scope's picture (grid, base line, trace) on its image,
 // the level computation with a fixed random source, and the signal window.
-#include "../support/TextInk.h"
+#include "TextInk.h"
 #include "analysis/ScopePicture.h"
 #include "analysis/SignalLevel.h"
 #include "analysis/ui/Scope.h"

@@ -5,6 +5,7 @@
 
 #include "DbfFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -90,9 +91,9 @@ TEST(DbfDamage, damagedTablesFailToOpenWithoutTouchingTheFile)
         QTemporaryDir dir;
         const QString table = dir.filePath("t");
         const QByteArray bytes = c.bytes();
-        ASSERT_TRUE(WriteBytes(table + ".dbf", bytes));
+        ASSERT_TRUE(WriteFile(table + ".dbf", bytes));
         if (!c.memo.isEmpty()) {
-            ASSERT_TRUE(WriteBytes(table + ".fpt", c.memo));
+            ASSERT_TRUE(WriteFile(table + ".fpt", c.memo));
         }
         ScopedScriptedUi ui;
         ui->answerMessage(mbYes);
@@ -109,9 +110,9 @@ TEST(DbfDamage, damagedTablesFailToOpenWithoutTouchingTheFile)
         QByteArray rec(64, ' ');
         EXPECT_FALSE(t.ReadRecord(1, {rec.data(), std::size_t(rec.size())}));
         EXPECT_EQ(t.AppendRecord({rec.constData(), std::size_t(rec.size())}), 0u);
-        EXPECT_EQ(ReadBytes(table + ".dbf"), bytes) << c.name;
+        EXPECT_EQ(ReadFile(table + ".dbf"), bytes) << c.name;
         if (!c.memo.isEmpty()) {
-            EXPECT_EQ(ReadBytes(table + ".fpt"), c.memo) << c.name;
+            EXPECT_EQ(ReadFile(table + ".fpt"), c.memo) << c.name;
         }
     }
 }
@@ -142,7 +143,7 @@ TEST(DbfDamage, toleratedOddities)
     const std::pair<QByteArray, int> cases[] = {
         {Good(0), 0}, {Good(2) + "garbage", 2}, {MakeDbf(0xF5, {}, {QByteArray(" ")}), 1}};
     for (const auto& [bytes, count] : cases) {
-        ASSERT_TRUE(WriteBytes(table + ".dbf", bytes));
+        ASSERT_TRUE(WriteFile(table + ".dbf", bytes));
         TDbfTable t;
         ASSERT_EQ(t.Open(table), TDbfTable::TOpenResult::Opened);
         EXPECT_EQ(int(t.RecordCount()), count);

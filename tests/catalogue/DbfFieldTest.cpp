@@ -10,6 +10,7 @@
 
 using namespace qvx;
 using qvx::test::In;
+using qvx::test::LE;
 using qvx::test::Out;
 
 namespace {
@@ -30,14 +31,6 @@ TDbfField Field(char letter, int width, int decimals = 0, std::uint8_t version =
 QByteArray Image(const QByteArray& stored)
 {
     return QByteArray(" ") + stored;
-}
-
-QByteArray LE(std::uint64_t v, int n)
-{
-    QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    return b;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "DbfFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -28,13 +29,13 @@ TEST_F(DbfMemo, readsFoxProMemosAndTreatsBlankOrZeroAsNone)
 {
     std::vector<std::uint32_t> blocks;
     const QByteArray text = QByteArray(100, 'x') + "end";  // spans two blocks
-    ASSERT_TRUE(WriteBytes(path("m.fpt"), MakeFpt({text, QByteArray()}, &blocks)));
+    ASSERT_TRUE(WriteFile(path("m.fpt"), MakeFpt({text, QByteArray()}, &blocks)));
     ASSERT_EQ(blocks, (std::vector<std::uint32_t>{8, 10}));
     const std::vector<QByteArray> refs = {MemoRef10(8), QByteArray(10, ' '), "         0", MemoRef10(10)};
     std::vector<QByteArray> records;
     for (const QByteArray& r : refs)
         records.push_back(" " + r);
-    ASSERT_TRUE(WriteBytes(path("m.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, records)));
+    ASSERT_TRUE(WriteFile(path("m.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, records)));
 
     ScopedScriptedUi ui;
     TDbfTable t;
@@ -53,9 +54,9 @@ TEST_F(DbfMemo, readsFoxProMemosAndTreatsBlankOrZeroAsNone)
 
 TEST_F(DbfMemo, writingAppendsABlockAndLeavesOldMemosInPlace)
 {
-    ASSERT_TRUE(WriteBytes(path("m.fpt"), MakeFpt({"first"})));
-    ASSERT_TRUE(WriteBytes(path("m.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {" " + MemoRef10(8)})));
-    const QByteArray before = ReadBytes(path("m.fpt"));
+    ASSERT_TRUE(WriteFile(path("m.fpt"), MakeFpt({"first"})));
+    ASSERT_TRUE(WriteFile(path("m.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {" " + MemoRef10(8)})));
+    const QByteArray before = ReadFile(path("m.fpt"));
     ASSERT_EQ(before.size(), 512 + 8 + 5);
 
     TDbfTable t;
@@ -67,7 +68,7 @@ TEST_F(DbfMemo, writingAppendsABlockAndLeavesOldMemosInPlace)
     EXPECT_EQ(t.ReadMemo(t.Fields()[0], In(rec)), std::optional<QByteArray>("second memo"));
     t.Close();
 
-    const QByteArray after = ReadBytes(path("m.fpt"));
+    const QByteArray after = ReadFile(path("m.fpt"));
     QByteArray expected = before;
     expected += QByteArray(576 - expected.size(), '\0');  // padded to block 9
     QByteArray head(8, '\0');
@@ -77,7 +78,7 @@ TEST_F(DbfMemo, writingAppendsABlockAndLeavesOldMemosInPlace)
     PutBE(expected, 0, 10);  // 576 + 19 bytes end inside block 9, next free is 10
     EXPECT_EQ(after, expected);
     // The record is written back by its owner; the file still points at the old memo.
-    EXPECT_EQ(ReadBytes(path("m.dbf")).right(10), MemoRef10(8));
+    EXPECT_EQ(ReadFile(path("m.dbf")).right(10), MemoRef10(8));
 }
 
 TEST_F(DbfMemo, fox30MemoReferencesAreBinary)
@@ -104,8 +105,8 @@ TEST_F(DbfMemo, dBaseMemosAreReadButNeverWritten)
     dbt[5] = 0x02;  // a header value that is not the block size
     PutLE(dbt, 512 + 4, 5, 4);
     dbt.replace(512 + 16, 5, "hello");
-    ASSERT_TRUE(WriteBytes(path("d.dbt"), dbt));
-    ASSERT_TRUE(WriteBytes(path("d.dbf"), MakeDbf(0x8B, {{"NOTE", 'M', 10}}, {" " + MemoRef10(1)})));
+    ASSERT_TRUE(WriteFile(path("d.dbt"), dbt));
+    ASSERT_TRUE(WriteFile(path("d.dbf"), MakeDbf(0x8B, {{"NOTE", 'M', 10}}, {" " + MemoRef10(1)})));
 
     ScopedScriptedUi ui;
     TDbfTable t;
@@ -123,16 +124,16 @@ TEST_F(DbfMemo, dBaseMemosAreReadButNeverWritten)
     EXPECT_EQ(ui->messages[0].buttons, MsgButtons(mbYes));
     EXPECT_EQ(rec.mid(1), MemoRef10(1));
     t.Close();
-    EXPECT_EQ(ReadBytes(path("d.dbt")), dbt);
+    EXPECT_EQ(ReadFile(path("d.dbt")), dbt);
 }
 
 TEST_F(DbfMemo, withoutAMemoFileEveryAccessSaysSoAndWritesNothing)
 {
     // A FoxPro table with a memo field whose memo file is missing, and a dBase III table
     // (which never has one) with a memo file lying beside it.
-    ASSERT_TRUE(WriteBytes(path("a.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {" " + MemoRef10(8)})));
-    ASSERT_TRUE(WriteBytes(path("b.dbf"), MakeDbf(0x03, {{"NOTE", 'M', 10}}, {" " + MemoRef10(8)})));
-    ASSERT_TRUE(WriteBytes(path("b.fpt"), MakeFpt({"ignored"})));
+    ASSERT_TRUE(WriteFile(path("a.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {" " + MemoRef10(8)})));
+    ASSERT_TRUE(WriteFile(path("b.dbf"), MakeDbf(0x03, {{"NOTE", 'M', 10}}, {" " + MemoRef10(8)})));
+    ASSERT_TRUE(WriteFile(path("b.fpt"), MakeFpt({"ignored"})));
     for (const char* name : {"a", "b"}) {
         ScopedScriptedUi ui;
         TDbfTable t;
@@ -148,7 +149,7 @@ TEST_F(DbfMemo, withoutAMemoFileEveryAccessSaysSoAndWritesNothing)
         EXPECT_EQ(rec.mid(1), MemoRef10(8));
     }
     EXPECT_FALSE(QFile::exists(path("a.fpt")));
-    EXPECT_EQ(ReadBytes(path("b.fpt")), MakeFpt({"ignored"}));
+    EXPECT_EQ(ReadFile(path("b.fpt")), MakeFpt({"ignored"}));
 }
 
 TEST_F(DbfMemo, referencesOutsideTheMemoFileAreReportedNotFollowed)
@@ -169,8 +170,8 @@ TEST_F(DbfMemo, referencesOutsideTheMemoFileAreReportedNotFollowed)
         {"length beyond the file", longMemo, MemoRef10(8)},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(WriteBytes(path("m.fpt"), c.fpt));
-        ASSERT_TRUE(WriteBytes(path("m.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {" " + c.ref})));
+        ASSERT_TRUE(WriteFile(path("m.fpt"), c.fpt));
+        ASSERT_TRUE(WriteFile(path("m.dbf"), MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {" " + c.ref})));
         ScopedScriptedUi ui;
         ui->answerMessage(mbYes);
         TDbfTable t;
@@ -180,7 +181,7 @@ TEST_F(DbfMemo, referencesOutsideTheMemoFileAreReportedNotFollowed)
         EXPECT_FALSE(t.ReadMemo(t.Fields()[0], In(rec)).has_value()) << c.name;
         EXPECT_EQ(ui->messageTexts(), QStringList{"Error read memo " + path("m")}) << c.name;
         t.Close();
-        EXPECT_EQ(ReadBytes(path("m.fpt")), c.fpt) << c.name;
+        EXPECT_EQ(ReadFile(path("m.fpt")), c.fpt) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DbfFixtures.h"
 #include "FileSizeLimit.h"
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -55,7 +56,7 @@ TEST_F(DbfTable, createsTheCableTypeTableByteForByte)
     EXPECT_EQ(defs[0].name, "CID");
     EXPECT_EQ(defs[1].name, "CABLETYPE");
 
-    const QByteArray b = ReadBytes(path("CableT.dbf"));
+    const QByteArray b = ReadFile(path("CableT.dbf"));
     ASSERT_EQ(b.size(), 97);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(std::uint8_t(b[0]), 0xF5);
@@ -111,7 +112,7 @@ TEST_F(DbfTable, catalogueSchemasGetTheirRecordAndHeaderSizes)
     };
     for (auto& cs : cases) {
         ASSERT_TRUE(TDbfTable::Create(path(cs.file), TTypeDBF::Fox2x, cs.defs)) << cs.file;
-        const QByteArray b = ReadBytes(path(QString::fromLatin1(cs.file) + ".dbf"));
+        const QByteArray b = ReadFile(path(QString::fromLatin1(cs.file) + ".dbf"));
         EXPECT_EQ(int(GetLE(b, 10, 2)), cs.recordSize) << cs.file;
         EXPECT_EQ(int(GetLE(b, 8, 2)), cs.headerSize) << cs.file;
         EXPECT_EQ(b.size(), cs.headerSize) << cs.file;
@@ -126,7 +127,7 @@ TEST_F(DbfTable, fox30TablesGetTheirTailBinaryFloatsAndAMemoFile)
                                       {"when", TDbfDataType::ftDateTime, 0, 0}};
     ASSERT_TRUE(TDbfTable::Create(path("t30"), TTypeDBF::Fox30, defs));
     EXPECT_EQ(defs[2].name, "blob");
-    const QByteArray b = ReadBytes(path("t30.dbf"));
+    const QByteArray b = ReadFile(path("t30.dbf"));
     ASSERT_EQ(b.size(), 32 + 3 * 32 + 1 + 263);
     EXPECT_EQ(std::uint8_t(b[0]), 0x30);
     EXPECT_EQ(GetLE(b, 8, 2), 32u + 96 + 1 + 263);
@@ -143,7 +144,7 @@ TEST_F(DbfTable, fox30TablesGetTheirTailBinaryFloatsAndAMemoFile)
     EXPECT_EQ(int(b[128]), 0x0D);
     EXPECT_EQ(b.mid(129), QByteArray(263, '\0'));
 
-    const QByteArray fpt = ReadBytes(path("t30.fpt"));
+    const QByteArray fpt = ReadFile(path("t30.fpt"));
     ASSERT_EQ(fpt.size(), 512);
     EXPECT_EQ(GetBE(fpt, 0), 8u);
     EXPECT_EQ(GetBE(fpt, 4), 64u);
@@ -165,7 +166,7 @@ TEST_F(DbfTable, readsAFox30FileWithItsTailAndUntrustedDisplacements)
     QByteArray b = MakeDbf(0x30, fields, {QByteArray("    42abcT"), QByteArray("*   -7xy F")}, 263);
     b[64 + 6] = 'Z';           // garbage behind the name's NUL, as some writers leave it
     PutLE(b, 64 + 12, 77, 4);  // a displacement that would be wrong
-    ASSERT_TRUE(WriteBytes(path("fox.dbf"), b));
+    ASSERT_TRUE(WriteFile(path("fox.dbf"), b));
     TDbfTable t;
     ASSERT_EQ(t.Open(path("fox")), TDbfTable::TOpenResult::Opened);
     EXPECT_EQ(t.Type(), TTypeDBF::Fox30);
@@ -190,14 +191,14 @@ TEST_F(DbfTable, appendOverwritesATrailingEndByteAndRewritesOnlyTheCount)
 {
     QByteArray b = MakeDbf(0xF5, kCableFields, {CableRecord(0, "UTP")});
     b[29] = 0x65;  // the code page mark of another writer stays as read
-    ASSERT_TRUE(WriteBytes(path("c.dbf"), b + char(0x1A)));
+    ASSERT_TRUE(WriteFile(path("c.dbf"), b + char(0x1A)));
     TDbfTable t;
     ASSERT_EQ(t.Open(path("c")), TDbfTable::TOpenResult::Opened);
     const QByteArray rec = CableRecord(1, "STP");
     EXPECT_EQ(t.AppendRecord(In(rec)), 2u);
     t.Close();
 
-    const QByteArray after = ReadBytes(path("c.dbf"));
+    const QByteArray after = ReadFile(path("c.dbf"));
     ASSERT_EQ(after.size(), b.size() + 65);  // no new 0x1A
     QByteArray expected = b + rec;
     PutLE(expected, 4, 2, 4);
@@ -206,9 +207,9 @@ TEST_F(DbfTable, appendOverwritesATrailingEndByteAndRewritesOnlyTheCount)
 
 TEST_F(DbfTable, insertAtPositionTwoShiftsTheFollowingRecords)
 {
-    ASSERT_TRUE(WriteBytes(path("c.dbf"), MakeDbf(0xF5, kCableFields,
-                                                  {CableRecord(1, "a"), CableRecord(2, "b"),
-                                                   CableRecord(3, "c"), CableRecord(4, "d")})));
+    ASSERT_TRUE(WriteFile(path("c.dbf"), MakeDbf(0xF5, kCableFields,
+                                                 {CableRecord(1, "a"), CableRecord(2, "b"),
+                                                  CableRecord(3, "c"), CableRecord(4, "d")})));
     TDbfTable t;
     ASSERT_EQ(t.Open(path("c")), TDbfTable::TOpenResult::Opened);
     EXPECT_EQ(t.InsertRecord(2, In(CableRecord(99, "new"))), 2u);
@@ -218,12 +219,12 @@ TEST_F(DbfTable, insertAtPositionTwoShiftsTheFollowingRecords)
     EXPECT_EQ(t.InsertRecord(1, In(CableRecord(8, "first"))), 1u);
     EXPECT_EQ(CidsInFile(t), (std::vector<std::int32_t>{8, 1, 99, 2, 3, 4, 7}));
     t.Close();
-    EXPECT_EQ(GetLE(ReadBytes(path("c.dbf")), 4, 4), 7u);
+    EXPECT_EQ(GetLE(ReadFile(path("c.dbf")), 4, 4), 7u);
 }
 
 TEST_F(DbfTable, deletedRecordsKeepTheirPlaceAndCount)
 {
-    ASSERT_TRUE(WriteBytes(
+    ASSERT_TRUE(WriteFile(
         path("c.dbf"),
         MakeDbf(0xF5, kCableFields, {CableRecord(1, "a"), CableRecord(2, "b"), CableRecord(3, "c")})));
     TDbfTable t;
@@ -242,7 +243,7 @@ TEST_F(DbfTable, deletedRecordsKeepTheirPlaceAndCount)
 TEST_F(DbfTable, rewritesARecordInPlace)
 {
     const QByteArray original = MakeDbf(0xF5, kCableFields, {CableRecord(1, "a"), CableRecord(2, "b")});
-    ASSERT_TRUE(WriteBytes(path("c.dbf"), original));
+    ASSERT_TRUE(WriteFile(path("c.dbf"), original));
     TDbfTable t;
     ASSERT_EQ(t.Open(path("c")), TDbfTable::TOpenResult::Opened);
     QByteArray rec = t.BlankRecord();
@@ -251,14 +252,14 @@ TEST_F(DbfTable, rewritesARecordInPlace)
     EXPECT_TRUE(t.WriteRecord(1, In(rec)));
     EXPECT_FALSE(t.WriteRecord(3, In(rec)));
     t.Close();
-    EXPECT_EQ(ReadBytes(path("c.dbf")),
+    EXPECT_EQ(ReadFile(path("c.dbf")),
               MakeDbf(0xF5, kCableFields, {CableRecord(1, "Coax"), CableRecord(2, "b")}));
 }
 
 TEST_F(DbfTable, readOnlyTablesRefuseEveryWrite)
 {
     const QByteArray original = MakeDbf(0xF5, kCableFields, {CableRecord(1, "a")});
-    ASSERT_TRUE(WriteBytes(path("c.dbf"), original));
+    ASSERT_TRUE(WriteFile(path("c.dbf"), original));
     TDbfTable t;
     ASSERT_EQ(t.Open(path("c"), true), TDbfTable::TOpenResult::Opened);
     QByteArray rec = t.BlankRecord();
@@ -269,13 +270,13 @@ TEST_F(DbfTable, readOnlyTablesRefuseEveryWrite)
     EXPECT_FALSE(t.DeleteRecord(1, Out(rec)));
     EXPECT_EQ(t.RecordCount(), 1u);
     t.Close();
-    EXPECT_EQ(ReadBytes(path("c.dbf")), original);
+    EXPECT_EQ(ReadFile(path("c.dbf")), original);
 }
 
 TEST_F(DbfTable, namesAreFoundIgnoringCaseAndCreatedAsAsked)
 {
-    ASSERT_TRUE(WriteBytes(path("cablet.dbf"), MakeDbf(0xF5, kCableFields, {CableRecord(5, "x")})));
-    ASSERT_TRUE(WriteBytes(path("CABLET.FPT"), MakeFpt({})));
+    ASSERT_TRUE(WriteFile(path("cablet.dbf"), MakeDbf(0xF5, kCableFields, {CableRecord(5, "x")})));
+    ASSERT_TRUE(WriteFile(path("CABLET.FPT"), MakeFpt({})));
     EXPECT_EQ(FindFileIgnoringCase(path("CableT.DBF")), path("cablet.dbf"));
     EXPECT_EQ(FindFileIgnoringCase(path("cablet.dbf")), path("cablet.dbf"));
     EXPECT_TRUE(FindFileIgnoringCase(path("cable.dbf")).isEmpty());
@@ -297,7 +298,7 @@ TEST_F(DbfTable, namesAreFoundIgnoringCaseAndCreatedAsAsked)
 
 TEST_F(DbfTable, creatingWithoutMemoRemovesALeftoverMemoFile)
 {
-    ASSERT_TRUE(WriteBytes(path("m.fpt"), MakeFpt({"old"})));
+    ASSERT_TRUE(WriteFile(path("m.fpt"), MakeFpt({"old"})));
     std::vector<TDbfFieldDef> defs = {{"A", TDbfDataType::ftString, 5, 0}};
     ASSERT_TRUE(TDbfTable::Create(path("m"), TTypeDBF::Fox2x, defs));
     EXPECT_FALSE(QFile::exists(path("m.fpt")));
@@ -306,8 +307,8 @@ TEST_F(DbfTable, creatingWithoutMemoRemovesALeftoverMemoFile)
 TEST_F(DbfTable, creationRefusesWhatADescriptorCannotHoldAndKeepsTheOldFile)
 {
     const QByteArray old = MakeDbf(0xF5, kCableFields, {CableRecord(1, "keep")});
-    ASSERT_TRUE(WriteBytes(path("x.dbf"), old));
-    ASSERT_TRUE(WriteBytes(path("x.fpt"), MakeFpt({"keep"})));
+    ASSERT_TRUE(WriteFile(path("x.dbf"), old));
+    ASSERT_TRUE(WriteFile(path("x.fpt"), MakeFpt({"keep"})));
     std::vector<std::vector<TDbfFieldDef>> bad = {
         {{"ABCDEFGHIJKL", TDbfDataType::ftInteger, 0, 0}},  // 12 characters
         {{"", TDbfDataType::ftInteger, 0, 0}},
@@ -322,7 +323,7 @@ TEST_F(DbfTable, creationRefusesWhatADescriptorCannotHoldAndKeepsTheOldFile)
         EXPECT_FALSE(TDbfTable::Create(path("x"), TTypeDBF::Fox2x, defs, &error));
         EXPECT_FALSE(error.isEmpty());
     }
-    EXPECT_EQ(ReadBytes(path("x.dbf")), old);
+    EXPECT_EQ(ReadFile(path("x.dbf")), old);
     EXPECT_TRUE(QFile::exists(path("x.fpt")));
     // 128 fields and 11-character names are fine.
     std::vector<TDbfFieldDef> most(128, {"ABCDEFGHIJK", TDbfDataType::ftInteger, 0, 0});
@@ -354,8 +355,8 @@ TEST_F(DbfTable, tableCreateAsksTwiceAndCreatesOnlyOnYes)
         EXPECT_TRUE(TDbfTable::CreateOnRequest(table, TTypeDBF::Fox2x, defs));
         EXPECT_EQ(ui->messages.size(), 1u);  // no file yet: no second question
     }
-    const QByteArray created = ReadBytes(table + ".dbf");
-    ASSERT_TRUE(WriteBytes(table + ".dbf", created + CableRecord(1, "x")));
+    const QByteArray created = ReadFile(table + ".dbf");
+    ASSERT_TRUE(WriteFile(table + ".dbf", created + CableRecord(1, "x")));
     {
         ScopedScriptedUi ui;
         ui->answerMessage(mbYes);
@@ -363,14 +364,14 @@ TEST_F(DbfTable, tableCreateAsksTwiceAndCreatesOnlyOnYes)
         EXPECT_FALSE(TDbfTable::CreateOnRequest(table, TTypeDBF::Fox2x, defs));
         EXPECT_EQ(ui->messageTexts(),
                   (QStringList{TDbfTable::CreateQuestion(table, defs), "The table exist, destroy ?"}));
-        EXPECT_EQ(ReadBytes(table + ".dbf").size(), 97 + 65);
+        EXPECT_EQ(ReadFile(table + ".dbf").size(), 97 + 65);
     }
     {
         ScopedScriptedUi ui;
         ui->answerMessage(mbYes);
         ui->answerMessage(mbYes);
         EXPECT_TRUE(TDbfTable::CreateOnRequest(table, TTypeDBF::Fox2x, defs));
-        EXPECT_EQ(ReadBytes(table + ".dbf").size(), 97);
+        EXPECT_EQ(ReadFile(table + ".dbf").size(), 97);
     }
 }
 
@@ -384,8 +385,8 @@ TEST(DbfRefusedWritesTest, shouldKeepOldFilesWhenTheDiskRefusesWrites)
     std::vector<TDbfFieldDef> defs{{"ID", TDbfDataType::ftInteger, 0, 0},
                                    {"NOTE", TDbfDataType::ftMemo, 0, 0}};
     ASSERT_TRUE(TDbfTable::Create(path, TTypeDBF::Fox2x, defs));
-    const QByteArray oldDbf = ReadBytes(path + ".dbf");
-    const QByteArray oldFpt = ReadBytes(path + ".fpt");
+    const QByteArray oldDbf = ReadFile(path + ".dbf");
+    const QByteArray oldFpt = ReadFile(path + ".fpt");
     {
         // Smaller than either file: QSaveFile would buffer the write and commit an empty file.
         const TFileSizeLimit limit(40);
@@ -394,8 +395,8 @@ TEST(DbfRefusedWritesTest, shouldKeepOldFilesWhenTheDiskRefusesWrites)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(TDbfMemo::CreateEmptyFpt(path + ".fpt", &error));
     }
-    EXPECT_EQ(ReadBytes(path + ".dbf"), oldDbf);
-    EXPECT_EQ(ReadBytes(path + ".fpt"), oldFpt);
+    EXPECT_EQ(ReadFile(path + ".dbf"), oldDbf);
+    EXPECT_EQ(ReadFile(path + ".fpt"), oldFpt);
 
     // A memo that does not fit is refused where it is written; the memo file's header
     // still points at its old end.
@@ -410,7 +411,7 @@ TEST(DbfRefusedWritesTest, shouldKeepOldFilesWhenTheDiskRefusesWrites)
         EXPECT_FALSE(t.WriteMemo(t.Fields()[1], Out(rec), QByteArray(200, 'm')));
     }
     t.Close();
-    EXPECT_EQ(ReadBytes(path + ".fpt").left(512), oldFpt.left(512));
+    EXPECT_EQ(ReadFile(path + ".fpt").left(512), oldFpt.left(512));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "catalogue/DmComponents.h"
 
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@ std::uint32_t LE(const QByteArray& b, int at, int n)
     for (int i = n - 1; i >= 0; --i)
         v = (v << 8) | std::uint8_t(b[at + i]);
     return v;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 std::vector<int> Column(TDataSet& ds, const QString& field)
@@ -66,7 +61,7 @@ TEST(DmComponents, shouldCreateTheCatalogueFolderAndSixEmptyTablesOnFirstStart)
     EXPECT_EQ(created, (QStringList{"CableM.DBF", "CableT.DBF", "Hubs.DBF", "Stations.DBF", "Switch.DBF",
                                     "Task.DBF"}));
     for (const auto& e : expected) {
-        const QByteArray b = Bytes(dir.filePath("BASE/") + e.file);
+        const QByteArray b = test::ReadFile(dir.filePath("BASE/") + e.file);
         ASSERT_GE(b.size(), 32) << e.file;
         EXPECT_EQ(std::uint8_t(b[0]), 0xF5) << e.file;
         EXPECT_EQ(LE(b, 4, 4), 0u) << e.file;

@@ -93,8 +93,8 @@ protected:
     }
     bool Access()
     {
-        return miVariantBaseClick(input, editor, settings, QSize(900, 600),
-                                  [this](QSize s) { applied.push_back(s); });
+        return OpenCatalogueEditor(input, editor, settings, QSize(900, 600),
+                                   [this](QSize s) { applied.push_back(s); });
     }
 };
 

@@ -31,7 +31,7 @@ protected:
             (ok ? form.BitBtn1 : form.BitBtn2)->click();
             return form.result();
         });
-        return tbtnOptionsClick(form, options);
+        return EditElementOptions(form, options);
     }
 };
 
@@ -114,6 +114,6 @@ TEST(OptionsFormEmpty, shouldKeepTheCableOptionsWhenTheCatalogueIsEmpty)
         form.BitBtn1->click();
         return form.result();
     });
-    EXPECT_TRUE(tbtnOptionsClick(form, options));
+    EXPECT_TRUE(EditElementOptions(form, options));
     EXPECT_EQ(options, (TElementOptions{4, 9, 250, 0}));
 }

@@ -2,8 +2,8 @@
 // read-only, the editor says so and edits nothing.
 
 #include "CatalogueUiFixtures.h"
-#include "ReadOnlyAccess.h"
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 #include "catalogue/ui/frmCompBase.h"
 #include "platform/ui/dbui/DBGrid.h"
 #include "platform/ui/dbui/DBNavigator.h"
@@ -17,12 +17,6 @@ using namespace qvx;
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(ReadOnlyCatalogue, shouldOpenTablesTheUserMayNotWriteReadOnlyAndSayItInTheEditor)
 {
     test::ScopedScriptedUi ui;  // "Error open " would come as a message box and fail the test
@@ -32,7 +26,7 @@ TEST(ReadOnlyCatalogue, shouldOpenTablesTheUserMayNotWriteReadOnlyAndSayItInTheE
         test::AddRecord(dm.tblHub, {{"HID", 0}, {"MODEL", "HUB-8"}, {"UTPCOUNT", 8}});
     }
     const QString base = dir.filePath("BASE");
-    const QByteArray hubs = Bytes(base + "/Hubs.DBF");
+    const QByteArray hubs = test::ReadFile(base + "/Hubs.DBF");
     test::MakeFilesReadOnly(base);
     const test::TModesApply modes;
     if (!test::TModesApply::Holds(base + "/Hubs.DBF"))
@@ -57,7 +51,7 @@ TEST(ReadOnlyCatalogue, shouldOpenTablesTheUserMayNotWriteReadOnlyAndSayItInTheE
     EXPECT_FALSE(grid.setData(grid.index(0, 0), QStringLiteral("HUB-8X")));
     EXPECT_THROW(dm.tblHub.Append(), EDatabaseError);
     editor.close();
-    EXPECT_EQ(Bytes(base + "/Hubs.DBF"), hubs);
+    EXPECT_EQ(test::ReadFile(base + "/Hubs.DBF"), hubs);
 }
 
 TEST(ReadOnlyCatalogue, shouldEditAWritableCatalogueWithoutTheNotice)

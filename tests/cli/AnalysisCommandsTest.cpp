@@ -38,7 +38,7 @@ QByteArray Project()
 TEST(AnalysisCommands, shouldPrintWhatTheProgramShows)
 {
     QTemporaryDir dir;
-    const QString project = WriteFixture(dir, "work.npr", Project());
+    const QString project = WriteFile(dir, "work.npr", Project());
     struct Case {
         QStringList args;
         int exitCode;
@@ -71,8 +71,8 @@ TEST(AnalysisCommands, shouldEndBadInputWithOneErrorLine)
 {
     QTemporaryDir dir;
     const QByteArray good = Project();
-    const QString project = WriteFixture(dir, "work.npr", good);
-    const QString truncated = WriteFixture(dir, "cut.npr", good.left(good.size() / 2));
+    const QString project = WriteFile(dir, "work.npr", good);
+    const QString truncated = WriteFile(dir, "cut.npr", good.left(good.size() / 2));
     QDir().mkpath(dir.filePath("empty"));
     const QStringList cases[] = {
         {"check", truncated, "--base", kBase},

@@ -42,7 +42,7 @@ QStringList FilesBelow(const QString& folder)
 // The commands main.cpp offers, by name, with the usage line of each.
 QList<QPair<QString, QString>> CommandTable()
 {
-    const QString source = QString::fromUtf8(ReadFixture(QStringLiteral(QVX_SOURCE_DIR "/src/cli/main.cpp")));
+    const QString source = QString::fromUtf8(ReadFile(QStringLiteral(QVX_SOURCE_DIR "/src/cli/main.cpp")));
     static const QRegularExpression row(QStringLiteral(R"re(\{"([a-z-]+)", Run\w+, "([^"]+)"\},)re"));
     QList<QPair<QString, QString>> table;
     for (const QRegularExpressionMatch& m : row.globalMatch(source))
@@ -63,20 +63,19 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(in);
     QDir().mkpath(out);
-    const QString good = WriteFixture(in + QStringLiteral("/good.npr"), ProjectBytes({}));
+    const QString good = WriteFile(in + QStringLiteral("/good.npr"), ProjectBytes({}));
     TProjectPlan bad;
     bad.tooLong = true;
     bad.overloaded = true;
-    const QString findings = WriteFixture(in + QStringLiteral("/bad.npr"), ProjectBytes(bad));
-    const QString cut = WriteFixture(in + QStringLiteral("/cut.npr"), ProjectBytes({}).left(50));
-    const QString model = WriteFixture(in + QStringLiteral("/good.NNC"), ModelFile());
-    const QString cutModel = WriteFixture(in + QStringLiteral("/cut.NNM"), ModelFile().left(30));
-    const QString table =
-        WriteFixture(in + QStringLiteral("/CableT.dbf"), ReadFixture(kBase + "/CableT.DBF"));
+    const QString findings = WriteFile(in + QStringLiteral("/bad.npr"), ProjectBytes(bad));
+    const QString cut = WriteFile(in + QStringLiteral("/cut.npr"), ProjectBytes({}).left(50));
+    const QString model = WriteFile(in + QStringLiteral("/good.NNC"), ModelFile());
+    const QString cutModel = WriteFile(in + QStringLiteral("/cut.NNM"), ModelFile().left(30));
+    const QString table = WriteFile(in + QStringLiteral("/CableT.dbf"), ReadFile(kBase + "/CableT.DBF"));
     const QString cutTable =
-        WriteFixture(in + QStringLiteral("/cut.dbf"), ReadFixture(kBase + "/CableT.DBF").left(20));
+        WriteFile(in + QStringLiteral("/cut.dbf"), ReadFile(kBase + "/CableT.DBF").left(20));
     QDir().mkpath(in + QStringLiteral("/graded"));
-    WriteFixture(in + QStringLiteral("/graded/a.npr"), ProjectBytes({}));
+    WriteFile(in + QStringLiteral("/graded/a.npr"), ProjectBytes({}));
     const QString graded = in + QStringLiteral("/graded");
     const QString noBase = dir.filePath(QStringLiteral("nobase"));
     const QString emptyBase = dir.filePath(QStringLiteral("emptybase"));
@@ -86,8 +85,8 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
         WriteLabWorkProject(dir.filePath(QStringLiteral("program")), in + QStringLiteral("/work.npr"), true);
     const QString noWork = WriteLabWorkProject(dir.filePath(QStringLiteral("program")),
                                                in + QStringLiteral("/nowork.npr"), false);
-    const QString cutWork = WriteFixture(in + QStringLiteral("/cutwork.npr"), ReadFixture(work).chopped(3));
-    const QString calcLog = WriteFixture(in + QStringLiteral("/calc.txt"), "[A-B] = 2*(6+46+6) = 116.00\n");
+    const QString cutWork = WriteFile(in + QStringLiteral("/cutwork.npr"), ReadFile(work).chopped(3));
+    const QString calcLog = WriteFile(in + QStringLiteral("/calc.txt"), "[A-B] = 2*(6+46+6) = 116.00\n");
     // Where a failed report or print would have gone.
     const QString failed = out + QStringLiteral("/failed.pdf");
     const QString nowhere = out + QStringLiteral("/missing/failed.pdf");
@@ -202,15 +201,15 @@ TEST(CliContract, shouldKeepTheContractForEveryCommand)
     for (const auto& command : commands)
         EXPECT_TRUE(covered.contains(command.first)) << command.first.toStdString();
     // The PDFs the successful cases wrote.
-    EXPECT_TRUE(ReadFixture(o + ".report.pdf").startsWith("%PDF-"));
-    EXPECT_TRUE(ReadFixture(o + ".print.pdf").startsWith("%PDF-"));
+    EXPECT_TRUE(ReadFile(o + ".report.pdf").startsWith("%PDF-"));
+    EXPECT_TRUE(ReadFile(o + ".print.pdf").startsWith("%PDF-"));
     // What the successful cases wrote.
-    EXPECT_TRUE(ReadFixture(o + ".csv")
+    EXPECT_TRUE(ReadFile(o + ".csv")
                     .startsWith("\xEF\xBB\xBF"
                                 "file,family"));
-    EXPECT_TRUE(ReadFixture(o + ".html").startsWith("<!DOCTYPE html>"));
-    EXPECT_EQ(ReadFixture(o + ".npr"), ReadFixture(good));
-    EXPECT_EQ(ReadFixture(o + ".nnc"), ReadFixture(model));
+    EXPECT_TRUE(ReadFile(o + ".html").startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(ReadFile(o + ".npr"), ReadFile(good));
+    EXPECT_EQ(ReadFile(o + ".nnc"), ReadFile(model));
     EXPECT_EQ(QDir(out + "/catalogue").entryList(QDir::Files).size(), 6);
 }
 

@@ -56,7 +56,7 @@ QByteArray HostileCaptions()
 TEST(CliEdges, shouldShowCaptionsFromTheFileEscapedOnStdout)
 {
     QTemporaryDir dir;
-    const QString project = WriteFixture(dir, "work.npr", HostileCaptions());
+    const QString project = WriteFile(dir, "work.npr", HostileCaptions());
     struct Case {
         QStringList args;
         const char* out;
@@ -94,7 +94,7 @@ TEST(CliEdges, shouldGiveEveryEntryOfAGradedFolderItsRowAndBoundTheFindingsKept)
     QTemporaryDir dir;
     const QString works = dir.filePath("works");
     QDir().mkpath(works + "/x.npr");
-    WriteFixture(works + "/star.npr", Star(130));
+    WriteFile(works + "/star.npr", Star(130));
     const QByteArray work = ProjectBytes({});
     // A name written on a system with another code page: not UTF-8.
     QFile raw;
@@ -113,10 +113,10 @@ TEST(CliEdges, shouldGiveEveryEntryOfAGradedFolderItsRowAndBoundTheFindingsKept)
     EXPECT_TRUE(lines[1].contains("; physical findings (130); ")) << lines[1].toStdString();
     EXPECT_EQ(lines[2].toStdString(), "x.npr: error: is a folder, not a project file");
     EXPECT_EQ(lines[3].toStdString(), "files 3, fully correct 1, damaged 1");
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     EXPECT_EQ(page.count("превышает 100 метров!</li>"), 100);
     EXPECT_TRUE(page.contains("<li>и ещё 30</li>"));
-    EXPECT_TRUE(QString::fromUtf8(ReadFixture(csv)).contains("star.npr,,,,130,1,0,130,1,findings,130,"));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(csv)).contains("star.npr,,,,130,1,0,130,1,findings,130,"));
 }
 
 TEST(CliEdges, shouldCheckGradeOutputsFirstAndLeaveTheOldOnesWhenOneFails)
@@ -125,8 +125,8 @@ TEST(CliEdges, shouldCheckGradeOutputsFirstAndLeaveTheOldOnesWhenOneFails)
     const QString works = dir.filePath("works");
     QDir().mkpath(works);
     for (int i = 0; i < 25; ++i)
-        WriteFixture(works + QStringLiteral("/w%1.npr").arg(i), ProjectBytes({}));
-    const QString csv = WriteFixture(dir, "grades.csv", "the teacher's old table");
+        WriteFile(works + QStringLiteral("/w%1.npr").arg(i), ProjectBytes({}));
+    const QString csv = WriteFile(dir, "grades.csv", "the teacher's old table");
     QDir().mkpath(dir.filePath("page.html"));  // the page cannot replace a folder
     struct Case {
         QString html;
@@ -142,7 +142,7 @@ TEST(CliEdges, shouldCheckGradeOutputsFirstAndLeaveTheOldOnesWhenOneFails)
         EXPECT_EQ(run.out.toStdString(), "");
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();  // no progress before the error
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-        EXPECT_EQ(ReadFixture(csv), "the teacher's old table");
+        EXPECT_EQ(ReadFile(csv), "the teacher's old table");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"grades.csv", "page.html", "works"}));
@@ -171,7 +171,7 @@ TEST(CliEdges, shouldMakeACatalogueOthersCanReadAndRefuseCellsNoTableStores)
     QDir().mkpath(sources);
     for (const QString& name : QDir(shipped).entryList(QDir::Files))
         QFile::copy(shipped + '/' + name, sources + '/' + name);
-    const QByteArray hubs = ReadFixture(sources + "/Hubs.csv");
+    const QByteArray hubs = ReadFile(sources + "/Hubs.csv");
     const qsizetype header = hubs.indexOf('\n', hubs.indexOf("HID")) + 1;
     const QString hubCsv = sources + "/Hubs.csv";
     const qsizetype line = hubs.left(header).count('\n') + 1;
@@ -189,7 +189,7 @@ TEST(CliEdges, shouldMakeACatalogueOthersCanReadAndRefuseCellsNoTableStores)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
-        WriteFixture(hubCsv, hubs.left(header) + c.row + "\n" + hubs.mid(header));
+        WriteFile(hubCsv, hubs.left(header) + c.row + "\n" + hubs.mid(header));
         const CliRun run = RunCli({"make-catalogue", sources, dir.filePath("made")});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.count('\n'), 1);

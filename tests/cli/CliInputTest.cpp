@@ -2,9 +2,10 @@
 // huge sparse files, names in another code page, bytes that would act on a
 // terminal, tables the dataset refuses, a disk that refuses writes.
 
-#include "../catalogue/DbfFixtures.h"
-#include "../support/FileSizeLimit.h"
 #include "CliRunner.h"
+#include "DbfFixtures.h"
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST(CliInputTest, shouldShowBytesFromTheFileEscapedOnOneLine)
     QByteArray block("CTPF0\x09TComputer\x00", 16);
     block += QByteArray("\x0cLe\r\nft\x1b[2J\0x", 13) + QByteArray("\x02\x01", 2) + QByteArray(2, '\0');
     const QString path = dir.filePath("evil.npr");
-    ASSERT_TRUE(WriteBytes(path, block));
+    ASSERT_TRUE(WriteFile(path, block));
     const CliRun run = RunCli({"dump", path});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.toStdString(),
@@ -92,7 +93,7 @@ TEST(CliInputTest, shouldRefuseTablesTheDatasetCannotOpen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(WriteBytes(path + ".dbf", MakeDbf(0xF5, c.fields, {QByteArray(8, ' ')})));
+        ASSERT_TRUE(WriteFile(path + ".dbf", MakeDbf(0xF5, c.fields, {QByteArray(8, ' ')})));
         const CliRun run = RunCli({"dbf", path + ".dbf"});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out.toStdString(), "");
@@ -148,10 +149,10 @@ TEST(CliInputTest, shouldLeaveTheOldCatalogueWhenTheDiskRefusesWrites)
     const QString sources = QStringLiteral(QVX_SOURCE_DIR "/data/catalogue");
     const QString base = dir.filePath("BASE");
     ASSERT_EQ(RunCli({"make-catalogue", sources, base}).exitCode, 0);
-    ASSERT_TRUE(WriteBytes(dir.filePath("BASE/notes.txt"), "the teacher's own file"));
+    ASSERT_TRUE(WriteFile(dir.filePath("BASE/notes.txt"), "the teacher's own file"));
     QMap<QString, QByteArray> before;
     for (const QString& name : QDir(base).entryList(QDir::Files))
-        before[name] = ReadBytes(QDir(base).filePath(name));
+        before[name] = ReadFile(QDir(base).filePath(name));
     ASSERT_EQ(before.size(), 7);
 
     // Room for the small tables, not for the larger ones: nothing may change.
@@ -164,14 +165,14 @@ TEST(CliInputTest, shouldLeaveTheOldCatalogueWhenTheDiskRefusesWrites)
     EXPECT_TRUE(run.err.startsWith("quorvex-cli: ")) << run.err.toStdString();
     QMap<QString, QByteArray> after;
     for (const QString& name : QDir(base).entryList(QDir::Files))
-        after[name] = ReadBytes(QDir(base).filePath(name));
+        after[name] = ReadFile(QDir(base).filePath(name));
     EXPECT_EQ(after, before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"BASE"});
 
     // A build that succeeds keeps the other files of the folder.
     ASSERT_EQ(RunCli({"make-catalogue", sources, base}).exitCode, 0);
-    EXPECT_EQ(ReadBytes(dir.filePath("BASE/notes.txt")), "the teacher's own file");
+    EXPECT_EQ(ReadFile(dir.filePath("BASE/notes.txt")), "the teacher's own file");
     EXPECT_EQ(QDir(base).entryList(QDir::Files).size(), 7);
 }
 

@@ -1,5 +1,6 @@
-#include "../catalogue/DbfFixtures.h"
 #include "CliRunner.h"
+#include "DbfFixtures.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -7,14 +8,6 @@
 
 namespace qvx::test {
 namespace {
-
-QByteArray LE(std::uint64_t v, int n)
-{
-    QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    return b;
-}
 
 QByteArray Double(double d)
 {
@@ -27,8 +20,8 @@ TEST(DbfCommandTest, shouldPrintAFoxProTableWithMemosAsCsv)
 {
     QTemporaryDir dir;
     std::vector<std::uint32_t> blocks;
-    ASSERT_TRUE(WriteBytes(dir.filePath("Cab.FPT"),
-                           MakeFpt({"line one\r\nline \"two\"", QByteArray("BM\x10\0", 4)}, &blocks)));
+    ASSERT_TRUE(WriteFile(dir.filePath("Cab.FPT"),
+                          MakeFpt({"line one\r\nline \"two\"", QByteArray("BM\x10\0", 4)}, &blocks)));
     const std::vector<FixtureField> fields = {{"CID", 'I', 4}, {"NAME", 'C', 12}, {"PRICE", 'N', 8, 3},
                                               {"OK", 'L', 1},  {"MADE", 'D', 8},  {"NOTE", 'M', 10}};
     auto rec = [&](char flag, std::int32_t id, const QByteArray& name, const char* price, char ok,
@@ -39,11 +32,11 @@ TEST(DbfCommandTest, shouldPrintAFoxProTableWithMemosAsCsv)
     // "Витая пара" in CP866, then a name with a comma.
     const QByteArray twisted("\x82\xA8\xE2\xA0\xEF \xAF\xA0\xE0\xA0");
     ASSERT_TRUE(
-        WriteBytes(dir.filePath("Cab.DBF"),
-                   MakeDbf(0xF5, fields,
-                           {rec(' ', 0, twisted, "   0.113", 'T', "20240517", QByteArray::number(blocks[0])),
-                            rec('*', 1, "a,b", "  12.50 ", 'F', "        ", ""),
-                            rec(' ', -7, "", "abc     ", '?', "20241305", QByteArray::number(blocks[1]))})));
+        WriteFile(dir.filePath("Cab.DBF"),
+                  MakeDbf(0xF5, fields,
+                          {rec(' ', 0, twisted, "   0.113", 'T', "20240517", QByteArray::number(blocks[0])),
+                           rec('*', 1, "a,b", "  12.50 ", 'F', "        ", ""),
+                           rec(' ', -7, "", "abc     ", '?', "20241305", QByteArray::number(blocks[1]))})));
 
     const CliRun run = RunCli({QStringLiteral("dbf"), dir.filePath("cab.dbf")});
     EXPECT_EQ(run.exitCode, 0);
@@ -62,7 +55,7 @@ TEST(DbfCommandTest, shouldPrintTheBinaryTypesOfFox30Tables)
     const std::vector<FixtureField> fields = {{"RATE", 'B', 8}, {"SUM", 'Y', 8}, {"AT", 'T', 8}};
     const QByteArray r =
         QByteArray(" ") + Double(0.1) + LE(std::uint64_t(-125000), 8) + LE(2460448, 4) + LE(45296789, 4);
-    ASSERT_TRUE(WriteBytes(dir.filePath("t.dbf"), MakeDbf(0x30, fields, {r}, 263)));
+    ASSERT_TRUE(WriteFile(dir.filePath("t.dbf"), MakeDbf(0x30, fields, {r}, 263)));
     const CliRun run = RunCli({QStringLiteral("dbf"), dir.filePath("t.dbf")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.toStdString(),
@@ -76,9 +69,9 @@ TEST(DbfCommandTest, shouldEndWithTheLayersMessageOnBadTables)
     QTemporaryDir dir;
     QByteArray damaged = MakeDbf(0xF5, {{"CID", 'I', 4}}, {QByteArray(5, ' ')});
     PutLE(damaged, 4, 9, 4);  // more records than the file holds
-    ASSERT_TRUE(WriteBytes(dir.filePath("bad.dbf"), damaged));
-    ASSERT_TRUE(WriteBytes(dir.filePath("memo.dbf"),
-                           MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {QByteArray(" 8").leftJustified(11)})));
+    ASSERT_TRUE(WriteFile(dir.filePath("bad.dbf"), damaged));
+    ASSERT_TRUE(WriteFile(dir.filePath("memo.dbf"),
+                          MakeDbf(0xF5, {{"NOTE", 'M', 10}}, {QByteArray(" 8").leftJustified(11)})));
 
     struct Case {
         QString file;
@@ -95,7 +88,7 @@ TEST(DbfCommandTest, shouldEndWithTheLayersMessageOnBadTables)
         EXPECT_EQ(run.out.toStdString(), "");
         EXPECT_EQ(run.err.toStdString(), c.err);
     }
-    EXPECT_EQ(ReadBytes(dir.filePath("bad.dbf")), damaged);
+    EXPECT_EQ(ReadFile(dir.filePath("bad.dbf")), damaged);
     EXPECT_EQ(RunCli({QStringLiteral("dbf")}).exitCode, 2);
 }
 

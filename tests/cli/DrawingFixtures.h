@@ -1,12 +1,14 @@
 #pragma once
 // Drawings for the CLI tests, built figure by figure with the program's own
-// classes and written by its own stream writer, and the files they go into.
+// classes and written by its own stream writer.
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "platform/BinaryStream.h"
 #include "platform/Surface.h"
+
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>
@@ -61,28 +63,5 @@ private:
         return &s;
     }
 };
-
-// The path, or empty when the file could not be written whole.
-inline QString WriteFixture(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-// The file name in dir, written as WriteFixture does; a failed write fails the test.
-inline QString WriteFixture(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = WriteFixture(dir.filePath(name), bytes);
-    EXPECT_FALSE(path.isEmpty()) << name.toStdString();
-    return path;
-}
-
-inline QByteArray ReadFixture(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace qvx::test

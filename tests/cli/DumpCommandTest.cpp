@@ -120,7 +120,7 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
 {
     QTemporaryDir dir;
     // A project with a student tail: the drawing ends at the "X".
-    const QString path = WriteFixture(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
+    const QString path = WriteFile(dir, QStringLiteral("work.npr"), SampleDrawing() + StudentTail());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err.toStdString(), "");
@@ -150,7 +150,7 @@ TEST(DumpCommandTest, shouldPrintFiguresAndLinksOfTheDrawingSection)
     EXPECT_EQ(run.out.toStdString(), expected);
 
     // The same logical model alone in a model file.
-    const QString model = WriteFixture(dir, QStringLiteral("work.NNC"), ModelBlock());
+    const QString model = WriteFile(dir, QStringLiteral("work.NNC"), ModelBlock());
     const CliRun alone = RunCli({QStringLiteral("dump"), model});
     EXPECT_EQ(alone.exitCode, 0) << alone.err.toStdString();
     EXPECT_EQ(alone.out.toStdString(), "{\n" LOGICAL_JSON "}\n");
@@ -203,7 +203,7 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
 {
     QTemporaryDir dir;
     const QByteArray empty;
-    const QString path = WriteFixture(
+    const QString path = WriteFile(
         dir, QStringLiteral("tail.npr"),
         empty + "X" + Name(QStringLiteral(" Петров ")) + Name(QStringLiteral("ИВТ-1")) + SampleBlock());
     const CliRun run = RunCli({QStringLiteral("dump"), path});
@@ -217,12 +217,12 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
     // A logical model file holds the logical part alone; a damaged one says where.
     for (const char* name : {"model.nnc", "model.NNM"}) {
         SCOPED_TRACE(name);
-        const QString file = WriteFixture(dir, QString::fromLatin1(name), SampleBlock());
+        const QString file = WriteFile(dir, QString::fromLatin1(name), SampleBlock());
         const CliRun model = RunCli({QStringLiteral("dump"), file});
         EXPECT_EQ(model.exitCode, 0);
         EXPECT_EQ(model.out.toStdString(), std::string("{\n") + kSampleLogical + "}\n");
     }
-    const QString cut = WriteFixture(
+    const QString cut = WriteFile(
         dir, QStringLiteral("cut.npr"),
         empty + "X" + Name(QStringLiteral("A")) + Name(QStringLiteral("B")) + SampleBlock().left(30));
     const CliRun bad = RunCli({QStringLiteral("dump"), cut});
@@ -236,7 +236,7 @@ TEST(DumpCommandTest, shouldPrintTheStudentAndTheLogicalModelOfAProjectWithATail
 TEST(DumpCommandTest, shouldPrintEmptyListsForAnEmptyDrawing)
 {
     QTemporaryDir dir;
-    const CliRun run = RunCli({QStringLiteral("dump"), WriteFixture(dir, QStringLiteral("empty.npr"), {})});
+    const CliRun run = RunCli({QStringLiteral("dump"), WriteFile(dir, QStringLiteral("empty.npr"), {})});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.toStdString(), "{\n  \"figures\": [],\n  \"links\": []\n}\n");
 }
@@ -258,7 +258,7 @@ TEST(DumpCommandTest, shouldRefuseUnreadableInputSayingWhere)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = WriteFixture(dir, QString::fromLatin1(c.name), c.bytes);
+        const QString path = WriteFile(dir, QString::fromLatin1(c.name), c.bytes);
         const CliRun run = RunCli({QStringLiteral("dump"), path});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out.toStdString(), "");

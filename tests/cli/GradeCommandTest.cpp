@@ -83,12 +83,12 @@ void Fill(TFolder& folder)
                                   "physical correct (0); logical no logical model; Domain 0: A - B 206 bt");
                 break;
         }
-        ASSERT_FALSE(WriteFixture(folder.dir.filePath(name), bytes).isEmpty());
+        ASSERT_TRUE(WriteFile(folder.dir.filePath(name), bytes));
         folder.expected << line;
     }
     std::sort(folder.expected.begin(), folder.expected.end());
     // Not a project file.
-    WriteFixture(folder.dir.filePath(QStringLiteral("notes.txt")), "C");
+    WriteFile(folder.dir.filePath(QStringLiteral("notes.txt")), "C");
 }
 
 TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
@@ -125,7 +125,7 @@ TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
     EXPECT_EQ(run.err.toStdString(),
               "grade: 10/40 files\ngrade: 20/40 files\ngrade: 30/40 files\ngrade: 40/40 files\n");
 
-    const QByteArray csvBytes = ReadFixture(csv);
+    const QByteArray csvBytes = ReadFile(csv);
     ASSERT_TRUE(csvBytes.startsWith("\xEF\xBB\xBF"));
     const QStringList csvLines = QString::fromUtf8(csvBytes.mid(3)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(csvLines.size(), 42);  // header, 40 rows, the empty rest after the last CRLF
@@ -148,7 +148,7 @@ TEST(GradeCommand, shouldGradeFortyProjectsIntoRowsSummaryAndFiles)
     EXPECT_TRUE(rows.contains(
         QStringLiteral("work36.npr,,,,3,1,0,3,1,correct,0,no logical model,,Domain 0: A - B 206 bt,")));
 
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     ASSERT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
     EXPECT_EQ(page.count(QStringLiteral("<section>")), 40);
     // The summary comes before the first student.
@@ -216,13 +216,13 @@ TEST(GradeCommand, shouldNeutraliseCellsASpreadsheetWouldRun)
         {"@at.npr", "'@at.npr"},     {"plain.npr", "plain.npr"},
     };
     for (const auto& c : cases)
-        ASSERT_FALSE(WriteFixture(dir.filePath(QString::fromUtf8(c.name)), ProjectBytes({})).isEmpty());
+        ASSERT_TRUE(WriteFile(dir.filePath(QString::fromUtf8(c.name)), ProjectBytes({})));
     QTemporaryDir out;
     const QString csv = out.filePath(QStringLiteral("grades.csv"));
     const CliRun run = RunCli(
         {QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase, QStringLiteral("--csv"), csv});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList rows = QString::fromUtf8(ReadFixture(csv).mid(3)).split(QStringLiteral("\r\n"));
+    const QStringList rows = QString::fromUtf8(ReadFile(csv).mid(3)).split(QStringLiteral("\r\n"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString cell = QString::fromUtf8(c.cell) + QLatin1Char(',');
@@ -234,7 +234,7 @@ TEST(GradeCommand, shouldNeutraliseCellsASpreadsheetWouldRun)
 TEST(GradeCommand, shouldPassAFolderOfCorrectWork)
 {
     QTemporaryDir dir;
-    WriteFixture(dir.filePath(QStringLiteral("a.npr")), ProjectBytes({}));
+    WriteFile(dir.filePath(QStringLiteral("a.npr")), ProjectBytes({}));
     const CliRun run = RunCli({QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nfiles 1, fully correct 1, damaged 0\n")))

@@ -45,7 +45,7 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
 {
     QTemporaryDir dir;
     auto write = [&dir](int number, const QByteArray& bytes) {
-        WriteFixture(dir, QStringLiteral("w%1.npr").arg(number, 2, 10, QLatin1Char('0')), bytes);
+        WriteFile(dir, QStringLiteral("w%1.npr").arg(number, 2, 10, QLatin1Char('0')), bytes);
     };
     std::vector<TClassNetwork> plans;
     for (int i = 0; i < 35; ++i) {
@@ -81,12 +81,12 @@ TEST(GradeNetworks, shouldFindTheCopiesAndTheNearCopiesAmongFortyProjectsAndNoth
     // The summary stays the last line.
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nfiles 40, fully correct 40, damaged 0\n")));
 
-    const QString table = QString::fromUtf8(ReadFixture(csv));
+    const QString table = QString::fromUtf8(ReadFile(csv));
     EXPECT_TRUE(table.contains(QStringLiteral(
         "largest round trips,error,missing catalogue records,same network as,similar to\r\n")));
     EXPECT_TRUE(table.contains(QStringLiteral(",,,w35.npr,\r\n")));
     EXPECT_TRUE(table.contains(QStringLiteral(",,,,w07.npr (")));
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     EXPECT_TRUE(page.contains(
         QStringLiteral("<li><span class=\"bad\">Одна и та же сеть:</span> w11.npr, w36.npr</li>")));
     EXPECT_EQ(page.count(QStringLiteral("Почти одна и та же сеть (")), 2);
@@ -97,9 +97,9 @@ TEST(GradeNetworks, shouldTellOneStudentWithTwoNetworksAndTwoStudentsWithOne)
     QTemporaryDir dir;
     const TClassNetwork first = testdrawings::MakeClassNetwork(1);
     const TClassNetwork second = testdrawings::MakeClassNetwork(2);
-    WriteFixture(dir, QStringLiteral("a.npr"), ProjectOf(first, QStringLiteral("Иванов")));
-    WriteFixture(dir, QStringLiteral("b.npr"), ProjectOf(second, QStringLiteral(" иванов ")));
-    WriteFixture(dir, QStringLiteral("c.npr"), ProjectOf(second, QStringLiteral("Петров"), 9));
+    WriteFile(dir, QStringLiteral("a.npr"), ProjectOf(first, QStringLiteral("Иванов")));
+    WriteFile(dir, QStringLiteral("b.npr"), ProjectOf(second, QStringLiteral(" иванов ")));
+    WriteFile(dir, QStringLiteral("c.npr"), ProjectOf(second, QStringLiteral("Петров"), 9));
     const CliRun run = RunCli({QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase});
     EXPECT_EQ(
         NetworkLines(run.out),
@@ -120,7 +120,7 @@ TEST(GradeNetworks, shouldGiveAFileWithPartsTheCatalogueLacksItsVerdictAndList)
     TLabSession session;
     TLogicalModel model;
     QTemporaryDir dir;
-    WriteFixture(dir, QStringLiteral("m.npr"), ProjectFileBytes(d.desktop, session, model));
+    WriteFile(dir, QStringLiteral("m.npr"), ProjectFileBytes(d.desktop, session, model));
     QTemporaryDir out;
     const QString html = out.filePath(QStringLiteral("m.html"));
     const CliRun run = RunCli({QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase,
@@ -133,7 +133,7 @@ TEST(GradeNetworks, shouldGiveAFileWithPartsTheCatalogueLacksItsVerdictAndList)
                                           "catalogue: link A - H: cable kind 0 mark 99 "
                                           "not in the catalogue, hub H: model 9999 not in the catalogue\n")))
         << run.out.toStdString();
-    const QString page = QString::fromUtf8(ReadFixture(html));
+    const QString page = QString::fromUtf8(ReadFile(html));
     EXPECT_TRUE(page.contains(QStringLiteral("нет данных в базе компонентов")));
     EXPECT_TRUE(page.contains(QStringLiteral("<li>hub H: model 9999 not in the catalogue</li>")));
 }

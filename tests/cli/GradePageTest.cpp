@@ -52,10 +52,10 @@ TEST(GradePage, shouldShowInABrowser)
     bad.overloaded = true;
     TProjectPlan noTail;
     noTail.withTail = false;
-    WriteFixture(dir.filePath(QStringLiteral("work/a.npr")), ProjectBytes({}));
-    WriteFixture(dir.filePath(QStringLiteral("work/b.npr")), ProjectBytes(bad));
-    WriteFixture(dir.filePath(QStringLiteral("work/c.npr")), ProjectBytes(noTail));
-    WriteFixture(dir.filePath(QStringLiteral("work/d.npr")), ProjectBytes({}).left(50));
+    WriteFile(dir.filePath(QStringLiteral("work/a.npr")), ProjectBytes({}));
+    WriteFile(dir.filePath(QStringLiteral("work/b.npr")), ProjectBytes(bad));
+    WriteFile(dir.filePath(QStringLiteral("work/c.npr")), ProjectBytes(noTail));
+    WriteFile(dir.filePath(QStringLiteral("work/d.npr")), ProjectBytes({}).left(50));
     const QString html = dir.filePath(QStringLiteral("grades.html"));
     const CliRun grade = RunCli({QStringLiteral("grade"), dir.filePath(QStringLiteral("work")),
                                  QStringLiteral("--base"), kBase, QStringLiteral("--html"), html});

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "TestFiles.h"
 #include "logical/LogicalBlock.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,6 @@ QByteArray ModelBytes(const std::vector<std::vector<std::int32_t>>& domains)
     TBinaryWriter w;
     SaveModelToStream(m, w);
     return w.TakeData();
-}
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(name));
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return f.fileName();
 }
 
 TEST(LogicalCheckCommandTest, shouldPrintCheckLinesWithExitStatus)

@@ -55,23 +55,6 @@ std::set<QByteArray> Names(const QByteArray& folder)
     return names;
 }
 
-QByteArray ReadRaw(const QByteArray& path)
-{
-    QFile f;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return {};
-    return f.readAll();
-}
-
-bool WriteRaw(const QByteArray& path, const QByteArray& bytes)
-{
-    QFile f;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-           f.write(bytes) == bytes.size();
-}
-
 enum class TWhere { NewName, ExistingName, MissingFolder, SizeLimit, Device };
 
 TEST(OutputEdges, shouldWriteTheExactNameOrFailWithOneLineAndKeepOldFiles)
@@ -133,7 +116,7 @@ TEST(OutputEdges, shouldWriteTheExactNameOrFailWithOneLineAndKeepOldFiles)
                 if (c.folder) {
                     ASSERT_EQ(::mkdir(out.constData(), 0755), 0);
                 }
-                ASSERT_TRUE(WriteRaw(old, kOld));
+                ASSERT_TRUE(WriteFile(old, kOld));
             }
             if (where == TWhere::MissingFolder)
                 out = folder + "/missing/" + name;
@@ -152,10 +135,10 @@ TEST(OutputEdges, shouldWriteTheExactNameOrFailWithOneLineAndKeepOldFiles)
                 if (c.folder) {
                     EXPECT_EQ(Names(out).count("CableT.DBF"), 1u);
                     if (where == TWhere::ExistingName) {
-                        EXPECT_EQ(ReadRaw(old), kOld) << "the folder's other files stay";
+                        EXPECT_EQ(ReadFile(old), kOld) << "the folder's other files stay";
                     }
                 } else {
-                    const QByteArray made = ReadRaw(out);
+                    const QByteArray made = ReadFile(out);
                     EXPECT_FALSE(made.isEmpty());
                     EXPECT_NE(made, kOld);
                 }
@@ -166,7 +149,7 @@ TEST(OutputEdges, shouldWriteTheExactNameOrFailWithOneLineAndKeepOldFiles)
                 EXPECT_FALSE(run.err.contains(QChar(0xFFFD))) << "names are shown escaped";
                 EXPECT_EQ(Names(folder), before);
                 if (where == TWhere::SizeLimit) {
-                    EXPECT_EQ(ReadRaw(old), kOld);
+                    EXPECT_EQ(ReadFile(old), kOld);
                 }
                 struct stat st {};
                 if (where == TWhere::Device) {

@@ -14,11 +14,6 @@
 namespace qvx::test {
 namespace {
 
-void Chmod(const QString& path, mode_t mode)
-{
-    ::chmod(QFile::encodeName(path).constData(), mode);
-}
-
 // quorvex-cli as a user with no rights of its own; root (CI) becomes nobody.
 CliRun RunAsReader(const QStringList& args)
 {
@@ -35,24 +30,24 @@ TEST(ReadOnlyCatalogueCli, shouldRunEveryReadingCommandOnTablesTheUserMayNotWrit
     if (::geteuid() == 0 && !QFile::exists("/usr/bin/setpriv"))
         GTEST_SKIP() << "running as root without setpriv: no user who may only read can be made";
     QTemporaryDir dir;
-    Chmod(dir.path(), 0755);
+    SetMode(dir.path(), 0755);
     const QString program = dir.filePath("program");
     const QString project = WriteLabWorkProject(program, dir.filePath("work.npr"), true);
     ASSERT_FALSE(project.isEmpty());
     const QString base = program + "/BASE";
-    Chmod(program, 0755);
-    Chmod(base, 0555);
+    SetMode(program, 0755);
+    SetMode(base, 0555);
     for (const QString& name : QDir(base).entryList(QDir::Files))
-        Chmod(base + '/' + name, 0444);
-    Chmod(project, 0644);
+        SetMode(base + '/' + name, 0444);
+    SetMode(project, 0644);
     const QString out = dir.filePath("out");
     QDir().mkpath(out);
-    Chmod(out, 0777);
+    SetMode(out, 0777);
     const QString works = dir.filePath("works");
     QDir().mkpath(works);
     QFile::copy(project, works + "/work.npr");
-    Chmod(works, 0755);
-    Chmod(works + "/work.npr", 0644);
+    SetMode(works, 0755);
+    SetMode(works + "/work.npr", 0644);
     if (RunAsReader({"--version"}).exitCode != 0)
         GTEST_SKIP() << "the tool cannot be run by a user without rights here (its folder is private)";
 
@@ -77,11 +72,11 @@ TEST(ReadOnlyCatalogueCli, shouldRunEveryReadingCommandOnTablesTheUserMayNotWrit
     EXPECT_TRUE(QFile(out + "/grade.csv").size() > 0);
 
     // A table the user may not even read is named where the user put it.
-    Chmod(base + "/CableT.DBF", 0000);
+    SetMode(base + "/CableT.DBF", 0000);
     const CliRun run = RunAsReader({"check", project, "--base", base});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.toStdString(), ("quorvex-cli: Error open " + base + "/CableT\n").toStdString());
-    Chmod(base, 0755);  // so the folder can be removed by a user who is not root
+    SetMode(base, 0755);  // so the folder can be removed by a user who is not root
 }
 
 }  // namespace

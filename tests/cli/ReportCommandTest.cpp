@@ -48,10 +48,7 @@ protected:
         EXPECT_FALSE(path.isEmpty());
         return path;
     }
-    QString WriteText(const QString& name, const QByteArray& bytes)
-    {
-        return WriteFixture(dir.filePath(name), bytes);
-    }
+    QString WriteText(const QString& name, const QByteArray& bytes) { return WriteFile(dir, name, bytes); }
 };
 
 TEST_F(ReportCommandTest, shouldWriteTheReportOfALaboratoryWork)

@@ -45,12 +45,12 @@ TEST(ResaveCommand, shouldComeBackByteForByte)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString in = WriteFixture(dir.filePath(QString::fromUtf8(c.name)), c.bytes);
+        const QString in = WriteFile(dir.filePath(QString::fromUtf8(c.name)), c.bytes);
         const QString out = dir.filePath(QStringLiteral("out"));
         const CliRun run = Resave(in, out);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty() && run.err.isEmpty());
-        EXPECT_EQ(ReadFixture(out), c.bytes);
+        EXPECT_EQ(ReadFile(out), c.bytes);
         QFile::remove(out);
     }
 }
@@ -65,23 +65,22 @@ TEST(ResaveCommand, shouldWriteWhatTheWritersWriteNotACopy)
     ASSERT_EQ(clean.at(family), char(QStringLiteral("Иванов").size()));
     QByteArray foreign = clean;
     foreign[family + 29] = 'z';
-    const QString in = WriteFixture(dir.filePath(QStringLiteral("foreign.npr")), foreign);
+    const QString in = WriteFile(dir.filePath(QStringLiteral("foreign.npr")), foreign);
     const CliRun run = Resave(in, dir.filePath(QStringLiteral("out.npr")));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(ReadFixture(dir.filePath(QStringLiteral("out.npr"))), clean);
+    EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("out.npr"))), clean);
 }
 
 TEST(ResaveCommand, shouldWriteNothingFromADamagedFile)
 {
     QTemporaryDir dir;
     const QByteArray project = ProjectBytes({});
-    const QString cutDrawing = WriteFixture(dir.filePath(QStringLiteral("cut1.npr")), project.left(60));
+    const QString cutDrawing = WriteFile(dir.filePath(QStringLiteral("cut1.npr")), project.left(60));
     const QString cutTail =
-        WriteFixture(dir.filePath(QStringLiteral("cut2.npr")), project.left(project.size() - 3));
-    const QString cutModel =
-        WriteFixture(dir.filePath(QStringLiteral("cut.nnc")), ModelFileBytes(3).left(30));
+        WriteFile(dir.filePath(QStringLiteral("cut2.npr")), project.left(project.size() - 3));
+    const QString cutModel = WriteFile(dir.filePath(QStringLiteral("cut.nnc")), ModelFileBytes(3).left(30));
     const QString out = dir.filePath(QStringLiteral("new.npr"));
-    const QString kept = WriteFixture(dir.filePath(QStringLiteral("kept.npr")), "old");
+    const QString kept = WriteFile(dir.filePath(QStringLiteral("kept.npr")), "old");
     const QStringList cases[] = {
         {"resave", cutDrawing, out, "--base", kBase},
         {"resave", cutTail, out, "--base", kBase},
@@ -90,7 +89,7 @@ TEST(ResaveCommand, shouldWriteNothingFromADamagedFile)
         {"resave", dir.path(), out, "--base", kBase},
         {"resave", cutTail, kept, "--base", kBase},
         {"resave", cutModel, out, "--base", dir.filePath("nobase")},
-        {"resave", WriteFixture(dir.filePath("good.npr"), project), dir.filePath("no/dir/x.npr"), "--base",
+        {"resave", WriteFile(dir.filePath("good.npr"), project), dir.filePath("no/dir/x.npr"), "--base",
          kBase},
         {"resave", cutModel, "--base", kBase},
     };
@@ -101,7 +100,7 @@ TEST(ResaveCommand, shouldWriteNothingFromADamagedFile)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("quorvex-cli: ") && run.err.count('\n') == 1) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));
-        EXPECT_EQ(ReadFixture(kept), "old");
+        EXPECT_EQ(ReadFile(kept), "old");
     }
 }
 

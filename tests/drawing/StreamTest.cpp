@@ -1,4 +1,5 @@
 #include "DrawingFixture.h"
+#include "TestBytes.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -13,15 +14,11 @@
 #include <memory>
 
 using namespace qvx;
+using qvx::test::Hex;
 
 namespace {
 
 // ----- byte builders for fixtures -----
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // Length byte and characters.
 QByteArray S(const char* text)
@@ -32,9 +29,7 @@ QByteArray S(const char* text)
 
 QByteArray I32(std::int32_t v)
 {
-    TBinaryWriter w;
-    w.WriteI32(v);
-    return w.Data();
+    return test::LE(std::uint32_t(v), 4);
 }
 
 QByteArray Int8Prop(const char* name, int v)

@@ -3,6 +3,7 @@
 // that fail keep what was read.
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -34,20 +35,6 @@ QByteArray LogicalBlock(const TLogicalModel& model)
     TBinaryWriter w;
     SaveModelToStream(model, w);
     return w.TakeData();
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 class ProjectFileTest : public ::testing::Test {
@@ -84,7 +71,7 @@ TEST_F(ProjectFileTest, shouldWriteTheDrawingAloneBeforeAnyWork)
 
     ASSERT_TRUE(WriteProjectFile(Path("a.npr"), desktop, session, model).ok);
     // No marker, no tail.
-    EXPECT_EQ(ReadAll(Path("a.npr")), drawing);
+    EXPECT_EQ(test::ReadFile(Path("a.npr")), drawing);
     EXPECT_TRUE(session.ProjectSaved());
     EXPECT_FALSE(desktop.Modified());
 }
@@ -98,7 +85,7 @@ TEST_F(ProjectFileTest, shouldWriteMarkerNamesAsTypedAndLogicalBlockDuringAWork)
     ASSERT_TRUE(WriteProjectFile(Path("w.npr"), desktop, session, model).ok);
     const QByteArray expected = QByteArray("X") + NameField(EncodeCodePage(TCodePage::Cp1251, u"  Иванов ")) +
                                 NameField(EncodeCodePage(TCodePage::Cp1251, u"ИВТ-21")) + LogicalBlock(model);
-    EXPECT_EQ(ReadAll(Path("w.npr")), expected);
+    EXPECT_EQ(test::ReadFile(Path("w.npr")), expected);
 }
 
 TEST_F(ProjectFileTest, shouldCutNamesToThirtyCharacters)
@@ -138,7 +125,7 @@ TEST_F(ProjectFileTest, shouldReadATailOnlyWhenMoreThan65BytesFollowTheDrawing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAll(Path("t.npr"), drawing + c.after);
+        test::WriteFile(Path("t.npr"), drawing + c.after);
         TSurface s;
         TDrawingDesktop d(&s);
         TLogicalModel m;
@@ -191,7 +178,7 @@ TEST_F(ProjectFileTest, shouldEndDamagedFilesWithTheReadErrorKeepingWhatWasRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAll(Path("d.npr"), c.bytes);
+        test::WriteFile(Path("d.npr"), c.bytes);
         TSurface s;
         TDrawingDesktop d(&s);
         TLogicalModel m;
@@ -210,7 +197,7 @@ TEST_F(ProjectFileTest, shouldKeepThePreviousFileWhenASaveFails)
 {
     AddComputer(QStringLiteral("PC1"), 10);
     ASSERT_TRUE(WriteProjectFile(Path("k.npr"), desktop, session, model).ok);
-    const QByteArray before = ReadAll(Path("k.npr"));
+    const QByteArray before = test::ReadFile(Path("k.npr"));
     for (int i = 0; i < 20; ++i)
         AddComputer(QStringLiteral("PC%1").arg(i + 2), 60 * i);
     desktop.SetModified(true);
@@ -224,7 +211,7 @@ TEST_F(ProjectFileTest, shouldKeepThePreviousFileWhenASaveFails)
     }
     EXPECT_FALSE(session.ProjectSaved());
     EXPECT_TRUE(desktop.Modified());
-    EXPECT_EQ(ReadAll(Path("k.npr")), before);
+    EXPECT_EQ(test::ReadFile(Path("k.npr")), before);
 }
 
 TEST_F(ProjectFileTest, shouldRefuseWhatIsNotARegularFile)

@@ -1,4 +1,5 @@
 #include "LogicalFixture.h"
+#include "TestBytes.h"
 #include "logical/LogicalBlock.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 
 namespace qvx::test {
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 QByteArray Text20(const QByteArray& s)
 {

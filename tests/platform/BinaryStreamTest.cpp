@@ -2,6 +2,8 @@
 #include "platform/Colors.h"
 #include "platform/ComponentStream.h"
 
+#include "TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -10,13 +12,9 @@
 #include <limits>
 
 using namespace qvx;
+using qvx::test::Hex;
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 QByteArray Bytes(const Extended80& e)
 {

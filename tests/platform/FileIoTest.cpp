@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "platform/BinaryStream.h"
 #include "platform/ComponentStream.h"
 #include "platform/FileIo.h"
@@ -14,12 +15,6 @@
 using namespace qvx;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 TEST(TextEscapeTest, shouldEscapeWhatWouldActOnATerminal)
 {
@@ -84,7 +79,7 @@ TEST(FileIoTest, shouldKeepTheOldFileWhenAWriteIsRefused)
     QTemporaryDir dir;
     const QString path = dir.filePath("table.dbf");
     ASSERT_TRUE(SaveWholeFile(path, "old contents"));
-    EXPECT_EQ(ReadAll(path), "old contents");
+    EXPECT_EQ(test::ReadFile(path), "old contents");
     {
         // Small enough for QSaveFile's buffer: the failure shows only when it is flushed.
         const test::TFileSizeLimit limit(100);
@@ -99,7 +94,7 @@ TEST(FileIoTest, shouldKeepTheOldFileWhenAWriteIsRefused)
         EXPECT_FALSE(WriteChecked(piecewise, QByteArray(60, 'y')));
         EXPECT_FALSE(CommitChecked(piecewise));
     }
-    EXPECT_EQ(ReadAll(path), "old contents");
+    EXPECT_EQ(test::ReadFile(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"table.dbf"});  // no temporary left
 }
 

@@ -5,6 +5,7 @@
 #include "../logical/LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestFiles.h"
 
 #include "analysis/AnalysisServices.h"
 #include "drawing/DrawingDesktop.h"
@@ -54,13 +55,6 @@ void TypeText(QLineEdit* edit, const QString& text)
     // keyClicks cannot send Cyrillic letters: one key event per character.
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
 }
 
 QByteArray NameField(const QString& text)
@@ -250,8 +244,8 @@ TEST_F(LabWorkFlowTest, shouldRunANewWorkAndSaveTheNamesAsTyped)
     // An empty drawing: the marker, the names with their blanks, the logical block.
     TBinaryWriter block;
     SaveModelToStream(model, block);
-    EXPECT_EQ(ReadAll(Path("work.npr")), QByteArray("X") + NameField(QStringLiteral("  Иванов  ")) +
-                                             NameField(QStringLiteral("ИВТ-21")) + block.Data());
+    EXPECT_EQ(test::ReadFile(Path("work.npr")), QByteArray("X") + NameField(QStringLiteral("  Иванов  ")) +
+                                                    NameField(QStringLiteral("ИВТ-21")) + block.Data());
     // A later save goes to the same file without a dialog.
     Action("mnuSaveProject")->trigger();
     EXPECT_EQ(ui->fileRequests.size(), 1u);
@@ -436,13 +430,13 @@ TEST_F(LabWorkFlowTest, shouldOpenADrawingWithoutTailLeavingTheWorkAloneAndSaveI
     EXPECT_TRUE(Session().LabWorkActive());
     EXPECT_EQ(Session().TypedFamily(), QStringLiteral(" Петров"));
     EXPECT_EQ(TreeLines(model), tree);
-    const QByteArray drawing = ReadAll(plain);
+    const QByteArray drawing = test::ReadFile(plain);
 
     Action("mnuSaveProject")->trigger();
     TBinaryWriter block;
     SaveModelToStream(model, block);
-    EXPECT_EQ(ReadAll(plain), drawing + "X" + NameField(QStringLiteral(" Петров")) +
-                                  NameField(QStringLiteral("G1")) + block.Data());
+    EXPECT_EQ(test::ReadFile(plain), drawing + "X" + NameField(QStringLiteral(" Петров")) +
+                                         NameField(QStringLiteral("G1")) + block.Data());
 }
 
 TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoined)
@@ -474,7 +468,7 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
         TLogicalModel empty;
         ASSERT_TRUE(WriteProjectFile(path, d, none, empty).ok);
     }
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = test::ReadFile(path);
 
     TAnalysisServices analysis{Desktop(), *cat.dm};
     TMainWindows withAnalysis = joined;
@@ -487,7 +481,7 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
     EXPECT_EQ(Desktop().Figures()[0]->Hint(), QString());
     EXPECT_FALSE(Desktop().Modified());
     Action("mnuSaveProject")->trigger();
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(test::ReadFile(path), before);
     EXPECT_TRUE(ui->messages.empty());
     join.reset();
 }
@@ -612,7 +606,7 @@ TEST_F(LabWorkFlowTest, shouldBringBackTheLogicalDesignSavedOnClosing)
     EXPECT_TRUE(ui->allAnswersUsed());
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
-    const QByteArray saved = ReadAll(Path("lab.npr"));
+    const QByteArray saved = test::ReadFile(Path("lab.npr"));
 
     // Another work leaves other values in the worksheet; then the saved one is opened again.
     NewWork(QStringLiteral("Сидоров"), QStringLiteral("G2"), [](TfrmNetModel& w) {
@@ -652,7 +646,7 @@ TEST_F(LabWorkFlowTest, shouldBringBackTheLogicalDesignSavedOnClosing)
     // Nothing was changed: no question, and saving writes the same bytes.
     EXPECT_FALSE(frm->Controller().ProjectModified());
     Action("mnuSaveProject")->trigger();
-    EXPECT_EQ(ReadAll(Path("lab.npr")), saved);
+    EXPECT_EQ(test::ReadFile(Path("lab.npr")), saved);
 }
 
 TEST_F(LabWorkFlowTest, shouldMakeEveryFigureOfAnOpenedDrawingReachableByScrolling)
@@ -712,7 +706,7 @@ TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
     TLogicalModel theirs;
     theirs.BuildInitialTree(QStringLiteral("A"));
     const QString good = DrawingFile("good.npr", {QStringLiteral("PC1"), QStringLiteral("PC2")});
-    const QByteArray drawing = ReadAll(good);
+    const QByteArray drawing = test::ReadFile(good);
     TBinaryWriter block;
     SaveModelToStream(theirs, block);
     const QByteArray tail =

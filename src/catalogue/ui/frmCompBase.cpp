@@ -308,8 +308,8 @@ void TfrmCompBase::BitBtn2Click()
     settings_->SavePassword(changePassword_->edNewPassword->text());
 }
 
-bool miVariantBaseClick(TfrmInputPassword& input, TfrmCompBase& editor, const TAdminSettings& settings,
-                        QSize workArea, const std::function<void(QSize)>& applyWorkArea)
+bool OpenCatalogueEditor(TfrmInputPassword& input, TfrmCompBase& editor, const TAdminSettings& settings,
+                         QSize workArea, const std::function<void(QSize)>& applyWorkArea)
 {
     const QString stored = settings.GetPassword();
     for (;;) {

@@ -73,13 +73,13 @@ private:
     const TAdminSettings* settings_ = nullptr;
 };
 
-// The main window's handler of "Настройки": asks for the administrator
+// Behind "Настройки": asks for the administrator
 // password until it is right or the dialog is cancelled, then shows the
 // catalogue editor with the current work-area size. When the editor closes,
 // whatever way, the size in its spin edits is kept in the settings and handed
 // to `applyWorkArea` (the desktop's ScrWidth/ScrHeight and the sheet). True
 // when the editor was shown.
-bool miVariantBaseClick(TfrmInputPassword& input, TfrmCompBase& editor, const TAdminSettings& settings,
-                        QSize workArea, const std::function<void(QSize)>& applyWorkArea);
+bool OpenCatalogueEditor(TfrmInputPassword& input, TfrmCompBase& editor, const TAdminSettings& settings,
+                         QSize workArea, const std::function<void(QSize)>& applyWorkArea);
 
 }  // namespace qvx

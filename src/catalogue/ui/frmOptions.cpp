@@ -200,7 +200,7 @@ void TfrmOptions::btnApplyCompTemplateClick()
     seMaxCompTraffic->setValue(templates.FieldByName(QStringLiteral("MAXTRAF")).AsInteger());
 }
 
-bool tbtnOptionsClick(TfrmOptions& form, TElementOptions& options)
+bool EditElementOptions(TfrmOptions& form, TElementOptions& options)
 {
     if (UiServices().showModal(&form) != QDialog::Accepted)
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The options window: shows the element options and lets them be copied
 // from a computer template of the catalogue. It stores nothing itself; OK
-// is applied by tbtnOptionsClick.
+// is applied by EditElementOptions.
 
 #include "platform/dataset/DataSource.h"
 
@@ -68,8 +68,8 @@ private:
     TElementOptions& options_;
 };
 
-// The main window's handler of "Начальные параметры": shows the window and,
+// Behind "Начальные параметры": shows the window and,
 // on OK, stores its values into the options. True when they were stored.
-bool tbtnOptionsClick(TfrmOptions& form, TElementOptions& options);
+bool EditElementOptions(TfrmOptions& form, TElementOptions& options);
 
 }  // namespace qvx

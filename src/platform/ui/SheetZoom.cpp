@@ -2,6 +2,7 @@
 
 #include "platform/ui/SurfaceWidget.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -55,6 +56,13 @@ QString TSheetZoom::ZoomText(double zoom)
     return QStringLiteral("Масштаб: %1 %").arg(qRound(zoom * 100));
 }
 
+QLabel* TSheetZoom::MakeZoomLabel(QWidget* parent) const
+{
+    auto* label = new QLabel(ZoomText(Zoom()), parent);
+    connect(this, &TSheetZoom::ZoomChanged, label, [label](double zoom) { label->setText(ZoomText(zoom)); });
+    return label;
+}
+
 QPoint TSheetZoom::ViewCentre() const
 {
     // The centre of what the sheet fills of the view.
@@ -90,6 +98,12 @@ void TSheetZoom::SetZoom(double zoom, QPoint viewPoint)
     FArea.horizontalScrollBar()->setValue(qRound(now.x() - viewPoint.x()));
     FArea.verticalScrollBar()->setValue(qRound(now.y() - viewPoint.y()));
     emit ZoomChanged(Zoom());
+}
+
+void TSheetZoom::ShowSheetPoint(QPoint sheetPoint)
+{
+    const QPointF at = FWidget.ToWidget(QPointF(sheetPoint));
+    FArea.ensureVisible(int(at.x()), int(at.y()));
 }
 
 void TSheetZoom::FitTo(const QRect& sheetArea)

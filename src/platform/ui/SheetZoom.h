@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QString>
 
+class QLabel;
 class QScrollArea;
+class QWidget;
 
 namespace qvx {
 
@@ -27,6 +29,8 @@ public:
     static double StepOut(double zoom);
     // "Масштаб: 100 %".
     static QString ZoomText(double zoom);
+    // A label that shows the zoom as ZoomText does and follows it.
+    QLabel* MakeZoomLabel(QWidget* parent) const;
 
     void ZoomIn();
     void ZoomOut();
@@ -37,6 +41,8 @@ public:
     // Sets the zoom keeping the sheet point shown at `viewPoint` (viewport
     // coordinates) where it is.
     void SetZoom(double zoom, QPoint viewPoint);
+    // Scrolls the least that brings the sheet point into the view.
+    void ShowSheetPoint(QPoint sheetPoint);
 
 signals:
     void ZoomChanged(double zoom);

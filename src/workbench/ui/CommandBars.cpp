@@ -1,6 +1,7 @@
 #include "workbench/ui/CommandBars.h"
 
 #include "icons/Icons.h"
+#include "workbench/DrawingHistory.h"
 #include "workbench/Hints.h"
 #include "workbench/MainCommands.h"
 
@@ -126,6 +127,27 @@ TCommandBars BuildCommandBars(QMainWindow& window, int hintMs)
         bars.PlacingButtons.emplace_back(b, placing.Tool);
     }
     return bars;
+}
+
+void ConnectCommands(QMainWindow& window, std::initializer_list<TCommandHandler> handlers, bool enable)
+{
+    for (const TCommandHandler& command : handlers) {
+        QAction* a = window.findChild<QAction*>(QLatin1String(command.Name));
+        if (enable)
+            a->setEnabled(true);
+        QObject::connect(a, &QAction::triggered, &window, command.Handler);
+    }
+}
+
+void ShowUndoCommands(QMainWindow& window, const TDrawingHistory& history)
+{
+    const auto show = [&window](const char* name, const QString& step, const QString& caption) {
+        QAction* a = window.findChild<QAction*>(QLatin1String(name));
+        a->setEnabled(!step.isEmpty());
+        a->setText(step.isEmpty() ? caption : caption + QStringLiteral(": ") + step);
+    };
+    show("mnuUndo", history.UndoName(), QStringLiteral("Отменить"));
+    show("mnuRedo", history.RedoName(), QStringLiteral("Повторить"));
 }
 
 }  // namespace qvx

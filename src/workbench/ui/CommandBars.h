@@ -5,6 +5,8 @@
 
 #include "workbench/WorkbenchController.h"
 
+#include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,8 @@ class QToolBar;
 class QToolButton;
 
 namespace qvx {
+
+class TDrawingHistory;
 
 struct TCommandBars {
     QToolBar* Main = nullptr;     // tbMain, the standard toolbar
@@ -23,5 +27,18 @@ struct TCommandBars {
 
 // Into `window`: its menu bar, then the two toolbars; hints stay up `hintMs`.
 TCommandBars BuildCommandBars(QMainWindow& window, int hintMs);
+
+// A command of the window, by its control's name, and what it does.
+struct TCommandHandler {
+    const char* Name;
+    std::function<void()> Handler;
+};
+// Each command runs its handler when triggered, for as long as the window
+// lives; `enable`: the commands, laid out disabled, work from now on.
+void ConnectCommands(QMainWindow& window, std::initializer_list<TCommandHandler> handlers,
+                     bool enable = false);
+// The edit menu's "Отменить"/"Повторить" name the steps the history would
+// take back or again, and are disabled when it has none.
+void ShowUndoCommands(QMainWindow& window, const TDrawingHistory& history);
 
 }  // namespace qvx

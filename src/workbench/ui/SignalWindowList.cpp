@@ -1,5 +1,7 @@
 #include "workbench/ui/SignalWindowList.h"
 
+#include "analysis/ui/frmShowSignal.h"
+
 namespace qvx {
 
 void TSignalWindowList::Add(std::unique_ptr<QWidget> window, const TFlowchart* figure)
@@ -59,6 +61,15 @@ std::vector<QWidget*> TSignalWindowList::Showing(const TFlowchart* figure) const
         if (figure && e.Figure == figure)
             out.push_back(e.Window.get());
     return out;
+}
+
+void RepointSignalWindows(TSignalWindowList& list,
+                          const std::unordered_map<const TFlowchart*, TFlowchart*>& map)
+{
+    list.Repoint(map, [](QWidget* window, const TFlowchart* figure) {
+        if (auto* signal = qobject_cast<TfrmShowSignal*>(window))
+            signal->SetFigure(figure);
+    });
 }
 
 }  // namespace qvx

@@ -51,4 +51,9 @@ private:
     std::vector<TEntry> FEntries;
 };
 
+// The figures were replaced (undo, redo): each signal window of the list
+// shows the figure its former one maps to.
+void RepointSignalWindows(TSignalWindowList& list,
+                          const std::unordered_map<const TFlowchart*, TFlowchart*>& map);
+
 }  // namespace qvx

@@ -26,6 +26,7 @@
 #include "workbench/LabWorkFlow.h"
 #include "workbench/MarginWatch.h"
 #include "workbench/ReportSources.h"
+#include "workbench/ui/ToolWindowPlace.h"
 #include "workbench/ui/frmItemProperty.h"
 #include "workbench/ui/frmMain.h"
 
@@ -318,7 +319,7 @@ void TWorkbenchJoin::mnuShowUsedCableClick()
 {
     // The item has toggled its own mark by now.
     if (FWindows.frmUsedCable) {
-        FMain->PlaceToolWindow(*FWindows.frmUsedCable, 0);
+        PlaceToolWindow(*FWindows.frmUsedCable, FMain->SheetView(), 0);
         FWindows.frmUsedCable->setVisible(FMain->Command("mnuUsedCable")->isChecked());
     }
 }
@@ -326,7 +327,7 @@ void TWorkbenchJoin::mnuShowUsedCableClick()
 void TWorkbenchJoin::mnuShowDomainListClick()
 {
     if (FWindows.frmDomainList) {
-        FMain->PlaceToolWindow(*FWindows.frmDomainList, 1);
+        PlaceToolWindow(*FWindows.frmDomainList, FMain->SheetView(), 1);
         FWindows.frmDomainList->setVisible(FMain->Command("mnuDomainList")->isChecked());
     }
 }
@@ -337,15 +338,15 @@ void TWorkbenchJoin::miVariantBaseClick()
         return;
     TWorkbenchController& controller = FMain->Controller();
     const TDrawingDesktop& desktop = controller.Desktop();
-    qvx::miVariantBaseClick(*FWindows.frmInputPassword, *FWindows.frmCompBase, *FMain->Settings(),
-                            QSize(desktop.ScrWidth(), desktop.ScrHeight()),
-                            [&controller](QSize size) { controller.ApplyWorkArea(size); });
+    qvx::OpenCatalogueEditor(*FWindows.frmInputPassword, *FWindows.frmCompBase, *FMain->Settings(),
+                             QSize(desktop.ScrWidth(), desktop.ScrHeight()),
+                             [&controller](QSize size) { controller.ApplyWorkArea(size); });
 }
 
 void TWorkbenchJoin::tbtnOptionsClick()
 {
     if (FWindows.frmOptions)
-        qvx::tbtnOptionsClick(*FWindows.frmOptions, ElementOptions());
+        qvx::EditElementOptions(*FWindows.frmOptions, ElementOptions());
 }
 
 bool TWorkbenchJoin::ShowItemProperties()
@@ -366,7 +367,7 @@ void TWorkbenchJoin::mnuShowLogCalcClick()
     const bool show = !calc->isVisible();
     FMain->Command("mnuCalculations")->setChecked(show);
     if (calc->isFloating())
-        FMain->PlaceToolWindow(*calc, 2);
+        PlaceToolWindow(*calc, FMain->SheetView(), 2);
     calc->setVisible(show);
     if (show)
         calc->raise();
@@ -412,7 +413,7 @@ void TWorkbenchJoin::miShowSignalClick(TFlowchart& figure)
         shown->move(**FSignalPlace);
         shown->setProperty("qvxPlaced", true);
     } else {
-        main->PlaceToolWindow(*shown, 1);
+        PlaceToolWindow(*shown, main->SheetView(), 1);
     }
     // The place outlives the join: a window moved after the join has gone
     // (at the end of the run) must not write into it.

@@ -1,12 +1,10 @@
 #include "workbench/ui/frmMain.h"
 
-#include "analysis/ui/frmShowSignal.h"
 #include "catalogue/AdminSettings.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/DrawingExtent.h"
 #include "icons/FigureImages.h"
 #include "labwork/ui/ModelPrint.h"
-#include "labwork/ui/frmSplash.h"
 #include "platform/Colors.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
@@ -39,11 +37,6 @@ namespace {
 
 constexpr int kSheetSize = 1200;
 
-QString CaptionSuffix()
-{
-    return QStringLiteral(": физическое проектирование сети");
-}
-
 }  // namespace
 
 TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
@@ -63,15 +56,13 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     lblMargin = MakeMarginLabel([this] { ShowMarginPair(); });
     StatusBar1->addWidget(lblMargin, 1);
-    lblZoom = new QLabel(TSheetZoom::ZoomText(FZoom->Zoom()), StatusBar1);
+    lblZoom = FZoom->MakeZoomLabel(StatusBar1);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     StatusBar1->addPermanentWidget(lblZoom);
-    connect(FZoom, &TSheetZoom::ZoomChanged, lblZoom,
-            [this](double zoom) { lblZoom->setText(TSheetZoom::ZoomText(zoom)); });
-    connect(Command("mnuZoomIn"), &QAction::triggered, FZoom, &TSheetZoom::ZoomIn);
-    connect(Command("mnuZoomOut"), &QAction::triggered, FZoom, &TSheetZoom::ZoomOut);
-    connect(Command("mnuZoomReset"), &QAction::triggered, FZoom, &TSheetZoom::ZoomReset);
-    connect(Command("mnuZoomFit"), &QAction::triggered, this, &TfrmMain::mnuZoomFitClick);
+    ConnectCommands(*this, {{"mnuZoomIn", [this] { FZoom->ZoomIn(); }},
+                            {"mnuZoomOut", [this] { FZoom->ZoomOut(); }},
+                            {"mnuZoomReset", [this] { FZoom->ZoomReset(); }},
+                            {"mnuZoomFit", [this] { mnuZoomFitClick(); }}});
     WireDesktop();
     FormCreate();
 }
@@ -98,10 +89,10 @@ void TfrmMain::CreateCommands()
     FPlacingButtons = std::move(bars.PlacingButtons);
     for (const auto& [button, tool] : FPlacingButtons)
         connect(button, &QToolButton::clicked, this, [this, b = button] { tbtnDesignClick(b); });
-    for (const char* exit : {"mnuExit", "tbtnExit"})
-        connect(Command(exit), &QAction::triggered, this, &TfrmMain::mnuExitClick);
-    connect(Command("mnuShowBarNetItems"), &QAction::triggered, this, &TfrmMain::mnuShowBarNetItemsClick);
-    connect(Command("mnuShowMainBar"), &QAction::triggered, this, &TfrmMain::mnuShowMainBarClick);
+    ConnectCommands(*this, {{"mnuExit", [this] { mnuExitClick(); }},
+                            {"tbtnExit", [this] { mnuExitClick(); }},
+                            {"mnuShowBarNetItems", [this] { mnuShowBarNetItemsClick(); }},
+                            {"mnuShowMainBar", [this] { mnuShowMainBarClick(); }}});
 }
 
 void TfrmMain::CreateSheet()
@@ -157,43 +148,28 @@ void TfrmMain::WireDesktop()
         FContextMenus->Popup(ContextMenuFor(*FDesktop, item, isMulti), QPoint(x, y));
     });
     FController->SetItemDeleted([this](TDrawingItem item) { FSignalWindows.FreeShowing(item.Figure); });
-    FController->SetFiguresReplaced([this](const std::unordered_map<const TFlowchart*, TFlowchart*>& map) {
-        FSignalWindows.Repoint(map, [](QWidget* window, const TFlowchart* figure) {
-            if (auto* signal = qobject_cast<TfrmShowSignal*>(window))
-                signal->SetFigure(figure);
-        });
-    });
-    FController->SetFiguresReplaced([this](const std::unordered_map<const TFlowchart*, TFlowchart*>& map) {
-        FSignalWindows.Repoint(map, [](QWidget* window, const TFlowchart* figure) {
-            if (auto* signal = qobject_cast<TfrmShowSignal*>(window))
-                signal->SetFigure(figure);
-        });
-    });
+    FController->SetFiguresReplaced([this](const auto& map) { RepointSignalWindows(FSignalWindows, map); });
     FController->SetShowProperties([this](TDrawingItem item) {
         FController->SetContextItem(item);
         ShowItemProperties();
     });
     FModelPrint = std::make_unique<TModelPrint>(*FDesktop, this);
-    const std::pair<const char*, std::function<void()>> print[] = {
-        {"mnuPrinterSetup", [this] { FModelPrint->miPrinterSetupClick(); }},
-        {"mnuPreview", [this] { FModelPrint->miPreviewPrintClick(); }},
-        {"tbtnNetReport", [this] { FModelPrint->miPreviewPrintClick(); }},
-        {"mnuPrint", [this] { FModelPrint->miPrintModelClick(); }},
-        {"mnuExportPdf", [this] { FModelPrint->miExportPdfClick(); }},
-        {"mnuExportPicture", [this] { FModelPrint->miExportPictureClick(); }}};
-    for (const auto& [name, handler] : print) {
-        QAction* a = Command(name);
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, handler);
-    }
+    const bool enable = true;
+    ConnectCommands(*this,
+                    {{"mnuPrinterSetup", [this] { FModelPrint->miPrinterSetupClick(); }},
+                     {"mnuPreview", [this] { FModelPrint->miPreviewPrintClick(); }},
+                     {"tbtnNetReport", [this] { FModelPrint->miPreviewPrintClick(); }},
+                     {"mnuPrint", [this] { FModelPrint->miPrintModelClick(); }},
+                     {"mnuExportPdf", [this] { FModelPrint->miExportPdfClick(); }},
+                     {"mnuExportPicture", [this] { FModelPrint->miExportPictureClick(); }}},
+                    enable);
+    ConnectCommands(*this, {{"mnuUndo", [this] { FController->mnuUndoClick(); }},
+                            {"mnuRedo", [this] { FController->mnuRedoClick(); }},
+                            // Enabled once the domains are joined.
+                            {"tbtnShowTraffic", [this] { FController->tbtnShowTrafficClick(); }}});
     // The edit menu follows the drawing's history.
-    connect(Command("mnuUndo"), &QAction::triggered, this, [this] { FController->mnuUndoClick(); });
-    connect(Command("mnuRedo"), &QAction::triggered, this, [this] { FController->mnuRedoClick(); });
-    FController->History().OnChanged = [this] { ShowUndoState(); };
-    ShowUndoState();
-    // Enabled once the domains are joined.
-    connect(Command("tbtnShowTraffic"), &QAction::triggered, this,
-            [this] { FController->tbtnShowTrafficClick(); });
+    FController->History().OnChanged = [this] { ShowUndoCommands(*this, FController->History()); };
+    ShowUndoCommands(*this, FController->History());
     ShowDownTool();
 }
 
@@ -221,7 +197,7 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::InvalidateCaption()
 {
-    setWindowTitle(QApplication::applicationName() + CaptionSuffix());
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(": физическое проектирование сети"));
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event)
@@ -270,19 +246,6 @@ QMenu* TfrmMain::createPopupMenu()
     return nullptr;
 }
 
-void TfrmMain::ShowUndoState()
-{
-    const TDrawingHistory& history = FController->History();
-    const QString undo = history.UndoName();
-    const QString redo = history.RedoName();
-    QAction* mnuUndo = Command("mnuUndo");
-    mnuUndo->setEnabled(!undo.isEmpty());
-    mnuUndo->setText(undo.isEmpty() ? QStringLiteral("Отменить") : QStringLiteral("Отменить: ") + undo);
-    QAction* mnuRedo = Command("mnuRedo");
-    mnuRedo->setEnabled(!redo.isEmpty());
-    mnuRedo->setText(redo.isEmpty() ? QStringLiteral("Повторить") : QStringLiteral("Повторить: ") + redo);
-}
-
 // ----- tool buttons and placing -----
 
 void TfrmMain::tbtnDesignClick(QToolButton* Sender)
@@ -311,8 +274,6 @@ void TfrmMain::mnuShowMainBarClick()
     tbMain->setVisible(Command("mnuShowMainBar")->isChecked());
 }
 
-// ----- keys -----
-
 void TfrmMain::keyPressEvent(QKeyEvent* event)
 {
     FController->FormKeyDown(event->key(), event->modifiers());
@@ -339,39 +300,15 @@ void TfrmMain::ShowMarginText(const QString& text, bool over)
 void TfrmMain::ShowMarginPair()
 {
     TMarginWatch* watch = MarginWatch();
-    if (!watch || !watch->SelectPair())
-        return;
-    // The pair in view, its source first, at the sheet's zoom.
-    if (const TFlowchart* f = watch->Info().Source) {
-        const double zoom = FZoom->Zoom();
-        ScrollBox1->ensureVisible(int((f->Left() + f->Width() / 2) * zoom),
-                                  int((f->Top() + f->Height() / 2) * zoom));
-    }
+    // The pair in view, its source first.
+    if (watch && watch->SelectPair())
+        if (const TFlowchart* f = watch->Info().Source)
+            FZoom->ShowSheetPoint(QPoint(f->Left() + f->Width() / 2, f->Top() + f->Height() / 2));
 }
 
-void TfrmMain::PlaceToolWindow(QWidget& window, int slot)
+QWidget& TfrmMain::SheetView() const
 {
-    // Once placed, Qt keeps the window where the user moves it, hidden or not.
-    static const char* const kPlaced = "qvxPlaced";
-    if (window.property(kPlaced).toBool())
-        return;
-    window.setProperty(kPlaced, true);
-    const QRect sheet(ScrollBox1->viewport()->mapToGlobal(QPoint(0, 0)), ScrollBox1->viewport()->size());
-    constexpr int kMargin = 12;
-    const QSize size = window.frameGeometry().size().expandedTo(window.size());
-    int top = sheet.top() + kMargin;
-    for (int i = 0; i < slot; ++i)
-        top += 200 + kMargin;
-    window.move(std::max(sheet.left(), sheet.right() - size.width() - kMargin),
-                std::min(top, sheet.bottom()));
-}
-
-// ----- signal windows -----
-
-void TfrmMain::AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure)
-{
-    FSignalWindows.FreeHidden();
-    FSignalWindows.Add(std::move(window), figure);
+    return *ScrollBox1->viewport();
 }
 
 }  // namespace qvx

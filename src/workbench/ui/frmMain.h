@@ -91,20 +91,20 @@ public:
 
     // Signal windows, owned here, each with the figure it shows. Windows
     // closed meanwhile are freed first; a deleted figure's windows go with it.
-    void AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure = nullptr);
+    void AddSignalWindow(std::unique_ptr<QWidget> window, const TFlowchart* figure = nullptr)
+    {
+        FSignalWindows.FreeHidden();
+        FSignalWindows.Add(std::move(window), figure);
+    }
     const TSignalWindowList& SignalWindows() const { return FSignalWindows; }
     void FreeHiddenSignalWindows() { FSignalWindows.FreeHidden(); }
 
     // The margin to the limits the status bar shows (lblMargin); null until the analysis joined.
     TMarginWatch* MarginWatch() const;
     void ShowMarginText(const QString& text, bool over);
-    // Tool windows show where the user last left them; the first time in a
-    // column at the sheet's right edge, below the menu and the toolbars (slot
-    // 0 at the top).
-    void PlaceToolWindow(QWidget& window, int slot);
+    // The visible part of the sheet, where tool windows are placed.
+    QWidget& SheetView() const;
 
-    // Printer setup, preview, print, PDF and picture export of the physical model.
-    TModelPrint& ModelPrint() const { return *FModelPrint; }
     // The zoom of the sheet ("Окна", "Масштаб"; Ctrl+wheel).
     TSheetZoom& SheetZoom() const { return *FZoom; }
     // "по размеру рисунка": the whole drawing in the view.
@@ -114,7 +114,6 @@ public:
     TContextCommands& ContextCommands() const { return *FContextCommands; }
     // The opening screen while it is up.
     QWidget* Splash() const { return FSplash.get(); }
-    const TImageList* FigureImages() const { return FImages.get(); }
 
     // No toolbar menu of its own: the toolbars are shown from "Окна" only.
     QMenu* createPopupMenu() override;
@@ -135,7 +134,6 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
-    void ShowUndoState();
     void ShowMarginPair();
 
     // ----- controls (the commands are found by name, see Command) -----
@@ -163,7 +161,7 @@ private:
     std::unique_ptr<TWorkbenchController> FController;
     std::unique_ptr<TContextCommands> FContextCommands;
     std::unique_ptr<TContextMenus> FContextMenus;
-    std::unique_ptr<TModelPrint> FModelPrint;
+    std::unique_ptr<TModelPrint> FModelPrint;  // printer setup, preview, print, PDF, picture
     TSignalWindowList FSignalWindows;
     std::unique_ptr<QWidget> FSplash;
     TWorkbenchJoin* FJoined = nullptr;

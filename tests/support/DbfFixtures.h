@@ -3,9 +3,9 @@
 // tests compare the reader and writer against the layout itself rather than
 // against each other.
 
+#include "TestBytes.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,34 +18,6 @@ struct FixtureField {
     int width;
     int decimals = 0;
 };
-
-inline void PutLE(QByteArray& b, int at, std::uint32_t v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
-inline void PutBE(QByteArray& b, int at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * (3 - i))) & 0xFF);
-}
-
-inline std::uint32_t GetLE(const QByteArray& b, int at, int n)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v |= std::uint32_t(std::uint8_t(b[at + i])) << (8 * i);
-    return v;
-}
-
-inline std::uint32_t GetBE(const QByteArray& b, int at)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = v << 8 | std::uint8_t(b[at + i]);
-    return v;
-}
 
 // A table file: header, descriptors (stored displacement 0, as dBase writers leave
 // it), 0x0D, `tail` zero bytes, then the records as given (flag byte included).
@@ -99,18 +71,6 @@ inline QByteArray MakeFpt(const std::vector<QByteArray>& memos, std::vector<std:
     PutBE(b, 0, std::uint32_t((b.size() + blockSize - 1) / blockSize));
     PutBE(b, 4, blockSize);
     return b;
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Byte buffers as the spans the DBF layer reads from and writes into.
