@@ -36,11 +36,12 @@ bool SameApartFromIndexes(const TItemRecord& a, const TItemRecord& b)
 
 std::shared_ptr<const TItemRecord> TDrawingDesktop::RecordOf(TFlowchart& figure, qsizetype& fresh)
 {
+    const std::shared_ptr<const TItemRecord>& last = figure.FStreamRecord;
+    // Compared in place: most figures did not change, and taking a key copies its texts.
+    if (last && figure.HasStreamKey(last->Figure))
+        return last;
     TFigureKey key;
     figure.FillStreamKey(key);
-    const std::shared_ptr<const TItemRecord>& last = figure.FStreamRecord;
-    if (last && last->Figure == key)
-        return last;
     auto record = std::make_shared<TItemRecord>();
     record->Id = last ? last->Id : ++FNextRecordId;
     TBinaryWriter w;
@@ -54,11 +55,11 @@ std::shared_ptr<const TItemRecord> TDrawingDesktop::RecordOf(TFlowchart& figure,
 
 std::shared_ptr<const TItemRecord> TDrawingDesktop::RecordOf(TFlowline& link, qsizetype& fresh)
 {
+    const std::shared_ptr<const TItemRecord>& last = link.FStreamRecord;
+    if (last && link.HasStreamKey(last->Link))
+        return last;
     TLinkKey key;
     link.FillStreamKey(key);
-    const std::shared_ptr<const TItemRecord>& last = link.FStreamRecord;
-    if (last && last->Link == key)
-        return last;
     auto record = std::make_shared<TItemRecord>();
     record->Id = last ? last->Id : ++FNextRecordId;
     record->IsLink = true;

@@ -129,29 +129,52 @@ void TFlowchart::SaveToStream(TBinaryWriter& w)
     w.WriteI32(StreamIndex);
 }
 
-void TFlowchart::FillStreamKey(TFigureKey& k) const
+namespace {
+
+// Field for field what SaveToStream reads, each with where the key keeps
+// it: keep the two together. `op(keyField, value)` fills or compares.
+template <class TKey, class TOp>
+void StreamFields(const TFlowchart& f, TKey& k, TOp&& op)
 {
-    // Field for field what SaveToStream reads: keep the two together.
-    k.Kind = &typeid(*this);
-    k.Tag = Tag;
-    k.Left = Left();
-    k.Top = Top();
-    k.Width = Width();
-    k.Height = Height();
-    k.Cursor = Cursor();
-    k.Hint = Hint();
-    k.Transparent = FTransparent;
-    k.Border = FBorder;
-    k.Caption = FCaption;
-    k.ParentColor = ParentColor();
-    k.Color = k.ParentColor ? 0 : Color();
-    k.ParentFont = ParentFont();
-    k.Font = k.ParentFont ? TFont() : Font();
-    k.Alignment = FAlignment;
-    k.Expression = FExpression;
-    k.InitLevel = FInitLevel;
-    k.DeviceID = FDeviceID;
-    k.StreamIndex = StreamIndex;
+    op(k.Kind, &typeid(f));
+    op(k.Tag, f.Tag);
+    op(k.Left, f.Left());
+    op(k.Top, f.Top());
+    op(k.Width, f.Width());
+    op(k.Height, f.Height());
+    op(k.Cursor, f.Cursor());
+    op(k.Hint, f.Hint());
+    op(k.Transparent, f.Transparent());
+    op(k.Border, f.Border());
+    op(k.Caption, f.Caption());
+    op(k.ParentColor, f.ParentColor());
+    op(k.Color, f.ParentColor() ? TColor(0) : f.Color());
+    op(k.ParentFont, f.ParentFont());
+    if (f.ParentFont())
+        op(k.Font, TFont());
+    else
+        op(k.Font, f.Font());
+    op(k.Alignment, f.Alignment());
+    op(k.Expression, f.Expression());
+    op(k.InitLevel, f.InitLevel());
+    op(k.DeviceID, f.DeviceID());
+    op(k.StreamIndex, f.StreamIndex);
+    op(k.KindFields, f.KindStreamFields());
+}
+
+}  // namespace
+
+void TFlowchart::FillStreamKey(TFigureKey& key) const
+{
+    StreamFields(*this, key, [](auto& field, const auto& value) { field = value; });
+}
+
+bool TFlowchart::HasStreamKey(const TFigureKey& key) const
+{
+    bool same = true;
+    StreamFields(*this, key,
+                 [&same](const auto& field, const auto& value) { same = same && field == value; });
+    return same;
 }
 
 void TFlowchart::LoadFromStream(TBinaryReader& r)
@@ -261,13 +284,6 @@ void TComputer::SaveToStream(TBinaryWriter& w)
     w.WriteI32(FDeviceID);
 }
 
-void TComputer::FillStreamKey(TFigureKey& k) const
-{
-    TFlowchart::FillStreamKey(k);
-    k.Traffic = Traffic;
-    k.MinTraffic = MinTraffic;
-}
-
 void TComputer::LoadFromStream(TBinaryReader& r)
 {
     TFlowchart::LoadFromStream(r);
@@ -283,12 +299,6 @@ void TCompGroup::SaveToStream(TBinaryWriter& w)
 {
     TComputer::SaveToStream(w);
     w.WriteI32(Count);
-}
-
-void TCompGroup::FillStreamKey(TFigureKey& k) const
-{
-    TComputer::FillStreamKey(k);
-    k.Count = Count;
 }
 
 void TCompGroup::LoadFromStream(TBinaryReader& r)

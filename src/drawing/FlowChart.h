@@ -46,6 +46,14 @@ constexpr int kOutlineBottom = 3;
 // The outline code of a side number (side 1 -> 0, 2 -> 3, 3 -> 1, 4 -> 2; else -1).
 int OutlineCodeOfSide(int side);
 
+// What the kinds add to a figure's part of the drawing stream.
+struct TFigureKindFields {
+    std::int32_t Traffic = 0;
+    std::int32_t MinTraffic = 0;
+    std::int32_t Count = 0;
+    bool operator==(const TFigureKindFields&) const = default;
+};
+
 class TFlowchart : public TControl {
 public:
     static constexpr std::uint8_t kIdle = 0;
@@ -118,8 +126,10 @@ public:
     // Stream form of the figure (component block and records after the tag).
     virtual void LoadFromStream(TBinaryReader& reader);
     virtual void SaveToStream(TBinaryWriter& writer);
-    // Everything SaveToStream writes from, but the stream index.
-    virtual void FillStreamKey(TFigureKey& key) const;
+    // Everything SaveToStream writes from (StreamRecord.h), taken and compared.
+    void FillStreamKey(TFigureKey& key) const;
+    bool HasStreamKey(const TFigureKey& key) const;
+    virtual TFigureKindFields KindStreamFields() const { return {}; }
     // Corners of a side by outline code, desktop coordinates; a code above 3
     // leaves the point untouched.
     virtual void SideEnd(int code, QPoint& point) const;
@@ -228,7 +238,7 @@ public:
     TMark ConnectorMark() const override;
     void LoadFromStream(TBinaryReader& reader) override;
     void SaveToStream(TBinaryWriter& writer) override;
-    void FillStreamKey(TFigureKey& key) const override;
+    TFigureKindFields KindStreamFields() const override { return {Traffic, MinTraffic, 0}; }
 };
 
 // A group of computers; a kind of computer in every test of kind.
@@ -242,7 +252,7 @@ public:
     void InitKindDefaults() override;
     void LoadFromStream(TBinaryReader& reader) override;
     void SaveToStream(TBinaryWriter& writer) override;
-    void FillStreamKey(TFigureKey& key) const override;
+    TFigureKindFields KindStreamFields() const override { return {Traffic, MinTraffic, Count}; }
 };
 
 class THub : public TFlowchart {

@@ -160,8 +160,9 @@ public:
     // Drawing stream record (72 bytes after the tag).
     void LoadFromStream(TBinaryReader& reader);
     void SaveToStream(TBinaryWriter& writer) const;
-    // Everything SaveToStream writes from.
+    // Everything SaveToStream writes from (StreamRecord.h), taken and compared.
     void FillStreamKey(TLinkKey& key) const;
+    bool HasStreamKey(const TLinkKey& key) const;
 
     // Mouse on one of the three handles, in the handle's own coordinates.
     void HandleMouseDown(TDrawingCorner& handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,

@@ -59,30 +59,49 @@ void TFlowline::SaveToStream(TBinaryWriter& w) const
     Q_ASSERT(w.Size() - start == 1 + kLinkRecordSize);
 }
 
-void TFlowline::FillStreamKey(TLinkKey& k) const
+namespace {
+
+// Field for field what SaveToStream reads, each with where the key keeps
+// it: keep the two together. `op(keyField, value)` fills or compares.
+template <class TKey, class TOp>
+void StreamFields(const TFlowline& l, TKey& k, TOp&& op)
 {
-    // Field for field what SaveToStream reads: keep the two together.
-    k.HasGates = GateA && GateB;
-    if (!k.HasGates)
+    op(k.HasGates, l.GateA && l.GateB);
+    if (!l.GateA || !l.GateB)
         return;
-    k.ArrowA = FArrowA;
-    k.ArrowB = FArrowB;
-    k.Horizontal = FOrientation == TFragmentOrientation::foHorizontal;
-    k.Center = FLineCenter;
-    k.AX = FLineAX;
-    k.AY = FLineAY;
-    k.BX = FLineBX;
-    k.BY = FLineBY;
-    k.Width = FLWidth;
-    k.Color = FLColor;
-    k.SideA = SideA;
-    k.SideB = SideB;
-    k.IndexA = std::uint16_t(GateA->StreamIndex);
-    k.IndexB = std::uint16_t(GateB->StreamIndex);
-    k.Length = Length;
-    k.CableKind = FCableKind;
-    k.CableMark = FCableMark;
-    k.LinkName = LinkName;
+    op(k.ArrowA, l.ArrowA());
+    op(k.ArrowB, l.ArrowB());
+    op(k.Horizontal, l.Orientation() == TFragmentOrientation::foHorizontal);
+    op(k.Center, l.LineCenter());
+    op(k.AX, l.LineAX());
+    op(k.AY, l.LineAY());
+    op(k.BX, l.LineBX());
+    op(k.BY, l.LineBY());
+    op(k.Width, l.LWidth());
+    op(k.Color, l.LColor());
+    op(k.SideA, l.SideA);
+    op(k.SideB, l.SideB);
+    op(k.IndexA, std::int32_t(std::uint16_t(l.GateA->StreamIndex)));
+    op(k.IndexB, std::int32_t(std::uint16_t(l.GateB->StreamIndex)));
+    op(k.Length, l.Length);
+    op(k.CableKind, l.CableKind());
+    op(k.CableMark, l.CableMark());
+    op(k.LinkName, l.LinkName);
+}
+
+}  // namespace
+
+void TFlowline::FillStreamKey(TLinkKey& key) const
+{
+    StreamFields(*this, key, [](auto& field, const auto& value) { field = value; });
+}
+
+bool TFlowline::HasStreamKey(const TLinkKey& key) const
+{
+    bool same = true;
+    StreamFields(*this, key,
+                 [&same](const auto& field, const auto& value) { same = same && field == value; });
+    return same;
 }
 
 void TFlowline::LoadFromStream(TBinaryReader& r)

@@ -46,10 +46,7 @@ struct TFigureKey {
     double InitLevel = 0;
     std::int32_t DeviceID = 0;
     std::int32_t StreamIndex = 0;
-    // Computers and groups.
-    std::int32_t Traffic = 0;
-    std::int32_t MinTraffic = 0;
-    std::int32_t Count = 0;
+    TFigureKindFields KindFields;
     bool operator==(const TFigureKey&) const = default;
 };
 
