@@ -65,8 +65,12 @@ function(qvx_allowed_deps name out_deps out_qt out_known)
   elseif(name STREQUAL "quorvex")
     # The program: its main() sees the workbench only.
     set(deps qvx_workbench_ui qvx_workbench)
-  elseif(name STREQUAL "quorvex-cli")
+  elseif(name STREQUAL "qvx_cli")
+    # The headless tool's commands: model targets and the figure pictures of its print.
     set(deps ${QVX_MODELS} qvx_icons)
+    set(qt ${QVX_MODEL_QT})
+  elseif(name STREQUAL "quorvex-cli")
+    set(deps ${QVX_MODELS} qvx_icons qvx_cli)
     set(qt ${QVX_MODEL_QT})
   else()
     set(known "")

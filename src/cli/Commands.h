@@ -10,12 +10,6 @@
 
 namespace qvx::cli {
 
-struct Command {
-    const char* name;
-    CommandFn run;
-    const char* usage;
-};
-
 int RunEval(Args& args, CliIo& io);
 int RunDbf(Args& args, CliIo& io);
 int RunDump(Args& args, CliIo& io);

@@ -508,17 +508,7 @@ void TFlowline::HandleNotice(TDrawingNotice& n)
     if (!HandlesRecord(n.Channel, n.Code))
         return;
     if (mouse::IsMouseMessage(n.Channel)) {
-        const int x = MouseX(n.Param);
-        const int y = MouseY(n.Param);
-        const Qt::KeyboardModifiers shift = mouse::ShiftOf(n.Code);
-        if (n.Channel == mouse::WM_MOUSEMOVE)
-            MouseMove(shift, x, y);
-        else if (n.Channel == mouse::WM_LBUTTONDOWN || n.Channel == mouse::WM_RBUTTONDOWN ||
-                 n.Channel == mouse::WM_MBUTTONDOWN)
-            MouseDown(mouse::MessageButton(n.Channel), shift, x, y, n);
-        else if (n.Channel == mouse::WM_LBUTTONUP || n.Channel == mouse::WM_RBUTTONUP ||
-                 n.Channel == mouse::WM_MBUTTONUP)
-            MouseUp(mouse::MessageButton(n.Channel), shift, x, y, n);
+        HandleMouseNotice(n);
         return;
     }
     if (n.Channel != ChannelId)
@@ -564,21 +554,42 @@ void TFlowline::HandleNotice(TDrawingNotice& n)
         case notice::LineColor:
             SetLColor(TColor(n.Param));
             break;
-        case notice::FindTwin: {
-            TFlowline* other = ParamAs<TFlowline>(n);
-            if (!other || other == this || !GateA || !GateB)
-                break;
-            const bool same = other->GateA == GateA && other->GateB == GateB;
-            const bool reversed = other->GateA == GateB && other->GateB == GateA;
-            if (same || reversed) {
-                other->SideA = 0;
-                other->SideB = 0;
-                n.Result = TDrawingItem(this);
-            }
+        case notice::FindTwin:
+            AnswerTwin(n);
             break;
-        }
         default:
             break;
+    }
+}
+
+void TFlowline::HandleMouseNotice(TDrawingNotice& n)
+{
+    const int x = MouseX(n.Param);
+    const int y = MouseY(n.Param);
+    const Qt::KeyboardModifiers shift = mouse::ShiftOf(n.Code);
+    if (n.Channel == mouse::WM_MOUSEMOVE)
+        MouseMove(shift, x, y);
+    else if (n.Channel == mouse::WM_LBUTTONDOWN || n.Channel == mouse::WM_RBUTTONDOWN ||
+             n.Channel == mouse::WM_MBUTTONDOWN)
+        MouseDown(mouse::MessageButton(n.Channel), shift, x, y, n);
+    else if (n.Channel == mouse::WM_LBUTTONUP || n.Channel == mouse::WM_RBUTTONUP ||
+             n.Channel == mouse::WM_MBUTTONUP)
+        MouseUp(mouse::MessageButton(n.Channel), shift, x, y, n);
+}
+
+// A link that joins the same two figures as the one asking (either way round)
+// answers it and drops the asker's sides.
+void TFlowline::AnswerTwin(TDrawingNotice& n)
+{
+    TFlowline* other = ParamAs<TFlowline>(n);
+    if (!other || other == this || !GateA || !GateB)
+        return;
+    const bool same = other->GateA == GateA && other->GateB == GateB;
+    const bool reversed = other->GateA == GateB && other->GateB == GateA;
+    if (same || reversed) {
+        other->SideA = 0;
+        other->SideB = 0;
+        n.Result = TDrawingItem(this);
     }
 }
 

@@ -184,6 +184,8 @@ private:
     void CreateHandles();
     void FreeHandles();
     void EndDrag();
+    void HandleMouseNotice(TDrawingNotice& notice);
+    void AnswerTwin(TDrawingNotice& notice);
     void EndPull();
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, TDrawingNotice& notice);
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
@@ -212,9 +214,5 @@ private:
     // The link's record as the desktop last gave it to a snapshot.
     std::shared_ptr<const TItemRecord> FStreamRecord;
 };
-
-// Idle thin links are filled segment by segment, to the pixel what stroking
-// their line sets; off strokes them all (tests compare the two).
-void SetFillThinLinkLines(bool on);
 
 }  // namespace qvx

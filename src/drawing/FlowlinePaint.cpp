@@ -6,6 +6,7 @@
 #include "drawing/FlowChart.h"
 #include "drawing/FlowlineLabel.h"
 #include "drawing/LinkMessages.h"
+#include "drawing/LinkShape.h"
 #include "drawing/OptLine.h"
 #include "platform/NumberFormat.h"
 #include "platform/Surface.h"
@@ -57,128 +58,6 @@ QColor LinkQColor(TColor c)
     QColor q = ColorToQColor(c);
     q.setAlpha(255);
     return q;
-}
-
-bool gFillThinLinks = true;
-
-// Whether the thin solid line of an idle link may be filled segment by
-// segment instead of stroked: only where the fill is known to hit the same
-// pixels, i.e. the raster engine at whole-pixel offsets, opaque, with the line
-// well inside the device (the stroker clips lines at its edge on its own terms).
-bool CanFillLinkLine(const QPainter& canvas, const std::array<QPoint, 4>& corners)
-{
-    if (!gFillThinLinks || corners.front() == corners.back())
-        return false;  // a closed line is joined up where it started
-    if (canvas.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        canvas.testRenderHint(QPainter::Antialiasing) || canvas.opacity() != 1.0)
-        return false;
-    const QPaintEngine* engine = canvas.paintEngine();
-    const QPaintDevice* device = canvas.device();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device)
-        return false;
-    const QTransform t = canvas.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
-        std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
-        return false;
-    const QRect inside = QRect(0, 0, device->width(), device->height()).adjusted(1, 1, -1, -1);
-    const QPoint shift(int(t.dx()), int(t.dy()));
-    for (const QPoint& c : corners)
-        if (std::abs(c.x()) > 1000000 || std::abs(c.y()) > 1000000 || !inside.contains(c + shift))
-            return false;
-    return true;
-}
-
-// Fills the pixels Qt's raster stroker sets for a one-pixel flat-capped
-// polyline of horizontal and vertical segments: each segment covers its
-// lower end up to one short of its upper end, the pixel where the line turns
-// back is kept or added as the stroker does, and a segment's first pixel is
-// not set twice.
-void FillLinkLine(QPainter& canvas, const QColor& color, const std::array<QPoint, 4>& corners)
-{
-    enum TDir { kNone, kRight, kLeft, kDown, kUp };
-    TDir lastDir = kNone;
-    bool haveLast = false;
-    QPoint lastPixel;
-    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
-        const QPoint a = corners[i];
-        const QPoint b = corners[i + 1];
-        const bool vertical = a.x() == b.x() && a.y() != b.y();
-        const int from = vertical ? a.y() : a.x();
-        const int to = vertical ? b.y() : b.x();
-        const int fixed = vertical ? a.x() : a.y();
-        const bool backwards = from > to;
-        const TDir dir = vertical ? (backwards ? kUp : kDown) : (backwards ? kLeft : kRight);
-        const bool turnsBack = (dir == kLeft && lastDir == kRight) || (dir == kUp && lastDir == kDown);
-        int start = std::min(from, to);
-        int end = std::max(from, to) + (turnsBack ? 1 : 0);
-        if (start == end)
-            continue;
-        const auto at = [&](int v) { return vertical ? QPoint(fixed, v) : QPoint(v, fixed); };
-        const QPoint first = at(backwards ? end - 1 : start);
-        const QPoint last = at(backwards ? start : end - 1);
-        if (haveLast) {
-            if (first == lastPixel) {
-                if (backwards)
-                    --end;
-                else
-                    ++start;
-            } else if (lastDir != dir &&
-                       ((lastPixel.x() != first.x() && lastPixel.y() != first.y()) ||
-                        std::abs(lastPixel.x() - first.x()) > 1 || std::abs(lastPixel.y() - first.y()) > 1)) {
-                // The stroker closes a diagonal gap at a turn; along these
-                // lines only a segment running back to its start leaves one.
-                if (backwards)
-                    ++end;
-            }
-        }
-        lastDir = dir;
-        end = std::max(end, start + 1);  // the stroker sets at least one pixel here
-        if (vertical)
-            canvas.fillRect(QRect(fixed, start, 1, end - start), color);
-        else
-            canvas.fillRect(QRect(start, fixed, end - start, 1), color);
-        lastPixel = last;
-        haveLast = true;
-    }
-}
-
-// The line and the arrow heads of a link.
-void DrawLinkShape(QPainter& canvas, const QPen& linePen, const QColor& color,
-                   const std::array<QPoint, 4>& corners, const std::array<QPoint, 3>* headA,
-                   const std::array<QPoint, 3>* headB, bool thin)
-{
-    if (thin && CanFillLinkLine(canvas, corners)) {
-        FillLinkLine(canvas, color, corners);
-    } else if (thin && canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
-               canvas.deviceTransform().type() == QTransform::TxScale && canvas.deviceTransform().m11() < 1) {
-        // A sheet zoomed out keeps its thin lines one pixel wide (the raster
-        // engine draws them fast; a stroke of a fraction of a pixel is slow
-        // and fades).
-        QPen hairline = linePen;
-        hairline.setCosmetic(true);
-        canvas.setPen(hairline);
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawPolyline(corners.data(), int(corners.size()));
-    } else {
-        canvas.setPen(linePen);
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawPolyline(corners.data(), int(corners.size()));
-    }
-    if (headA || headB) {
-        canvas.setPen(QPen(color, 1));
-        canvas.setBrush(color);
-        auto drawHead = [&canvas](const std::array<QPoint, 3>& head) {
-            const QPolygon triangle({head[0], head[1], head[2]});
-            canvas.drawPolygon(triangle);
-            // The raster engine may leave out a corner pixel of the outline;
-            // every corner belongs to the head.
-            canvas.drawPoints(triangle);
-        };
-        if (headA)
-            drawHead(*headA);
-        if (headB)
-            drawHead(*headB);
-    }
 }
 
 // A box from (x1, y1) to (x2, y2), grown by the given margins and held well
@@ -308,8 +187,8 @@ void TFlowline::Paint(QPainter& canvas) const
     if (FArrowB)
         headB = ArrowHead(QPoint(p.BX, p.BY), ArrowDirectionB(p), FLWidth);
     canvas.setCompositionMode(mode);
-    DrawLinkShape(canvas, label.LinePen, color, corners, FArrowA ? &headA : nullptr,
-                  FArrowB ? &headB : nullptr, DragState == kIdle && FLWidth <= 1);
+    PaintLinkShape(canvas, label.LinePen, corners, FArrowA ? &headA : nullptr, FArrowB ? &headB : nullptr,
+                   DragState == kIdle && FLWidth <= 1 ? TLinkLine::Thin : TLinkLine::Pen);
 
     const QRect box = LabelBox();
     const TFont& font = FOwner->Font();
@@ -333,11 +212,6 @@ void TFlowline::Paint(QPainter& canvas) const
     canvas.drawStaticText(box.topLeft(), label.Static);
     if (before)
         before->Restore(canvas);
-}
-
-void SetFillThinLinkLines(bool on)
-{
-    gFillThinLinks = on;
 }
 
 }  // namespace qvx

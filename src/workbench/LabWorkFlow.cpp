@@ -300,7 +300,10 @@ bool TLabWorkFlow::RecoveryReadable(const TRecoveryEntry& entry) const
 
 void TLabWorkFlow::OfferRecovery(const QString& folder)
 {
-    for (const TRecoveryEntry& entry : TRecoveryWriter::Leftovers(folder)) {
+    const std::vector<TRecoveryEntry> leftovers = TRecoveryWriter::Leftovers(folder);
+    if (!leftovers.empty())
+        Run(FWindows.CloseOpeningScreen);
+    for (const TRecoveryEntry& entry : leftovers) {
         if (!RecoveryReadable(entry)) {
             const QString aside = TRecoveryWriter::SetAside(entry);
             ShowError(QStringLiteral("Файл восстановления работы повреждён и не открыт. Он сохранён как ") +

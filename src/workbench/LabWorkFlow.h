@@ -37,6 +37,9 @@ struct TLabWorkWindows {
     // The start notice goes.
     std::function<void()> HideStartNotice;
     std::function<void()> InvalidateCaption;
+    // The opening screen goes before a question at start-up: it stays on top
+    // of every window and would hide the question.
+    std::function<void()> CloseOpeningScreen;
 };
 
 class TLabWorkFlow {

@@ -1,9 +1,10 @@
 // Link admission, device hints and the desktop-event entry points, against a
 // real desktop and a catalogue built in a temporary folder.
 
-#include "AnalysisFixture.h"
 #include "ReferenceAnalysis.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "analysis/AnalysisServices.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/LinkMessages.h"
@@ -23,15 +24,15 @@ protected:
         QString error;
         ASSERT_TRUE(folder.Build(&error)) << error.toStdString();
         dm = std::make_unique<TdmComponents>(folder.Path());
-        services = std::make_unique<TAnalysisServices>(d.desktop, *dm);
-        d.desktop.OnAfterCreateFigure = [this](TDrawingItem s) { services->OnAfterCreateFigure(s); };
-        d.desktop.OnAfterDeleteFigure = [this](TDrawingItem s) { services->OnAfterDeleteFigure(s); };
-        d.desktop.OnChangeFigureProp = [this](TDrawingItem s) { services->OnChangeFigureProp(s); };
-        d.desktop.OnBeforeDeleteLink = [this](TFlowline& l, TFlowchart* a, TFlowchart* b) {
+        services = std::make_unique<TAnalysisServices>(*d.desktop, *dm);
+        d.desktop->OnAfterCreateFigure = [this](TDrawingItem s) { services->OnAfterCreateFigure(s); };
+        d.desktop->OnAfterDeleteFigure = [this](TDrawingItem s) { services->OnAfterDeleteFigure(s); };
+        d.desktop->OnChangeFigureProp = [this](TDrawingItem s) { services->OnChangeFigureProp(s); };
+        d.desktop->OnBeforeDeleteLink = [this](TFlowline& l, TFlowchart* a, TFlowchart* b) {
             services->OnBeforeDeleteLink(l, a, b);
         };
     }
-    void TearDown() override { d.desktop.Clear(); }
+    void TearDown() override { d.desktop->Clear(); }
 
     // What the desktop does when a pulled link is dropped on its B end.
     struct TPull {
@@ -47,12 +48,12 @@ protected:
         const QString message = link->ErrorMessage(errorNo);
         if (errorNo == 0 || errorNo == 8 || errorNo == 9)
             return {link, errorNo, message};
-        d.desktop.FreeLink(link);
+        d.desktop->FreeLink(link);
         return {nullptr, errorNo, message};
     }
 
     TCatalogueFolder folder;
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     std::unique_ptr<TdmComponents> dm;
     std::unique_ptr<TAnalysisServices> services;
 };
@@ -79,7 +80,7 @@ TEST_F(Admission, shouldSwitchAFullHubsLinkToThinCoaxialOrRefuseItByPortClass)
     EXPECT_EQ(dm->tblCableM.FieldByName("MID").AsInteger(), 5);
     // The same from the hub's side is 8.
     TComputer* c4 = d.Computer("C4");
-    d.desktop.FreeLink(third.link);
+    d.desktop->FreeLink(third.link);
     EXPECT_EQ(Pull(h, c4).errorNo, 8);
 
     // A coaxial link from a hub without BNC ports but with a free UTP port is
@@ -99,11 +100,11 @@ TEST_F(Admission, shouldSwitchAFullHubsLinkToThinCoaxialOrRefuseItByPortClass)
     TComputer* c7 = d.Computer("C7");
     ASSERT_EQ(Pull(full, c5).errorNo, 0);
     ASSERT_EQ(Pull(full, c6).errorNo, 0);
-    const int before = d.desktop.ComponentCount();
+    const int before = d.desktop->ComponentCount();
     const TPull refused = Pull(c7, full);
     EXPECT_EQ(refused.errorNo, 7);
     EXPECT_EQ(refused.message, "Нет свободных UTP портов для узла F.");
-    EXPECT_EQ(d.desktop.ComponentCount(), before);
+    EXPECT_EQ(d.desktop->ComponentCount(), before);
     const MessageRequest error = TAnalysisServices::DesignErrorMessage(7, refused.message);
     EXPECT_EQ(error.caption, "Ошибка");
     EXPECT_EQ(error.icon, MsgIcon::Error);
@@ -136,7 +137,7 @@ TEST_F(Admission, shouldApplyTheWiringRulesOfComputers)
         ASSERT_EQ(between.errorNo, 0) << a->Caption().toStdString();
         EXPECT_EQ(between.link->CableKind(), kind) << a->Caption().toStdString();
         EXPECT_EQ(between.link->CableMark(), mark) << a->Caption().toStdString();
-        d.desktop.FreeLink(between.link);
+        d.desktop->FreeLink(between.link);
     }
     ASSERT_EQ(Pull(h, tp).errorNo, 0);
 
@@ -175,7 +176,7 @@ TEST_F(Admission, shouldWriteHintsWithFreePortsAndRenewThemOnDeletion)
     ASSERT_EQ(second.errorNo, 0);
     EXPECT_EQ(h->Hint(), "Модель: HUB-8TP\n\rСвободно UTP:6\n\rСвободно BNC:0\n\rСвободно TX:0");
     EXPECT_EQ(c1->Hint(), "");  // computers keep their own hint
-    d.desktop.FreeLink(second.link);
+    d.desktop->FreeLink(second.link);
     EXPECT_EQ(h->Hint(), "Модель: HUB-8TP\n\rСвободно UTP:7\n\rСвободно BNC:0\n\rСвободно TX:0");
 
     // A coaxial link kept by a loaded drawing at a hub without BNC ports.
@@ -215,7 +216,7 @@ TEST_F(Admission, shouldKeepTheCableListInStepWithTheLinks)
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0", "B|UTP-5|0"}));
     EXPECT_EQ(services->CableList().Rows()[1].Kind, 0);
     EXPECT_EQ(services->CableList().Rows()[1].Mark, 1);
-    d.desktop.FreeLink(tp.link);
+    d.desktop->FreeLink(tp.link);
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0"}));
 
     // A link pulled as twisted pair from a computer on the bus takes the bus's
@@ -278,13 +279,13 @@ TEST_F(Admission, shouldRebuildTheDomainsOncePerUserActionWithTheSameResult)
     h->SetSelected(true);
     {
         auto action = services->BeginUserAction();
-        d.desktop.DeleteSelected();  // four figures and their six links
+        d.desktop->DeleteSelected();  // four figures and their six links
         EXPECT_TRUE(services->DomainListStale());
         EXPECT_EQ(services->DomainRebuildCount(), before + 1);
     }
     EXPECT_EQ(services->DomainRebuildCount(), before + 2);
     TDomainTree literal;
-    ref::RebuildDomainList(d.desktop, literal);
+    ref::RebuildDomainList(*d.desktop, literal);
     EXPECT_EQ(services->Domains().Lines(), literal.Lines());
     EXPECT_EQ(services->Domains().Lines(),
               QStringList({"Domain 0", "  C3", "Domain 1", "  C4", "Domain 2", "  C5", "Domain 3", "  X"}));
@@ -307,9 +308,9 @@ TEST_F(Admission, shouldKeepTheDomainsAsARebuildGivesThemWhileFiguresAndLinksAre
         if (figures.size() < 2 || what < 4) {
             // Placed with the name the desktop gives, as the tools place them.
             const int kind = below(6);
-            TFlowchart* f = kind < 3   ? static_cast<TFlowchart*>(d.desktop.CreateFigure<TComputer>())
-                            : kind < 5 ? static_cast<TFlowchart*>(d.desktop.CreateFigure<THub>())
-                                       : static_cast<TFlowchart*>(d.desktop.CreateFigure<TSwitch>());
+            TFlowchart* f = kind < 3   ? static_cast<TFlowchart*>(d.desktop->CreateFigure<TComputer>())
+                            : kind < 5 ? static_cast<TFlowchart*>(d.desktop->CreateFigure<THub>())
+                                       : static_cast<TFlowchart*>(d.desktop->CreateFigure<TSwitch>());
             f->SetDeviceID(kind < 5 ? 2 : 1);
             figures.push_back(f);
         } else if (what == 10) {
@@ -325,16 +326,16 @@ TEST_F(Admission, shouldKeepTheDomainsAsARebuildGivesThemWhileFiguresAndLinksAre
             const TPull pull = Pull(a, b, below(3) == 0 ? 2 : 0, below(3) == 0 ? 5 : 0);
             if (pull.link)
                 services->OnAfterCreateFigure(TDrawingItem(pull.link));
-        } else if (below(2) && !d.desktop.Links().empty()) {
-            d.desktop.FreeLink(d.desktop.Links()[std::size_t(below(int(d.desktop.Links().size())))]);
+        } else if (below(2) && !d.desktop->Links().empty()) {
+            d.desktop->FreeLink(d.desktop->Links()[std::size_t(below(int(d.desktop->Links().size())))]);
         } else {
             const std::size_t i = std::size_t(below(int(figures.size())));
-            d.desktop.FreeFigure(figures[i]);
+            d.desktop->FreeFigure(figures[i]);
             figures.erase(figures.begin() + std::ptrdiff_t(i));
         }
         ASSERT_FALSE(services->DomainListStale());
         TDomainTree literal;
-        ref::RebuildDomainList(d.desktop, literal);
+        ref::RebuildDomainList(*d.desktop, literal);
         ASSERT_EQ(services->DomainTreeModel().Lines(), literal.Lines());
     }
 }

@@ -1,8 +1,9 @@
 // The round-trip calculator: the node lists and their selection when the
 // window opens, the pair warnings, "Calc" and its log, offscreen.
 
-#include "AnalysisFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "analysis/CalcLog.h"
 #include "analysis/ui/frmLogCalc.h"
 #include "platform/NumberFormat.h"
@@ -27,8 +28,8 @@ const QString kOtherDomain = "Выбранные узлы находятся в 
 
 struct CalcFixture : ::testing::Test {
     ScopedScriptedUi ui;
-    TDrawing d;
-    TfrmLogCalc w{d.desktop};
+    TTestDrawing d{2000, 2000};
+    TfrmLogCalc w{*d.desktop};
 
     CalcFixture() { QCoreApplication::setApplicationName("Quorvex"); }
     // Shows the window as the menu does and lets the show handler run.
@@ -89,7 +90,7 @@ TEST_F(CalcFixture, shouldSelectALoneComputerInBothBoxesAndWarnSameNode)
 TEST_F(CalcFixture, shouldOpenOnTheSelectedPairInComponentOrderWithoutWarning)
 {
     TComputer* pc1 = d.Computer("PC1");
-    TCompGroup* group = d.Add<TCompGroup>("G1");
+    TCompGroup* group = d.Figure<TCompGroup>("G1");
     THub* hub = d.Hub("HUB");
     TComputer* pc2 = d.Computer("PC2");
     d.Link(pc1, hub);
@@ -176,7 +177,7 @@ TEST_F(CalcFixture, shouldNotRefillWhenDockedOrUndocked)
     TComputer* pc1 = d.Computer("PC1");
     THub* hub = d.Hub("HUB");
     d.Link(pc1, hub);
-    TfrmLogCalc docked(d.desktop, &main);
+    TfrmLogCalc docked(*d.desktop, &main);
     main.addDockWidget(Qt::BottomDockWidgetArea, &docked);
     int hidden = 0;
     docked.OnHidden = [&] { ++hidden; };
@@ -194,16 +195,16 @@ TEST_F(CalcFixture, shouldNotRefillWhenDockedOrUndocked)
 
 TEST(TCalcLog, shouldTreatAFigureDeletedSinceShowingAsMissing)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* pc1 = d.Computer("PC1");
     THub* hub = d.Hub("HUB");
     d.Link(pc1, hub);
     TCalcLog log;
-    log.Refill(d.desktop);
-    EXPECT_EQ(log.CheckPair(d.desktop), 0);
+    log.Refill(*d.desktop);
+    EXPECT_EQ(log.CheckPair(*d.desktop), 0);
     hub->SetSelected(true);
-    d.desktop.DeleteSelected();
-    EXPECT_EQ(log.CheckPair(d.desktop), 1);
+    d.desktop->DeleteSelected();
+    EXPECT_EQ(log.CheckPair(*d.desktop), 1);
 }
 
 }  // namespace

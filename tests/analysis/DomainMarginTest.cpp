@@ -3,8 +3,9 @@
 // coaxial segment of a selected link, parts the catalogue lacks, and that an
 // unchanged domain is not searched again.
 
-#include "AnalysisFixture.h"
 #include "ReferenceAnalysis.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "TestDrawings.h"
 #include "analysis/CatalogueNotes.h"
 #include "analysis/DomainMargin.h"
@@ -80,33 +81,33 @@ TEST(DomainMargin, shouldShowTheLargestRoundTripOfTheLiteralCheckForEveryDomainO
     int over = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        TDrawing d;
+        TTestDrawing d{2000, 2000};
         const TDelayCatalogue catalogue =
-            CatalogueOf(testdrawings::MakeRandomNetwork(d.desktop, 7100 + round));
+            CatalogueOf(testdrawings::MakeRandomNetwork(*d.desktop, 7100 + round));
         TDomainTree tree;
-        ref::RebuildDomainList(d.desktop, tree);
+        ref::RebuildDomainList(*d.desktop, tree);
         TDomainMargins margins;
         // Nothing selected: the domain with the largest round trip, the first on a tie.
         int largest = -1;
         TExpected largestPair;
         for (std::size_t i = 0; i < tree.Domains().size(); ++i) {
-            const TExpected e = LiteralWorst(d.desktop, catalogue, tree.Domains()[i]);
+            const TExpected e = LiteralWorst(*d.desktop, catalogue, tree.Domains()[i]);
             if (largest < 0 || e.Delay > largestPair.Delay) {
                 largest = int(i);
                 largestPair = e;
             }
         }
-        ASSERT_EQ(WithoutNote(MarginText(margins.Compute(d.desktop, catalogue, 1))),
+        ASSERT_EQ(WithoutNote(MarginText(margins.Compute(*d.desktop, catalogue, 1))),
                   largest < 0 ? QString() : ExpectedText(largest, largestPair));
         // Each member selected in turn: its own domain.
         for (std::size_t i = 0; i < tree.Domains().size(); ++i) {
             const TDomainNode& domain = tree.Domains()[i];
-            const TExpected e = LiteralWorst(d.desktop, catalogue, domain);
+            const TExpected e = LiteralWorst(*d.desktop, catalogue, domain);
             pairs += e.Source ? 1 : 0;
             over += e.Delay > 1000 ? 1 : 0;
             TFlowchart* member = domain.Children.back().Data;
             member->SetSelected(true);
-            const TMarginInfo info = margins.Compute(d.desktop, catalogue, 1);
+            const TMarginInfo info = margins.Compute(*d.desktop, catalogue, 1);
             member->SetSelected(false);
             ASSERT_EQ(WithoutNote(MarginText(info)), ExpectedText(int(i), e));
             ASSERT_EQ(info.DelayOver(), e.Delay > 1000);
@@ -120,10 +121,10 @@ TEST(DomainMargin, shouldShowTheLargestRoundTripOfTheLiteralCheckForEveryDomainO
 class DomainMarginText : public ::testing::Test {
 protected:
     DomainMarginText() { QLocale::setDefault(QLocale::c()); }
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TDelayCatalogue catalogue = SimpleCatalogue();
     TDomainMargins margins;
-    QString Text() { return MarginText(margins.Compute(d.desktop, catalogue, 1)); }
+    QString Text() { return MarginText(margins.Compute(*d.desktop, catalogue, 1)); }
 };
 
 TEST_F(DomainMarginText, shouldSayTheMarginOrTheExcessOfTheShownDomain)
@@ -142,7 +143,7 @@ TEST_F(DomainMarginText, shouldSayTheMarginOrTheExcessOfTheShownDomain)
     hb->Length = 50;
     EXPECT_EQ(Text(), QStringLiteral("Домен 0: двойной оборот 1000 bt (ПК1 – ПК7), запас 0 bt"));
     hb->Length = 60;
-    const TMarginInfo info = margins.Compute(d.desktop, catalogue, 1);
+    const TMarginInfo info = margins.Compute(*d.desktop, catalogue, 1);
     EXPECT_TRUE(info.Over());
     EXPECT_EQ(MarginText(info),
               QStringLiteral("Домен 0: двойной оборот 1002 bt (ПК1 – ПК7), превышение на 2 bt"));
@@ -168,7 +169,7 @@ TEST_F(DomainMarginText, shouldCountWhatTheCatalogueLacksInTheShownDomain)
         f->SetParent(&d.sheet);
     a->SetBounds(20, 20, 52, 50);
     h->SetBounds(400, 20, 52, 50);
-    TFlowline* ab = testdrawings::Join(d.desktop, a, h, 0, 50);
+    TFlowline* ab = testdrawings::Join(*d.desktop, a, h, 0, 50);
     ab->SetCableMark(99);  // no mark 99 of kind 0
     d.Link(h, b, 0, 40);
     d.Link(h, c, 7, 40);      // no cable type 7
@@ -177,21 +178,21 @@ TEST_F(DomainMarginText, shouldCountWhatTheCatalogueLacksInTheShownDomain)
     EXPECT_EQ(Text(), QStringLiteral("Домен 0: двойной оборот 10 bt (A – B), запас 990 bt "
                                      "(без данных: 2 связи, 1 концентратор)"));
     // The missing parts added nothing: the check measures the same.
-    const TNetGraph graph(d.desktop);
+    const TNetGraph graph(*d.desktop);
     const TMissingRecords all = MissingRecords(graph, catalogue);
     EXPECT_EQ(all.Links.size(), 3u);
     EXPECT_EQ(all.Hubs.size(), 1u);
 
     // The hints say it where the mouse rests; known parts keep their hint.
     h->SetHint(QStringLiteral("Модель: X"));
-    EXPECT_EQ(HintWithCatalogueNotes(d.desktop, catalogue, h, 0, 0, h->Hint()),
+    EXPECT_EQ(HintWithCatalogueNotes(*d.desktop, catalogue, h, 0, 0, h->Hint()),
               QStringLiteral("Модель: X\nМодель 7: нет в базе компонентов"));
     const QPoint mid((ab->LineAX() + ab->LineBX()) / 2, (ab->LineAY() + ab->LineBY()) / 2);
     ASSERT_TRUE(ab->HitTest(mid.x(), mid.y()));
-    EXPECT_EQ(HintWithCatalogueNotes(d.desktop, catalogue, nullptr, mid.x(), mid.y(), QString()),
+    EXPECT_EQ(HintWithCatalogueNotes(*d.desktop, catalogue, nullptr, mid.x(), mid.y(), QString()),
               QStringLiteral("Кабель (тип 0, марка 99): нет в базе компонентов"));
     catalogue.AddHub(7, THubDelays{});
-    EXPECT_EQ(HintWithCatalogueNotes(d.desktop, catalogue, h, 0, 0, h->Hint()), QStringLiteral("Модель: X"));
+    EXPECT_EQ(HintWithCatalogueNotes(*d.desktop, catalogue, h, 0, 0, h->Hint()), QStringLiteral("Модель: X"));
 }
 
 TEST_F(DomainMarginText, shouldMeasureTheCoaxialSegmentOfASelectedLinkBothWays)
@@ -205,7 +206,7 @@ TEST_F(DomainMarginText, shouldMeasureTheCoaxialSegmentOfASelectedLinkBothWays)
     d.Link(c2, c3, 2, 24.5);
     d.Link(c3, d.Computer(QStringLiteral("C4")), 0, 5);  // twisted pair ends the segment
     middle->SetSelected(true);
-    const TMarginInfo info = margins.Compute(d.desktop, catalogue, 1);
+    const TMarginInfo info = margins.Compute(*d.desktop, catalogue, 1);
     ASSERT_TRUE(info.HasSegment);
     EXPECT_DOUBLE_EQ(info.SegmentLength, 185.0);
     EXPECT_FALSE(info.SegmentOver());
@@ -218,8 +219,8 @@ TEST_F(DomainMarginText, shouldMeasureTheCoaxialSegmentOfASelectedLinkBothWays)
         << qPrintable(Text());
     // A twisted-pair link has no segment to show.
     middle->SetSelected(false);
-    d.desktop.Links()[3]->SetSelected(true);
-    EXPECT_FALSE(margins.Compute(d.desktop, catalogue, 1).HasSegment);
+    d.desktop->Links()[3]->SetSelected(true);
+    EXPECT_FALSE(margins.Compute(*d.desktop, catalogue, 1).HasSegment);
 }
 
 TEST_F(DomainMarginText, shouldSearchOnlyTheDomainsAnActionChanged)
@@ -230,16 +231,16 @@ TEST_F(DomainMarginText, shouldSearchOnlyTheDomainsAnActionChanged)
         links.push_back(d.Link(d.Computer(QStringLiteral("A%1").arg(i)), h, 0, 10 + i));
         d.Link(h, d.Computer(QStringLiteral("B%1").arg(i)), 0, 10);
     }
-    margins.Compute(d.desktop, catalogue, 1);
+    margins.Compute(*d.desktop, catalogue, 1);
     EXPECT_EQ(margins.DomainsSearched(), 4);
-    margins.Compute(d.desktop, catalogue, 1);
+    margins.Compute(*d.desktop, catalogue, 1);
     EXPECT_EQ(margins.DomainsSearched(), 0);
     links[2]->Length = 400;
-    const TMarginInfo info = margins.Compute(d.desktop, catalogue, 1);
+    const TMarginInfo info = margins.Compute(*d.desktop, catalogue, 1);
     EXPECT_EQ(margins.DomainsSearched(), 1);
     EXPECT_EQ(info.Domain, 2);
     // A new catalogue is a change of every domain.
-    margins.Compute(d.desktop, catalogue, 2);
+    margins.Compute(*d.desktop, catalogue, 2);
     EXPECT_EQ(margins.DomainsSearched(), 4);
     EXPECT_EQ(margins.Computations(), 4);
 }

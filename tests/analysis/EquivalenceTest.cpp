@@ -1,7 +1,8 @@
 // The fast analysis against the literal one on many random drawings.
 
-#include "AnalysisFixture.h"
 #include "ReferenceAnalysis.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "TestDrawings.h"
 #include "analysis/DomainTree.h"
 #include "analysis/ModelCheck.h"
@@ -59,11 +60,11 @@ TEST_P(AnalysisEquivalence, shouldGiveTheLiteralPathsDelaysDomainsAndLines)
     int splitDomains = 0;
     for (int round = 0; round < c.Rounds; ++round) {
         SCOPED_TRACE(round);
-        TDrawing d;
-        const TDelayCatalogue catalogue = CatalogueOf(c.Make(d.desktop, 20261221 + round));
-        const TNetGraph graph(d.desktop);
+        TTestDrawing d{2000, 2000};
+        const TDelayCatalogue catalogue = CatalogueOf(c.Make(*d.desktop, 20261221 + round));
+        const TNetGraph graph(*d.desktop);
         TNetGraph::TSourceWalk walk;
-        const std::vector<TFlowchart*> figures = d.desktop.Figures();
+        const std::vector<TFlowchart*> figures = d.desktop->Figures();
         for (TFlowchart* a : figures) {
             // Searches start from computers and hubs only.
             if (!IsComputerOrHub(NodeKindOf(a)))
@@ -72,11 +73,11 @@ TEST_P(AnalysisEquivalence, shouldGiveTheLiteralPathsDelaysDomainsAndLines)
             for (TFlowchart* b : figures) {
                 TNetSignal fast, slow;
                 const bool fastFound = graph.FindPath(a, b, fast);
-                const bool slowFound = ref::FindPath(d.desktop, a, b, slow);
+                const bool slowFound = ref::FindPath(*d.desktop, a, b, slow);
                 ASSERT_EQ(fastFound, slowFound);
                 ASSERT_EQ(Describe(fast), Describe(slow));
                 ASSERT_TRUE(fast == slow);
-                ASSERT_EQ(graph.CheckNodePair(a, b), ref::CheckNodePair(d.desktop, a, b));
+                ASSERT_EQ(graph.CheckNodePair(a, b), ref::CheckNodePair(*d.desktop, a, b));
                 if (!slowFound)
                     continue;
                 ++pairsReached;
@@ -88,13 +89,13 @@ TEST_P(AnalysisEquivalence, shouldGiveTheLiteralPathsDelaysDomainsAndLines)
             }
         }
         TDomainTree fastTree, slowTree;
-        RebuildDomainList(d.desktop, fastTree);
-        ref::RebuildDomainList(d.desktop, slowTree);
+        RebuildDomainList(*d.desktop, fastTree);
+        ref::RebuildDomainList(*d.desktop, slowTree);
         ASSERT_EQ(fastTree.Lines(), slowTree.Lines());
         splitDomains += fastTree.Domains().size() > 1;
 
-        const TFullCheckResult fast = FullCheck(d.desktop, catalogue);
-        const TFullCheckResult slow = ref::FullCheck(d.desktop, catalogue);
+        const TFullCheckResult fast = FullCheck(*d.desktop, catalogue);
+        const TFullCheckResult slow = ref::FullCheck(*d.desktop, catalogue);
         ASSERT_EQ(LinesWithObjects(fast), LinesWithObjects(slow));
         ASSERT_EQ(fast.Failed, slow.Failed);
         linesSeen += int(fast.Lines.size());
@@ -118,28 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
 // every branch takes about 2.6 times longer per hub and would not end here.
 TEST(AnalysisLoops, shouldCheckALongRingOfTwinCablesAtOnce)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     constexpr int kHubs = 40;
     std::vector<TFlowchart*> hubs;
     for (int i = 0; i < kHubs; ++i) {
-        hubs.push_back(d.desktop.CreateFigure<THub>());
+        hubs.push_back(d.desktop->CreateFigure<THub>());
         hubs.back()->SetCaption(QStringLiteral("H%1").arg(i));
     }
     for (int i = 0; i < kHubs; ++i)
         for (int twin = 0; twin < 2; ++twin)
-            testdrawings::Join(d.desktop, hubs[std::size_t(i)], hubs[std::size_t((i + 1) % kHubs)], 0, 10);
+            testdrawings::Join(*d.desktop, hubs[std::size_t(i)], hubs[std::size_t((i + 1) % kHubs)], 0, 10);
     std::vector<TFlowchart*> computers;
     for (int i = 0; i < kHubs; ++i) {
-        computers.push_back(d.desktop.CreateFigure<TComputer>());
+        computers.push_back(d.desktop->CreateFigure<TComputer>());
         computers.back()->SetCaption(QStringLiteral("C%1").arg(i));
-        testdrawings::Join(d.desktop, hubs[std::size_t(i)], computers.back(), 0, 10);
+        testdrawings::Join(*d.desktop, hubs[std::size_t(i)], computers.back(), 0, 10);
     }
     TDelayCatalogue catalogue;
     catalogue.AddMark(0, 0, TCableMarkInfo{QStringLiteral("M"), 1.0});
     catalogue.AddHub(0, THubDelays{{5, 5, 5}});
     // Every computer is reached from the first one, along a chain of
     // distinct cables, and the walk of one search agrees with each search.
-    const TNetGraph graph(d.desktop);
+    const TNetGraph graph(*d.desktop);
     TNetGraph::TSourceWalk walk;
     bool overLimit = false;
     for (TFlowchart* source : computers) {
@@ -169,7 +170,7 @@ TEST(AnalysisLoops, shouldCheckALongRingOfTwinCablesAtOnce)
         EXPECT_EQ(walk.Delay[std::size_t(graph.IndexOf(computers[std::size_t(i)]))],
                   TNetGraph::PathDelay(path, catalogue));
     }
-    EXPECT_EQ(FullCheck(d.desktop, catalogue).Failed, overLimit);
+    EXPECT_EQ(FullCheck(*d.desktop, catalogue).Failed, overLimit);
 }
 
 }  // namespace

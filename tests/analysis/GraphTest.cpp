@@ -1,6 +1,7 @@
 // Path search, path delay, the pair check and the domain list.
 
-#include "AnalysisFixture.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "analysis/DomainTree.h"
 #include "analysis/NetGraph.h"
 
@@ -34,7 +35,7 @@ TEST(PathDelay, shouldCountLinksAndHubPortsRoundedOneByOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TDrawing d;
+        TTestDrawing d{2000, 2000};
         TComputer* a = d.Computer("A");
         THub* hub = d.Hub("H");
         TComputer* b = d.Computer("B");
@@ -43,7 +44,7 @@ TEST(PathDelay, shouldCountLinksAndHubPortsRoundedOneByOne)
         const TDelayCatalogue cat = SimpleCatalogue(c.delayM, c.utp);
         TNetSignal path;
         TFlowchart* target = c.toHub ? static_cast<TFlowchart*>(hub) : b;
-        ASSERT_TRUE(FindPath(d.desktop, a, target, path));
+        ASSERT_TRUE(FindPath(*d.desktop, a, target, path));
         EXPECT_EQ(Captions(path),
                   c.toHub ? QStringList({"A", "-", "H"}) : QStringList({"A", "-", "H", "-", "B"}));
         EXPECT_EQ(TNetGraph::PathDelay(path, cat), c.expected);
@@ -52,14 +53,14 @@ TEST(PathDelay, shouldCountLinksAndHubPortsRoundedOneByOne)
 
 TEST(PathDelay, shouldAddNothingForCatalogueRecordsThatAreMissing)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     THub* hub = d.Hub("H", 7);  // no such model
     TComputer* b = d.Computer("B");
     d.Link(a, hub, 0, 50, 9);  // no such mark of twisted pair
     d.Link(hub, b, 0, 40);
     TNetSignal path;
-    ASSERT_TRUE(FindPath(d.desktop, a, b, path));
+    ASSERT_TRUE(FindPath(*d.desktop, a, b, path));
     EXPECT_EQ(TNetGraph::PathDelay(path, SimpleCatalogue()), 2 * 5);
 }
 
@@ -67,7 +68,7 @@ TEST(FindPath, shouldPopDeadEndsAndFollowComponentOrder)
 {
     // A hub star: the branches to B and C and to a second hub with E behind
     // it come first in component order and are popped again.
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     THub* h1 = d.Hub("H1");
     TComputer* b = d.Computer("B");
@@ -82,14 +83,14 @@ TEST(FindPath, shouldPopDeadEndsAndFollowComponentOrder)
     d.Link(a, h1);
     d.Link(h1, dd);
     TNetSignal path;
-    ASSERT_TRUE(FindPath(d.desktop, a, dd, path));
+    ASSERT_TRUE(FindPath(*d.desktop, a, dd, path));
     EXPECT_EQ(Captions(path), QStringList({"A", "-", "H1", "-", "D"}));
     EXPECT_EQ(TNetGraph::PathDelay(path, SimpleCatalogue(0.1, 28)), 2 * (1 + 28 + 28 + 1));
 }
 
 TEST(FindPath, shouldEndOnAHubRingAndGoRoundTheWayComponentOrderSays)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     THub* h1 = d.Hub("H1");
     THub* h2 = d.Hub("H2");
     THub* h3 = d.Hub("H3");
@@ -105,32 +106,32 @@ TEST(FindPath, shouldEndOnAHubRingAndGoRoundTheWayComponentOrderSays)
     d.Link(s, x);
     d.Link(s, h3);
     TNetSignal path;
-    ASSERT_TRUE(FindPath(d.desktop, a, b, path));
+    ASSERT_TRUE(FindPath(*d.desktop, a, b, path));
     EXPECT_EQ(Captions(path), QStringList({"A", "-", "H1", "-", "H3", "-", "H2", "-", "B"}));
     path.clear();
-    EXPECT_FALSE(FindPath(d.desktop, a, x, path));
+    EXPECT_FALSE(FindPath(*d.desktop, a, x, path));
     EXPECT_TRUE(path.empty());
 }
 
 TEST(FindPath, shouldPassComputersOnACoaxialChain)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     TComputer* b = d.Computer("B");
     TComputer* c = d.Computer("C");
     d.Link(a, b, 2);
     d.Link(b, c, 2);
     TNetSignal path;
-    ASSERT_TRUE(FindPath(d.desktop, a, c, path));
+    ASSERT_TRUE(FindPath(*d.desktop, a, c, path));
     EXPECT_EQ(Captions(path), QStringList({"A", "-", "B", "-", "C"}));
     TDomainTree tree;
-    RebuildDomainList(d.desktop, tree);
+    RebuildDomainList(*d.desktop, tree);
     EXPECT_EQ(tree.Lines(), QStringList({"Domain 0", "  A", "  B", "  C"}));
 }
 
 TEST(CheckNodePair, shouldAnswerByKindsSameFigureAndDomain)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     TComputer* b = d.Computer("B");
     THub* h1 = d.Hub("H1");
@@ -150,14 +151,14 @@ TEST(CheckNodePair, shouldAnswerByKindsSameFigureAndDomain)
         {nullptr, a, 1}, {a, a, 3},  {h1, h1, 1}, {a, c, 2},   {c, h1, 2},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(CheckNodePair(d.desktop, k.x, k.y), k.expected)
+        EXPECT_EQ(CheckNodePair(*d.desktop, k.x, k.y), k.expected)
             << (k.x ? k.x->Caption() : "none").toStdString() << "/"
             << (k.y ? k.y->Caption() : "none").toStdString();
 }
 
 TEST(RebuildDomainList, shouldNumberDomainsFromZeroWithPicturesAndFigures)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     TSwitch* s = d.Switch("S");
     TComputer* b = d.Computer("B");
@@ -172,11 +173,11 @@ TEST(RebuildDomainList, shouldNumberDomainsFromZeroWithPicturesAndFigures)
     d.Link(h, c);
     d.Link(s, behindSwitch);
     d.Link(c, gone);
-    d.desktop.FreeFigure(gone);  // a deleted figure stands in no domain
-    hidden->SetVisible(false);   // nor does one being deleted
+    d.desktop->FreeFigure(gone);  // a deleted figure stands in no domain
+    hidden->SetVisible(false);    // nor does one being deleted
     (void)lonely;
     TDomainTree tree;
-    RebuildDomainList(d.desktop, tree);
+    RebuildDomainList(*d.desktop, tree);
     EXPECT_EQ(tree.Lines(), QStringList({"Domain 0", "  A", "Domain 1", "  B", "Domain 2", "  H", "  C",
                                          "Domain 3", "  L", "Domain 4", "  HS"}));
     const TDomainNode& d2 = tree.Domains()[2];

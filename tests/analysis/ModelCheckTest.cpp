@@ -1,7 +1,8 @@
 // The complex check and the two-node delay check.
 
-#include "AnalysisFixture.h"
 #include "ReferenceAnalysis.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "analysis/ModelCheck.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,13 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
 {
     struct Case {
         const char* name;
-        std::function<void(TDrawing&)> build;
+        std::function<void(TTestDrawing&)> build;
         QStringList expected;
     };
     const Case cases[] = {
-        {"empty drawing", [](TDrawing&) {}, {}},
+        {"empty drawing", [](TTestDrawing&) {}, {}},
         {"twisted pair of 100 m passes, 100.1 m does not",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              TComputer* a = d.Computer("A");
              TSwitch* s = d.Switch("S");
              TComputer* b = d.Computer("B");
@@ -31,7 +32,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Расстояние между S и B превышает 100 метров!"}},
         {"fibre of 2000 m passes, more does not",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              TComputer* a = d.Computer("A");
              TSwitch* s = d.Switch("S");
              TComputer* b = d.Computer("B");
@@ -40,7 +41,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Расстояние между S и B превышает 2 километра!"}},
         {"coaxial chain from a hub first in order: one line hub to end",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              THub* h = d.Hub("H");
              TComputer* c1 = d.Computer("C1");
              TComputer* c2 = d.Computer("C2");
@@ -49,7 +50,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Расстояние между H и C2" + kCoax185}},
         {"coaxial chain with the end computer first in order",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              TComputer* c2 = d.Computer("C2");
              TComputer* c1 = d.Computer("C1");
              THub* h = d.Hub("H");
@@ -58,7 +59,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Расстояние между C2 и H" + kCoax185}},
         {"thick coaxial is held to 185 m too; 185.0 passes",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              TSwitch* s = d.Switch("S");
              TComputer* c1 = d.Computer("C1");
              TComputer* c2 = d.Computer("C2");
@@ -70,7 +71,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Расстояние между S и C2" + kCoax185}},
         {"two computers over a hub: one round-trip line, first computer as source",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              TComputer* b = d.Computer("B");
              THub* h = d.Hub("H");
              TComputer* a = d.Computer("A");
@@ -79,7 +80,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Время двойного оборота между B и A превышает допустимое!"}},
         {"computer to hub over the limit: computer first, hub pairs never",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              THub* h1 = d.Hub("H1");
              THub* h2 = d.Hub("H2");
              TComputer* a = d.Computer("A");
@@ -88,7 +89,7 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
          },
          {"• Время двойного оборота между A и H1 превышает допустимое!"}},
         {"nothing across a switch, however long",
-         [](TDrawing& d) {
+         [](TTestDrawing& d) {
              TComputer* a = d.Computer("A");
              TSwitch* s = d.Switch("S");
              TComputer* b = d.Computer("B");
@@ -99,19 +100,19 @@ TEST(FullCheck, shouldListViolationsInComponentOrderWithTheirTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TDrawing d;
+        TTestDrawing d{2000, 2000};
         c.build(d);
         const TDelayCatalogue cat = SimpleCatalogue(0.5, 275);
-        const TFullCheckResult r = FullCheck(d.desktop, cat);
+        const TFullCheckResult r = FullCheck(*d.desktop, cat);
         EXPECT_EQ(r.Texts(), c.expected);
         EXPECT_EQ(r.Failed, !c.expected.isEmpty());
-        EXPECT_EQ(ref::FullCheck(d.desktop, cat).Texts(), c.expected);
+        EXPECT_EQ(ref::FullCheck(*d.desktop, cat).Texts(), c.expected);
     }
 }
 
 TEST(FullCheck, shouldCarryTheTargetOfEachRoundTripLine)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     THub* h = d.Hub("H");
     TComputer* b = d.Computer("B");
@@ -119,7 +120,7 @@ TEST(FullCheck, shouldCarryTheTargetOfEachRoundTripLine)
     d.Link(a, h, 0, 50);
     d.Link(h, b, 0, 50);
     d.Link(h, c, 0, 50);
-    const TFullCheckResult r = FullCheck(d.desktop, SimpleCatalogue(0.5, 275));
+    const TFullCheckResult r = FullCheck(*d.desktop, SimpleCatalogue(0.5, 275));
     ASSERT_EQ(r.Texts(), QStringList({"• Время двойного оборота между A и B превышает допустимое!",
                                       "• Время двойного оборота между A и C превышает допустимое!",
                                       "• Время двойного оборота между B и C превышает допустимое!"}));
@@ -133,7 +134,7 @@ TEST(FullCheck, shouldEndASegmentWalkThatWouldGoRoundACoaxialCircle)
     // A damaged drawing: C1 holds three coaxial links and C1-C2-C3 closes a
     // circle that the walk from H enters and would follow for ever. The walk
     // ends back at C1, where the circle closes, with what it measured.
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     THub* h = d.Hub("H");
     TComputer* c1 = d.Computer("C1");
     TComputer* c2 = d.Computer("C2");
@@ -142,7 +143,7 @@ TEST(FullCheck, shouldEndASegmentWalkThatWouldGoRoundACoaxialCircle)
     d.Link(h, c1, 2, 100);
     d.Link(c2, c3, 2, 100);
     d.Link(c3, c1, 2, 100);
-    const TFullCheckResult r = FullCheck(d.desktop, SimpleCatalogue(0.01, 1));
+    const TFullCheckResult r = FullCheck(*d.desktop, SimpleCatalogue(0.01, 1));
     EXPECT_EQ(r.Texts(), QStringList({"• Расстояние между H и C1" + kCoax185}));
 }
 
@@ -180,7 +181,7 @@ TEST(TwoNodeCheck, shouldTellTheDelayOrWhyNot)
     };
     for (const TTwoNodeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TDrawing d;
+        TTestDrawing d{2000, 2000};
         THub* h = d.Hub("H");
         TComputer* a = d.Computer("A");
         TComputer* b = d.Computer("B");
@@ -195,11 +196,11 @@ TEST(TwoNodeCheck, shouldTellTheDelayOrWhyNot)
         for (const QString& name : c.selected) {
             if (name == "link")
                 link->SetSelected(true);
-            for (TFlowchart* f : d.desktop.Figures())
+            for (TFlowchart* f : d.desktop->Figures())
                 if (f->Caption() == name)
                     f->SetSelected(true);
         }
-        const TTwoNodeResult r = TwoNodeCheck(d.desktop, SimpleCatalogue(1.0, 0, 0, 0));
+        const TTwoNodeResult r = TwoNodeCheck(*d.desktop, SimpleCatalogue(1.0, 0, 0, 0));
         EXPECT_EQ(r.Text, c.text);
         EXPECT_EQ(r.Icon, c.icon);
     }

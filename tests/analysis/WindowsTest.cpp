@@ -1,7 +1,8 @@
 // The check-result, used-cable and domain-list windows, offscreen.
 
-#include "AnalysisFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "analysis/CableList.h"
 #include "analysis/DomainTree.h"
 #include "analysis/ModelCheck.h"
@@ -49,7 +50,7 @@ TEST(TfrmLogError, shouldShowLinesWithTheirObjectsAndCloseWithOK)
 
 TEST(TfrmUsedCable, shouldPaintSwatchesAndFollowPagesAndClosing)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     TComputer* b = d.Computer("B");
     TComputer* c = d.Computer("C");
@@ -61,7 +62,7 @@ TEST(TfrmUsedCable, shouldPaintSwatchesAndFollowPagesAndClosing)
     TCableList list;
     TfrmUsedCable w(list);
     EXPECT_EQ(w.size(), QSize(292, 333));
-    list.RefreshCableList(d.desktop, cat, false);
+    list.RefreshCableList(*d.desktop, cat, false);
     ASSERT_EQ(w.sgCableMark->model()->rowCount(), 2);
     EXPECT_EQ(w.sgCableMark->model()->headerData(2, Qt::Horizontal).toString(), "Задержка(бит/м)");
     EXPECT_EQ(w.sgCableMark->model()->index(1, 2).data().toString(), "2");
@@ -97,7 +98,7 @@ TEST(TfrmUsedCable, shouldPaintSwatchesAndFollowPagesAndClosing)
 
 TEST(TfrmDomainList, shouldShowTheRebuiltTreeExpanded)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     THub* h = d.Hub("H");
     TComputer* b = d.Computer("B");
@@ -107,7 +108,7 @@ TEST(TfrmDomainList, shouldShowTheRebuiltTreeExpanded)
     TfrmDomainList w(tree);
     EXPECT_EQ(w.windowTitle(), "Перечень доменов");
     EXPECT_EQ(w.tvDomains->indentation(), 35);
-    RebuildDomainList(d.desktop, tree);
+    RebuildDomainList(*d.desktop, tree);
     QAbstractItemModel* m = w.tvDomains->model();
     ASSERT_EQ(m->rowCount(), 2);
     const QModelIndex d0 = m->index(0, 0);

@@ -1,6 +1,7 @@
 #include "catalogue/AdminSettings.h"
 
-#include "CatalogueUiFixtures.h"
+#include "TestCatalogues.h"
+#include "TestSettings.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
-#include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestSettings.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ui/frmChangePassword.h"
 #include "catalogue/ui/frmCompBase.h"

@@ -1,5 +1,5 @@
-#include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 #include "catalogue/ElementOptions.h"
 #include "catalogue/ui/frmOptions.h"
 #include "platform/ui/dbui/DBGrid.h"

@@ -1,5 +1,5 @@
-#include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 #include "catalogue/ui/fmeCableProperty.h"
 #include "catalogue/ui/fmeCompGroupProperty.h"
 #include "catalogue/ui/fmeHubProperty.h"

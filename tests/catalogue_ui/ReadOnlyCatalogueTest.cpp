@@ -1,8 +1,8 @@
 // A catalogue the user may only read (a lab install): the tables open
 // read-only, the editor says so and edits nothing.
 
-#include "CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 #include "TestFiles.h"
 #include "catalogue/ui/frmCompBase.h"
 #include "platform/ui/dbui/DBGrid.h"

@@ -2,7 +2,8 @@
 // against the shipped catalogue.
 
 #include "CliRunner.h"
-#include "DrawingFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
 // hang on a switch.
 QByteArray Project()
 {
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
     auto* h1 = d.Add<THub>(QStringLiteral("H1"), 100);
     auto* h2 = d.Add<THub>(QStringLiteral("H2"), 200);
@@ -26,12 +27,12 @@ QByteArray Project()
     auto* s = d.Add<TSwitch>(QStringLiteral("S"), 500);
     auto* x = d.Add<TComputer>(QStringLiteral("X"), 600);
     auto* y = d.Add<TComputer>(QStringLiteral("Y"), 700);
-    d.Link(a, h1, 100);
-    d.Link(h1, h2, 100);
-    d.Link(h2, b, 100);
-    d.Link(h2, c, 120);
-    d.Link(s, x, 10);
-    d.Link(s, y, 10);
+    d.Link(a, h1, 0, 100, 1);
+    d.Link(h1, h2, 0, 100, 1);
+    d.Link(h2, b, 0, 100, 1);
+    d.Link(h2, c, 0, 120, 1);
+    d.Link(s, x, 0, 10, 1);
+    d.Link(s, y, 0, 10, 1);
     return d.StreamBytes();
 }
 

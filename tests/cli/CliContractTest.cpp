@@ -5,11 +5,11 @@
 
 #include "CliRunner.h"
 #include "ProjectFixtures.h"
+#include "cli/CliMain.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace qvx::test {
@@ -39,14 +39,12 @@ QStringList FilesBelow(const QString& folder)
     return files;
 }
 
-// The commands main.cpp offers, by name, with the usage line of each.
+// The commands the tool offers, by name, with the usage line of each.
 QList<QPair<QString, QString>> CommandTable()
 {
-    const QString source = QString::fromUtf8(ReadFile(QStringLiteral(QVX_SOURCE_DIR "/src/cli/main.cpp")));
-    static const QRegularExpression row(QStringLiteral(R"re(\{"([a-z-]+)", Run\w+, "([^"]+)"\},)re"));
     QList<QPair<QString, QString>> table;
-    for (const QRegularExpressionMatch& m : row.globalMatch(source))
-        table.append({m.captured(1), m.captured(2)});
+    for (const cli::Command& command : cli::CommandTable())
+        table.append({QString::fromUtf8(command.name), QString::fromUtf8(command.usage)});
     return table;
 }
 

@@ -4,8 +4,9 @@
 // catalogue sources with cells no table can store.
 
 #include "CliRunner.h"
-#include "DrawingFixtures.h"
 #include "ProjectFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -44,12 +45,12 @@ TEST(CliEdges, shouldSayWhatWentWrongInOneLineAndTheUsageOnlyWhenAsked)
 // A - H - B with captions that hold a line break and a terminal escape, cabled too long.
 QByteArray HostileCaptions()
 {
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A\nforged line"), 10);
     auto* h = d.Add<THub>(QStringLiteral("H\x1b[2J"), 100);
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
-    d.Link(a, h, 120);
-    d.Link(h, b, 50);
+    d.Link(a, h, 0, 120, 1);
+    d.Link(h, b, 0, 50, 1);
     return d.StreamBytes();
 }
 
@@ -82,10 +83,10 @@ TEST(CliEdges, shouldShowCaptionsFromTheFileEscapedOnStdout)
 // A hub with `computers` computers on cables of 120 m: one finding per cable.
 QByteArray Star(int computers)
 {
-    TDrawingFixture d(4000, 600);
+    TTestDrawing d(4000, 600);
     auto* hub = d.Add<THub>(QStringLiteral("H"), 10);
     for (int i = 0; i < computers; ++i)
-        d.Link(d.Add<TComputer>(QStringLiteral("C%1").arg(i), 80 + i), hub, 120);
+        d.Link(d.Add<TComputer>(QStringLiteral("C%1").arg(i), 80 + i), hub, 0, 120, 1);
     return d.StreamBytes();
 }
 

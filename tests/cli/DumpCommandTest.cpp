@@ -1,5 +1,6 @@
 #include "CliRunner.h"
-#include "DrawingFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -19,33 +20,22 @@ namespace {
 // A small drawing of every kind of item the dump shows, in stream form.
 QByteArray SampleDrawing()
 {
-    TDrawingFixture d(800, 600);
+    TTestDrawing d(800, 600);
     auto* comp = d.Add<TComputer>(QStringLiteral("Сервер \"1\""), 10);
     comp->Traffic = 20000000;
     comp->MinTraffic = 1000000;
     // The group and the hub keep the captions the desktop gives them.
-    auto* group = d.desktop.CreateFigure<TCompGroup>();
-    group->SetParent(&d.sheet);
-    group->SetBounds(200, 20, 52, 50);
+    auto* group = d.Add<TCompGroup>(200, 20);
     group->Count = 8;
-    auto* hub = d.desktop.CreateFigure<THub>();
-    hub->SetParent(&d.sheet);
-    hub->SetBounds(100, 200, 52, 50);
+    auto* hub = d.Add<THub>(100, 200);
     hub->SetDeviceID(4);
 
-    auto* link = new TFlowline(d.desktop);
-    link->GateA = comp;
-    link->SideA = 2;
-    link->GateB = hub;
-    link->SideB = 4;
+    TFlowline* link = MakeCable(*d.desktop, comp, kBottomSide, hub, kTopSide, 4, 2, 0.1);
     link->SetLineAX(30);
     link->SetLineAY(69);
     link->SetLineBX(120);
     link->SetLineBY(200);
     link->SetLineCenter(134);
-    link->Length = 0.1;
-    link->SetCableKind(4);
-    link->SetCableMark(2);
     link->SetLColor(0xFF8000);
     link->SetLWidth(2);
     link->SetArrowA(true);

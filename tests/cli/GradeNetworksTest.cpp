@@ -20,8 +20,8 @@ using testdrawings::TClassNetwork;
 // The project of a student working on the network drawn as DrawClassNetwork draws it.
 QByteArray ProjectOf(const TClassNetwork& plan, const QString& family, std::uint32_t redraw = 0)
 {
-    TDrawingFixture d(1400, 900);
-    testdrawings::DrawClassNetwork(d.desktop, plan, redraw);
+    TTestDrawing d(1400, 900);
+    testdrawings::DrawClassNetwork(*d.desktop, plan, redraw);
     TLabSession session;
     TLogicalModel model;
     session.StartLabWork();
@@ -29,7 +29,7 @@ QByteArray ProjectOf(const TClassNetwork& plan, const QString& family, std::uint
     TProjectPlan names;
     names.family = family;
     FillLogicalModel(model, names);
-    return ProjectFileBytes(d.desktop, session, model);
+    return ProjectFileBytes(*d.desktop, session, model);
 }
 
 QStringList NetworkLines(const QString& out)
@@ -110,17 +110,17 @@ TEST(GradeNetworks, shouldTellOneStudentWithTwoNetworksAndTwoStudentsWithOne)
 
 TEST(GradeNetworks, shouldGiveAFileWithPartsTheCatalogueLacksItsVerdictAndList)
 {
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
     auto* h = d.Add<THub>(QStringLiteral("H"), 100);
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
     h->SetDeviceID(9999);
-    d.Link(a, h, 50)->SetCableMark(99);
-    d.Link(h, b, 40);
+    d.Link(a, h, 0, 50, 1)->SetCableMark(99);
+    d.Link(h, b, 0, 40, 1);
     TLabSession session;
     TLogicalModel model;
     QTemporaryDir dir;
-    WriteFile(dir, QStringLiteral("m.npr"), ProjectFileBytes(d.desktop, session, model));
+    WriteFile(dir, QStringLiteral("m.npr"), ProjectFileBytes(*d.desktop, session, model));
     QTemporaryDir out;
     const QString html = out.filePath(QStringLiteral("m.html"));
     const CliRun run = RunCli({QStringLiteral("grade"), dir.path(), QStringLiteral("--base"), kBase,

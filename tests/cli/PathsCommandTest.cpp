@@ -3,6 +3,7 @@
 // every term it prints is the term PathDelay adds for that pair's path.
 
 #include "CliRunner.h"
+#include "TestCatalogues.h"
 #include "TestDrawings.h"
 
 #include "analysis/DelayCatalogue.h"
@@ -22,19 +23,6 @@ namespace qvx::test {
 namespace {
 
 const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
-
-// The shipped catalogue as the analysis reads it.
-struct TShippedCatalogue {
-    QTemporaryDir folder;
-    std::unique_ptr<TdmComponents> dm;
-    TDelayCatalogue delays;
-    TShippedCatalogue()
-    {
-        EXPECT_TRUE(QFile::link(kBase, folder.filePath(QStringLiteral("BASE"))));
-        dm = std::make_unique<TdmComponents>(folder.path());
-        delays = TDelayCatalogue(*dm);
-    }
-};
 
 // A mark of the shipped catalogue for every cable kind, and hub models with
 // every port class, so that each kind of term is met.
@@ -149,6 +137,8 @@ void ExpectTerms(const QStringList& lines, const TNetSignal& path, const TDelayC
 TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
 {
     const TShippedCatalogue shipped;
+    // The shipped catalogue as the analysis reads it.
+    const TDelayCatalogue delays(*shipped.dm);
     QTemporaryDir dir;
     int pairsSeen = 0;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
@@ -176,7 +166,7 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
         qsizetype at = 0;
         for (int d = 0; d < graph.DomainCount(); ++d) {
             SCOPED_TRACE("domain " + std::to_string(d));
-            const TPair worst = WorstPair(graph, d, shipped.delays);
+            const TPair worst = WorstPair(graph, d, delays);
             ASSERT_LT(at, lines.size());
             const QString head = QStringLiteral("Domain %1: ").arg(d);
             if (!worst.source) {
@@ -194,7 +184,7 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
                 ++end;
             TNetSignal path;
             ASSERT_TRUE(graph.FindPath(worst.source, worst.target, path));
-            ExpectTerms(lines.mid(at, end - at), path, shipped.delays, worst.delay);
+            ExpectTerms(lines.mid(at, end - at), path, delays, worst.delay);
             at = end;
         }
         EXPECT_EQ(at, lines.size());

@@ -1,7 +1,8 @@
 // quorvex-cli print: the page of the physical model as a PDF, the drawing as
 // PNG or SVG, without a display and whatever the user's settings hold.
 #include "CliRunner.h"
-#include "DrawingFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 
 QByteArray OneComputerDrawing()
 {
-    TDrawingFixture d(800, 600);
+    TTestDrawing d(800, 600);
     d.Add<TComputer>(QStringLiteral("PC1"), 10);
     return d.StreamBytes();
 }

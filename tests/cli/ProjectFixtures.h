@@ -6,7 +6,8 @@
 // A - 50 m - H - 40 m - B: 2 x (6 + 46 + 46 + 5) = 206, the largest round trip
 // while H - C is 30 m; C at 120 m is too long and A - C gives 2 x (6 + 92 + 14) = 224.
 
-#include "DrawingFixtures.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 
 #include "catalogue/DmComponents.h"
 #include "labwork/LabSession.h"
@@ -43,13 +44,14 @@ inline void FillLogicalModel(TLogicalModel& m, const TProjectPlan& plan)
 
 inline QByteArray ProjectBytes(const TProjectPlan& plan)
 {
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
     auto* h = d.Add<THub>(QStringLiteral("H"), 100);
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
     auto* c = d.Add<TComputer>(QStringLiteral("C"), 300);
     a->Traffic = 500000;
-    for (TFlowline* l : {d.Link(a, h, 50), d.Link(h, b, 40), d.Link(h, c, plan.tooLong ? 120 : 30)})
+    for (TFlowline* l :
+         {d.Link(a, h, 0, 50, 1), d.Link(h, b, 0, 40, 1), d.Link(h, c, 0, plan.tooLong ? 120 : 30, 1)})
         l->LinkName = QStringLiteral("кабель");
     TLabSession session;
     TLogicalModel model;
@@ -58,7 +60,7 @@ inline QByteArray ProjectBytes(const TProjectPlan& plan)
         session.SetStudentNames(plan.family, plan.group);
         FillLogicalModel(model, plan);
     }
-    return ProjectFileBytes(d.desktop, session, model);
+    return ProjectFileBytes(*d.desktop, session, model);
 }
 
 // A - H1 - B on twisted pair, 50 m each, written to path; with `work`, variant 4
@@ -81,13 +83,13 @@ inline QString WriteLabWorkProject(const QString& program, const QString& path, 
         session.SetStudentNames(QStringLiteral("  Петров "), QStringLiteral("ИВТ-31 "));
         model.BuildInitialTree(session.StudentFamily());
     }
-    TDrawingFixture d;
+    TTestDrawing d(900, 600);
     auto* a = d.Add<TComputer>(QStringLiteral("A"), 10);
     auto* hub = d.Add<THub>(QStringLiteral("H1"), 100);
     auto* b = d.Add<TComputer>(QStringLiteral("B"), 200);
-    d.Link(a, hub, 50);
-    d.Link(b, hub, 50);
-    return WriteProjectFile(path, d.desktop, session, model).ok ? path : QString();
+    d.Link(a, hub, 0, 50, 1);
+    d.Link(b, hub, 0, 50, 1);
+    return WriteProjectFile(path, *d.desktop, session, model).ok ? path : QString();
 }
 
 }  // namespace qvx::test

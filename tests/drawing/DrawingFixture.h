@@ -1,6 +1,7 @@
 #pragma once
-// A sheet with a desktop on it, as the main window sets them up, and the mouse
-// gestures of a user: the one setup of every drawing test.
+// The drawing of every drawing test, and the mouse gestures of a user on it.
+
+#include "TestDrawing.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -10,37 +11,13 @@
 
 #include <QImage>
 #include <QPoint>
-#include <memory>
 
 namespace qvx::test {
 
 inline const Qt::KeyboardModifiers kNoKeys;
 inline const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 
-// The sheet and its desktop alone, for tests that need several drawings.
-struct TDrawingSheet {
-    explicit TDrawingSheet(int width = 1000, int height = 700)
-    {
-        sheet.SetSize(width, height);
-        desktop = std::make_unique<TDrawingDesktop>(&sheet);
-    }
-    ~TDrawingSheet() { desktop.reset(); }
-
-    // A figure put on the sheet as the placing tool leaves it, 52 by 50.
-    template <class Kind = TComputer>
-    Kind* Add(int left, int top)
-    {
-        auto* figure = desktop->CreateFigure<Kind>();
-        figure->SetParent(&sheet);
-        figure->SetBounds(left, top, 52, 50);
-        return figure;
-    }
-
-    TSurface sheet;
-    std::unique_ptr<TDrawingDesktop> desktop;
-};
-
-class DrawingFixture : public ::testing::Test, protected TDrawingSheet {
+class DrawingFixture : public ::testing::Test, protected TTestDrawing {
 protected:
     void Click(QPoint p, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton)
     {

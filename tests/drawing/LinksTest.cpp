@@ -70,11 +70,7 @@ protected:
     TFlowline* Join(TFlowchart* a, std::uint8_t sideA, TFlowchart* b, std::uint8_t sideB, double relA = 5000,
                     double relB = 5000)
     {
-        auto* link = new TFlowline(*desktop);
-        link->GateA = a;
-        link->GateB = b;
-        link->SideA = sideA;
-        link->SideB = sideB;
+        TFlowline* link = MakeCable(*desktop, a, sideA, b, sideB, 0, 0, 0);
         link->RelA = relA;
         link->RelB = relB;
         link->Relayout();

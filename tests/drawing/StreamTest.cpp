@@ -51,12 +51,12 @@ QByteArray Cp1251(const QString& text)
 }
 
 // A sheet with its desktop that counts the creation and deletion events.
-struct TDrawing : test::TDrawingSheet {
+struct TDrawing : test::TTestDrawing {
     int created = 0;
     int deletedFigures = 0;
     int deletedLinks = 0;
 
-    TDrawing() : TDrawingSheet(1200, 900)
+    TDrawing() : TTestDrawing(1200, 900)
     {
         desktop->OnAfterCreateFigure = [this](TDrawingItem) { ++created; };
         desktop->OnAfterDeleteFigure = [this](TDrawingItem item) {
@@ -64,20 +64,10 @@ struct TDrawing : test::TDrawingSheet {
         };
     }
 
-    template <class Kind>
-    Kind* Place(int left, int top)
-    {
-        return Add<Kind>(left, top);
-    }
-
     // A link from the right side of a to the left side of b, as a pull leaves it.
     TFlowline* Join(TFlowchart* a, TFlowchart* b)
     {
-        auto* link = new TFlowline(*desktop);
-        link->GateA = a;
-        link->SideA = 3;
-        link->GateB = b;
-        link->SideB = 1;
+        TFlowline* link = test::MakeCable(*desktop, a, test::kRightSide, b, test::kLeftSide, 0, 0, 0);
         link->SetLineAX(a->Left() + a->Width() - 1);
         link->SetLineAY(a->Top() + 20);
         link->SetLineBX(b->Left());
@@ -87,12 +77,7 @@ struct TDrawing : test::TDrawingSheet {
         return link;
     }
 
-    QByteArray Save()
-    {
-        TBinaryWriter w;
-        desktop->SaveToStream(w);
-        return w.Data();
-    }
+    QByteArray Save() const { return StreamBytes(); }
 
     // Reads the bytes; answers the error, if any.
     std::optional<TStreamError> Load(const QByteArray& bytes, qint64* endPosition = nullptr)
@@ -136,14 +121,14 @@ TEST(DrawingStream, emptyDesktopWritesNothing)
 TEST(DrawingStream, untouchedComputerHasItsBlockAndRecords)
 {
     TDrawing d;
-    d.Place<TComputer>(10, 20);
+    d.Add<TComputer>(10, 20);
     EXPECT_EQ(d.Save().toHex(' '), UntouchedComputer(10, 20, 0).toHex(' '));
 }
 
 TEST(DrawingStream, clickedFigureAlsoStoresItsCursor)
 {
     TDrawing d;
-    TComputer* c = d.Place<TComputer>(10, 20);
+    TComputer* c = d.Add<TComputer>(10, 20);
     c->MouseDown(Qt::LeftButton, Qt::NoModifier, 5, 5);
     c->MouseUp(Qt::LeftButton, Qt::NoModifier, 5, 5);
     EXPECT_EQ(d.Save().toHex(' '), UntouchedComputer(10, 20, 0, IdentProp("Cursor", "crArrow")).toHex(' '));
@@ -152,7 +137,7 @@ TEST(DrawingStream, clickedFigureAlsoStoresItsCursor)
 TEST(DrawingStream, switchStoresHintAndExpression)
 {
     TDrawing d;
-    TSwitch* s = d.Place<TSwitch>(100, 40);
+    TSwitch* s = d.Add<TSwitch>(100, 40);
     const QString hint = QStringLiteral("Свич\r\nUTP: 8\r\n");
     s->SetHint(hint);
     s->SetDeviceID(3);
@@ -168,7 +153,7 @@ TEST(DrawingStream, switchStoresHintAndExpression)
 TEST(DrawingStream, groupHasComputerAndGroupRecords)
 {
     TDrawing d;
-    TCompGroup* g = d.Place<TCompGroup>(300, 200);
+    TCompGroup* g = d.Add<TCompGroup>(300, 200);
     g->Traffic = 20000000;
     g->MinTraffic = 1000000;
     g->Count = 12;
@@ -183,8 +168,8 @@ TEST(DrawingStream, groupHasComputerAndGroupRecords)
 TEST(DrawingStream, linkRecordHas72BytesInTheirPlaces)
 {
     TDrawing d;
-    TComputer* a = d.Place<TComputer>(10, 20);
-    THub* b = d.Place<THub>(200, 20);
+    TComputer* a = d.Add<TComputer>(10, 20);
+    THub* b = d.Add<THub>(200, 20);
     TFlowline* l = d.Join(a, b);
     l->SetArrowB(true);
     l->SetLWidth(3);
@@ -208,7 +193,7 @@ TEST(DrawingStream, linkRecordHas72BytesInTheirPlaces)
 TEST(DrawingStream, linkNameKeepsItsFirst20Characters)
 {
     TDrawing d;
-    TFlowline* l = d.Join(d.Place<TComputer>(10, 20), d.Place<TComputer>(200, 20));
+    TFlowline* l = d.Join(d.Add<TComputer>(10, 20), d.Add<TComputer>(200, 20));
     l->LinkName = QStringLiteral("абвгдеёжзийклмнопрстуфхцч");  // 25 characters
     TDrawing back;
     ASSERT_FALSE(back.Load(d.Save()));
@@ -219,7 +204,7 @@ TEST(DrawingStream, linkNameKeepsItsFirst20Characters)
 TEST(DrawingStream, readingStopsAtTheEndOrAfterAForeignByte)
 {
     TDrawing d;
-    d.Place<TComputer>(10, 20);
+    d.Add<TComputer>(10, 20);
     const QByteArray drawing = d.Save();
 
     TDrawing whole;
@@ -237,8 +222,8 @@ TEST(DrawingStream, readingStopsAtTheEndOrAfterAForeignByte)
 TEST(DrawingStream, linkWhoseIndexNamesNoFigureIsDropped)
 {
     TDrawing d;
-    TComputer* a = d.Place<TComputer>(10, 20);
-    TComputer* b = d.Place<TComputer>(200, 20);
+    TComputer* a = d.Add<TComputer>(10, 20);
+    TComputer* b = d.Add<TComputer>(200, 20);
     d.Join(a, b);
     QByteArray bytes = d.Save();
     // GateB index of the link record (offset 36 after the tag) := 2, beyond the two figures.
@@ -257,8 +242,8 @@ TEST(DrawingStream, linkWhoseIndexNamesNoFigureIsDropped)
 TEST(DrawingStream, figuresComeBackInComponentOrderWhateverTheirZOrder)
 {
     TDrawing d;
-    TComputer* first = d.Place<TComputer>(10, 20);
-    TComputer* second = d.Place<TComputer>(30, 40);
+    TComputer* first = d.Add<TComputer>(10, 20);
+    TComputer* second = d.Add<TComputer>(30, 40);
     first->BringToFront();  // now above the second
     ASSERT_GT(d.sheet.IndexOf(first), d.sheet.IndexOf(second));
 
@@ -341,7 +326,7 @@ void ExpectSameLink(const TFlowline& a, const TFlowline& b)
 TEST(DrawingStream, anyDrawingComesBackFieldByField)
 {
     TDrawing d;
-    TComputer* comp = d.Place<TComputer>(10, 20);
+    TComputer* comp = d.Add<TComputer>(10, 20);
     comp->Traffic = 30000000;
     comp->MinTraffic = 500000;
     comp->SetCursor(crArrow);
@@ -356,13 +341,13 @@ TEST(DrawingStream, anyDrawingComesBackFieldByField)
     comp->SetFont(font);
     comp->SetColor(0x123456);  // no name: written as a number
 
-    TCompGroup* group = d.Place<TCompGroup>(150, 20);
+    TCompGroup* group = d.Add<TCompGroup>(150, 20);
     group->Count = 40;
     group->Traffic = -1;
     group->SetTransparent(true);
     group->SetAlignment(TAlignment::taRightJustify);
 
-    THub* hub = d.Place<THub>(300, 300);
+    THub* hub = d.Add<THub>(300, 300);
     hub->SetHint(QStringLiteral("Хаб\r\nпортов 8"));
     hub->SetDeviceID(70000);
     TPen pen = hub->Border();
@@ -373,14 +358,14 @@ TEST(DrawingStream, anyDrawingComesBackFieldByField)
     hub->SetBorder(pen);
     hub->Tag = -300;
 
-    TRepeater* rep = d.Place<TRepeater>(500, 100);
+    TRepeater* rep = d.Add<TRepeater>(500, 100);
     rep->SetInitLevel(2.75);
     rep->SetColor(clYellow);
     font = d.sheet.Font();
     font.Style = 0;  // an empty style set
     rep->SetFont(font);
 
-    TSwitch* sw = d.Place<TSwitch>(700, 500);
+    TSwitch* sw = d.Add<TSwitch>(700, 500);
     sw->SetExpression(QString(300, QLatin1Char('e')));  // long string
 
     TFlowline* l1 = d.Join(comp, hub);
@@ -425,7 +410,7 @@ TEST(DrawingStream, anyDrawingComesBackFieldByField)
 TEST(DrawingStream, figurePlacedAtTheSheetsCornerComesBack)
 {
     TDrawing d;
-    TComputer* comp = d.Place<TComputer>(0, 0);
+    TComputer* comp = d.Add<TComputer>(0, 0);
     // Centred on the click at (10, 10), as the placing tool does.
     comp->SetBounds(10 - comp->Width() / 2, 10 - comp->Height() / 2, comp->Width(), comp->Height());
     TDrawing back;
@@ -450,7 +435,7 @@ TEST(DrawingStream, integersAreWrittenInTheSmallestWidthThatHoldsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         TDrawing d;
-        d.Place<TComputer>(10, 20)->Tag = c.value;
+        d.Add<TComputer>(10, 20)->Tag = c.value;
         const QByteArray bytes = d.Save();
         // "Tag" is the block's first entry, after tag, TPF0, class name and empty name.
         const QByteArray head = "C" + QByteArray("TPF0") + S("TComputer") + char(0);
@@ -496,7 +481,7 @@ QByteArray ComputerWithEntries(const QByteArray& entries)
 TEST(DrawingStream, badInputEndsTheReadingWhereTheFaultIs)
 {
     TDrawing good;
-    TFlowline* link = good.Join(good.Place<TComputer>(10, 20), good.Place<TComputer>(200, 20));
+    TFlowline* link = good.Join(good.Add<TComputer>(10, 20), good.Add<TComputer>(200, 20));
     (void)link;
     const QByteArray valid = good.Save();
     const qsizetype figuresEnd = valid.size() - 73;

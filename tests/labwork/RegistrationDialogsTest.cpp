@@ -2,8 +2,9 @@
 // no CP1251 byte refused) and the variant dialog (read-only grid over the
 // task table, no cancel).
 
-#include "../logical/LogicalFixture.h"
+#include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 
 #include "labwork/LabSession.h"
 #include "labwork/ui/frmLoadVariant.h"

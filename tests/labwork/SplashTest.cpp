@@ -1,6 +1,7 @@
 #include "labwork/ui/frmSplash.h"
 
 #include "ScriptedUiServices.h"
+#include "TestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,8 @@ namespace {
 
 class SplashTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    }
-    void SetContact(const QString& address)
-    {
-        QSettings s(QStringLiteral("Tessaly Software"), QStringLiteral("Quorvex"));
-        s.setValue(QStringLiteral("1.0/ContactEmail"), address);
-    }
-    QTemporaryDir dir_;
+    void SetContact(const QString& address) { test::TempSettings::Put("ContactEmail", address); }
+    test::TempSettings settings;
 };
 
 TEST_F(SplashTest, AboutBoxClosesOnEnterEscapeSpaceAndClick)

@@ -1,5 +1,6 @@
 #include "LogicalFixture.h"
 #include "TestBytes.h"
+#include "TestCatalogues.h"
 #include "logical/LogicalBlock.h"
 
 #include <gtest/gtest.h>

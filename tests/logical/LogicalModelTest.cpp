@@ -1,4 +1,5 @@
 #include "LogicalFixture.h"
+#include "TestCatalogues.h"
 #include "logical/LogicalBlock.h"
 #include "logical/LogicalModel.h"
 #include "logical/Worksheet.h"

@@ -1,5 +1,6 @@
 #include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 #include "logical/LogicalBlock.h"
 #include "logical/LogicalHistory.h"
 #include "logical/ui/CurrencyEdit.h"

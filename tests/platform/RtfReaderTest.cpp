@@ -76,6 +76,10 @@ TEST(RtfReader, ReadsTextOfEveryKind)
          "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link"},
         {"escaped specials", "{\\rtf1 a\\\\b\\{c\\}}", "a\\b{c}"},
         {"symbols", "{\\rtf1 a\\line b\\tab c\\emdash\\endash\\bullet\\~d}", QStringLiteral("a\nb\tc—–• d")},
+        {"quotes, spaces and sections",
+         "{\\rtf1\\lquote a\\rquote\\ldblquote b\\rdblquote\\emspace\\enspace\\qmspace c\\sect d}",
+         QStringLiteral("‘a’“b”   c\nd")},
+        {"a known word after \\* starts a skipped destination", "{\\rtf1 a{\\*\\b hidden}b}", "ab"},
         {"bad hex", "{\\rtf1 a\\'zzb\\'4}", "azzb"},
         {"unclosed groups", "{\\rtf1 a{\\b b", "ab"},
         {"text after the document's end", "{\\rtf1 a}}junk", "a"},
@@ -139,6 +143,38 @@ TEST(RtfReader, CharacterFormats)
     EXPECT_EQ(FormatAt(*doc, 11).verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(FormatAt(*doc, 12).verticalAlignment(), QTextCharFormat::AlignSubScript);
     EXPECT_FALSE(FormatAt(*doc, 13).fontUnderline());
+}
+
+// Each spelling of a character format the documents may use.
+TEST(RtfReader, CharacterFormatsOfEverySpelling)
+{
+    struct FormatCase {
+        const char* rtf;
+        bool (*holds)(const QTextCharFormat&);
+    };
+    const auto underlined = [](const QTextCharFormat& f) { return f.fontUnderline(); };
+    const auto shaded = [](const QTextCharFormat& f) { return f.background().color() == QColor(0, 128, 0); };
+    const FormatCase cases[] = {
+        {"\\ul", underlined},
+        {"\\uld", underlined},
+        {"\\uldb", underlined},
+        {"\\ulw", underlined},
+        {"\\uldash", underlined},
+        {"\\highlight1", shaded},
+        {"\\cb1", shaded},
+        {"\\chcbpat1", shaded},
+        {"\\super\\nosupersub",
+         [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignNormal; }},
+        {"\\ul\\ul0", [](const QTextCharFormat& f) { return !f.fontUnderline(); }},
+        {"\\fs", [](const QTextCharFormat& f) { return f.fontPointSize() == 12.0; }},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        const auto doc =
+            Load(QByteArray("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}{\\fs40 ") + c.rtf + " x}}");
+        ASSERT_EQ(doc->toPlainText(), "x");
+        EXPECT_TRUE(c.holds(FormatAt(*doc, 0)));
+    }
 }
 
 TEST(RtfReader, FontNamesFromTheTable)

@@ -2,8 +2,9 @@
 // the drawing and the used-cable list; its pages on A4; the PDF (read back
 // with pdftotext); the refusal and the preview.
 
-#include "AnalysisFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "analysis/CableList.h"
 #include "analysis/DelayCatalogue.h"
 #include "catalogue/DmComponents.h"
@@ -77,7 +78,7 @@ TEST(ReportContent, shouldBuildTheDomainLines)
 
 TEST(ReportContent, shouldListEquipmentWithCatalogueTotals)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TEquipmentCatalogue cat;
     cat.AddSwitch(1, {"3Com 3300", 24, 0, 2});
     cat.AddSwitch(2, {"Cisco 2950", 48, 1, 2});
@@ -86,12 +87,12 @@ TEST(ReportContent, shouldListEquipmentWithCatalogueTotals)
     d.Switch("SW1", 1);
     d.Computer("PC2");
     d.Hub("H1", 7);
-    d.Add<TCompGroup>("G1");
+    d.Figure<TCompGroup>("G1");
     d.Switch("SW2", 2);
     d.Computer("PC3");
     d.Computer("PC4");
     d.Switch("SW3", 99);  // a model gone from the catalogue
-    EXPECT_EQ(EquipmentInfoLines(d.desktop, cat),
+    EXPECT_EQ(EquipmentInfoLines(*d.desktop, cat),
               (QStringList{"Свич [SW1]: марка: 3Com 3300;  UTP портов: 24;  BNC портов: 0;  TX портов: 2",
                            "Свич [SW2]: марка: Cisco 2950;  UTP портов: 48;  BNC портов: 1;  TX портов: 2",
                            "Свич [SW3]: марка: нет в базе компонентов;  UTP портов: -;  BNC портов: -;  "
@@ -122,10 +123,10 @@ TEST(ReportContent, shouldTakeTheFirstOfTwoRecordsSharingACode)
     EXPECT_EQ(delays.Hub(7)->Port[0], 46);
     EXPECT_EQ(delays.Hub(7)->Port[1], 45);
 
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     d.Hub("H1", 7);
     d.Switch("SW1", 3);
-    EXPECT_EQ(EquipmentInfoLines(d.desktop, TEquipmentCatalogue(dm)),
+    EXPECT_EQ(EquipmentInfoLines(*d.desktop, TEquipmentCatalogue(dm)),
               (QStringList{"Свич [SW1]: марка: FIRST-SW;  UTP портов: 24;  BNC портов: 0;  TX портов: 2",
                            "Хаб [H1]: марка: FIRST-HUB;  UTP портов: 8;  BNC портов: 1;  TX портов: 0",
                            "Количество компьютеров: 0"}));
@@ -133,7 +134,7 @@ TEST(ReportContent, shouldTakeTheFirstOfTwoRecordsSharingACode)
 
 TEST(ReportContent, shouldListCablesByKindText)
 {
-    TDrawing d;
+    TTestDrawing d{2000, 2000};
     TComputer* a = d.Computer("A");
     TComputer* b = d.Computer("B");
     d.Link(a, b, 1, 10, 3);
@@ -146,7 +147,7 @@ TEST(ReportContent, shouldListCablesByKindText)
     cat.AddMark(2, 2, {"RG-58", 0.1026});
     cat.AddMark(5, 5, {"MM 62.5", 0.5});
     TCableList list;
-    list.RefreshCableList(d.desktop, cat, false);
+    list.RefreshCableList(*d.desktop, cat, false);
     EXPECT_EQ(CableInfoLines(list),
               (QStringList{"Витая пара, марка STP cat5, задержка 0", "Витая пара, марка UTP cat5, задержка 0",
                            "Тонкий коаксиал, марка RG-58, задержка 0",
@@ -158,7 +159,7 @@ TEST(ReportContent, shouldListCablesByKindText)
 // A laboratory work as the report sees it.
 struct TLabWork {
     TLogicalModel logical;
-    TDrawing drawing;
+    TTestDrawing drawing{2000, 2000};
     TEquipmentCatalogue equipment;
     TDelayCatalogue delays = SimpleCatalogue();
     TCableList cables;
@@ -178,7 +179,7 @@ struct TLabWork {
         for (int i = 0; i < computers; ++i)
             drawing.Link(drawing.Computer(QString("PC%1").arg(i + 1)),
                          i % 2 ? static_cast<TFlowchart*>(sw) : hub, i % 2, 25);
-        cables.RefreshCableList(drawing.desktop, delays, false);
+        cables.RefreshCableList(*drawing.desktop, delays, false);
         calcLines << "[PC1-PC3] = 2*(10+46) = 112.00";
     }
     TReportSources Sources()
@@ -188,7 +189,7 @@ struct TLabWork {
         s.StudGroup = "ИВТ-21";
         s.Logical = &logical;
         s.CalcLines = calcLines;
-        s.Desktop = &drawing.desktop;
+        s.Desktop = drawing.desktop.get();
         s.Equipment = &equipment;
         s.Cables = &cables;
         s.Now = QDateTime(QDate(2026, 12, 21), QTime(13, 5, 9));
@@ -429,7 +430,7 @@ TEST(ReportJob, shouldWriteTheReportFromTheDrawingTheCatalogueAndACalculatorFile
         f.write("[PC1-PC2] = 2*(10+46) = 112.00\r\n[PC2-PC3] = 1 = 1.00\n");
     }
     TReportJob job;
-    job.Desktop = &work.drawing.desktop;
+    job.Desktop = work.drawing.desktop.get();
     job.StudFamily = "Иванов";
     job.StudGroup = "ИВТ-21";
     job.Logical = &work.logical;

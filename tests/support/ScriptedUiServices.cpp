@@ -21,6 +21,8 @@ bool TScriptedUiServices::allAnswersUsed() const
 MsgButton TScriptedUiServices::messageBox(const MessageRequest& request)
 {
     messages.push_back(request);
+    if (onMessage)
+        onMessage(request);
     if (messageAnswers_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
         return DefaultAnswer(request);

@@ -24,6 +24,9 @@ public:
     // Where the colour and font dialogs started.
     std::vector<QColor> colorRequests;
     std::vector<QFont> fontRequests;
+    // Runs as each message box is asked, before it is answered: a test looks
+    // at what the screen shows at that moment.
+    std::function<void(const MessageRequest&)> onMessage;
 
     void answerMessage(MsgButton b) { messageAnswers_.push_back(b); }
     void answerModal(ModalScript script) { modalAnswers_.push_back(std::move(script)); }

@@ -165,22 +165,20 @@ TCampus::~TCampus()
 TFlowline* Join(TDrawingDesktop& desktop, TFlowchart* a, TFlowchart* b, std::uint8_t cableKind, double length,
                 double rel)
 {
-    auto* link = new TFlowline(desktop);  // the desktop owns it
-    link->GateA = a;
-    link->GateB = b;
     const int dx = (b->Left() + b->Width() / 2) - (a->Left() + a->Width() / 2);
     const int dy = (b->Top() + b->Height() / 2) - (a->Top() + a->Height() / 2);
-    // Sides: 1 left, 2 bottom, 3 right, 4 top; the pair that faces.
+    // The pair of sides that faces.
+    std::uint8_t sideA = 0;
+    std::uint8_t sideB = 0;
     if (std::abs(dx) >= std::abs(dy)) {
-        link->SideA = dx >= 0 ? 3 : 1;
-        link->SideB = dx >= 0 ? 1 : 3;
+        sideA = dx >= 0 ? test::kRightSide : test::kLeftSide;
+        sideB = dx >= 0 ? test::kLeftSide : test::kRightSide;
     } else {
-        link->SideA = dy >= 0 ? 2 : 4;
-        link->SideB = dy >= 0 ? 4 : 2;
+        sideA = dy >= 0 ? test::kBottomSide : test::kTopSide;
+        sideB = dy >= 0 ? test::kTopSide : test::kBottomSide;
     }
+    TFlowline* link = test::MakeCable(desktop, a, sideA, b, sideB, cableKind, 0, length);
     link->RelA = link->RelB = rel;
-    link->Length = length;
-    link->SetCableKind(cableKind);
     link->Route();
     link->Relayout();
     return link;

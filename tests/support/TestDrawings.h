@@ -32,6 +32,8 @@
 // figure has a unique caption; links carry CableKind, CableMark, Length and a
 // LinkName, and are routed as the program routes them.
 
+#include "TestDrawing.h"
+
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"

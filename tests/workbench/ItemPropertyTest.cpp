@@ -2,9 +2,10 @@
 // of item, and what OK does (traffic, group size, a new device model that
 // drops the device's links, a cable change that admission refuses).
 
-#include "../catalogue_ui/CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "TextInk.h"
 
 #include "catalogue/ui/CatalogueLook.h"
@@ -97,13 +98,7 @@ protected:
     }
     TFlowline* join(TFlowchart* a, TFlowchart* b, std::uint8_t kind = 0, std::uint8_t mark = 0)
     {
-        auto* l = new TFlowline(*desktop);
-        l->GateA = a;
-        l->SideA = 3;
-        l->GateB = b;
-        l->SideB = 1;
-        l->SetCableKind(kind);
-        l->SetCableMark(mark);
+        TFlowline* l = test::MakeCable(*desktop, a, test::kRightSide, b, test::kLeftSide, kind, mark, 0);
         l->SetLColor(CableKindColor(kind));
         return l;
     }

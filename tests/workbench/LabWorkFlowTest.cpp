@@ -2,9 +2,11 @@
 // commands, with the live registration, document, variant and logical design
 // windows answering through the UI-services seam.
 
-#include "../logical/LogicalFixture.h"
+#include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "TestAnalysisHooks.h"
+#include "TestCatalogues.h"
+#include "TestDrawing.h"
 #include "TestFiles.h"
 
 #include "analysis/AnalysisServices.h"
@@ -25,6 +27,7 @@
 #include "report/ReportContent.h"
 #include "workbench/ElementPlacingDefaults.h"
 #include "workbench/LabWorkFlow.h"
+#include "workbench/Recovery.h"
 #include "workbench/ui/WorkbenchJoin.h"
 #include "workbench/ui/frmMain.h"
 
@@ -32,9 +35,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -445,28 +452,14 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
     // without the catalogue leaves it): opening must not renew it.
     const QString path = Path("hub.npr");
     {
-        TSurface sheet;
-        TDrawingDesktop d(&sheet);
-        auto* hub = d.CreateFigure<THub>();
-        hub->SetParent(&sheet);
-        hub->SetBounds(10, 10, 52, 50);
-        hub->SetCaption(QStringLiteral("H1"));
+        test::TTestDrawing d;
+        auto* hub = d.Add<THub>(QStringLiteral("H1"), 10, 10);
         hub->SetDeviceID(1);
-        auto* pc = d.CreateFigure<TComputer>();
-        pc->SetParent(&sheet);
-        pc->SetBounds(200, 10, 52, 50);
-        pc->SetCaption(QStringLiteral("PC1"));
-        auto* link = new TFlowline(d);
-        link->GateA = hub;
-        link->SideA = 1;
-        link->GateB = pc;
-        link->SideB = 3;
-        link->Length = 30;
-        link->SetCableKind(0);
-        link->SetCableMark(1);
+        auto* pc = d.Add<TComputer>(QStringLiteral("PC1"), 200, 10);
+        test::MakeCable(*d.desktop, hub, test::kLeftSide, pc, test::kRightSide, 0, 1, 30);
         TLabSession none;
         TLogicalModel empty;
-        ASSERT_TRUE(WriteProjectFile(path, d, none, empty).ok);
+        ASSERT_TRUE(WriteProjectFile(path, *d.desktop, none, empty).ok);
     }
     const QByteArray before = test::ReadFile(path);
 
@@ -802,6 +795,73 @@ TEST_F(LabWorkFlowTest, shouldOpenAFileGivenOnTheCommandLineAsTheOpenCommandWoul
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(TreeLines(model), TreeLines(theirs));
     EXPECT_TRUE(ui->messages.empty());
+}
+
+// A clock whose time never comes: the opening screen stays up.
+class TStoppedClock final : public IStartupClock {
+public:
+    void SingleShot(int, QObject*, std::function<void()>) override {}
+};
+
+// The main window as the program makes it, with its opening screen up.
+class LabWorkStartTest : public LabWorkFlowTest {
+protected:
+    QPointer<QWidget> splash;
+
+    LabWorkStartTest()
+    {
+        join.reset();
+        user.reset();
+        TMainSetup setup;
+        setup.PlacingDefaults = placing;
+        setup.Clock = std::make_shared<TStoppedClock>();
+        setup.MakeSplash = [this] {
+            auto w = std::make_unique<TfrmSplash>();
+            splash = w.get();
+            return w;
+        };
+        frm = std::make_unique<TfrmMain>(std::move(setup));
+        user = std::make_unique<TfrmUserName>(Session());
+        joined.frmUserName = user.get();
+        join = std::make_unique<TWorkbenchJoin>(*frm, joined);
+    }
+    bool SplashShown() const { return splash && splash->isVisible(); }
+};
+
+TEST_F(LabWorkStartTest, shouldAskTheRecoveryQuestionWithNoOpeningScreenShown)
+{
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    ASSERT_TRUE(SplashShown());
+    TLabWorkFlow& flow = *join->LabWorkFlow();
+
+    // Nothing to offer: the opening screen stays its time.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("state")));
+    const QString state = Path("state");
+    flow.StartRecovery(state);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(SplashShown());
+
+    // What a program that is gone left: the screen goes before the question.
+    const QString work = DrawingFile("state/recovery-7-7.npr", {QStringLiteral("PC1")});
+    QJsonObject facts;
+    facts.insert(QStringLiteral("file"), Path("work.npr"));
+    facts.insert(QStringLiteral("time"), QStringLiteral("2026-01-01T10:00:00.000Z"));
+    QFile json(QDir(state).filePath(QStringLiteral("recovery-7-7.json")));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    ASSERT_GT(json.write(QJsonDocument(facts).toJson()), 0);
+    json.close();
+    ASSERT_EQ(TRecoveryWriter::Leftovers(state).size(), 1u);
+    bool shownAtQuestion = true;
+    ui->onMessage = [&](const MessageRequest&) { shownAtQuestion = SplashShown(); };
+    ui->answerMessage(mbNo);
+    flow.StartRecovery(state);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].icon, MsgIcon::Question);
+    EXPECT_FALSE(shownAtQuestion);
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(frm->Splash(), nullptr);
+    EXPECT_FALSE(QFile::exists(work)) << "No discards it";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // windows and their menu marks, one domain rebuild per deletion.
 
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/CableList.h"
@@ -10,7 +11,6 @@
 #include "analysis/ui/frmDomainList.h"
 #include "analysis/ui/frmLogError.h"
 #include "analysis/ui/frmUsedCable.h"
-#include "catalogue/CatalogueBuilder.h"
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
@@ -45,24 +45,10 @@ namespace {
 
 using test::ScopedScriptedUi;
 
-// The shipped catalogue, built into a temporary program folder.
-struct TShippedCatalogue {
-    QTemporaryDir dir;
-    std::unique_ptr<TdmComponents> dm;
-    TShippedCatalogue()
-    {
-        QString error;
-        EXPECT_TRUE(
-            MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
-            << qPrintable(error);
-        dm = std::make_unique<TdmComponents>(dir.path());
-    }
-};
-
 class MainWindowAnalysisTest : public ::testing::Test {
 protected:
     ScopedScriptedUi ui;
-    TShippedCatalogue catalogue;
+    test::TShippedCatalogue catalogue;
     std::unique_ptr<TfrmMain> frm = std::make_unique<TfrmMain>();
     TAnalysisServices analysis{frm->DrawingDesktop1(), *catalogue.dm};
     TfrmLogError logError{frm.get()};

@@ -2,8 +2,9 @@
 // work area it leaves, the work area read at start-up, the hidden options
 // controls and the minimum traffic of new computers, the properties dialog.
 
-#include "../catalogue_ui/CatalogueUiFixtures.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
+#include "TestSettings.h"
 
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ElementOptions.h"

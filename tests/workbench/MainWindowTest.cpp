@@ -464,50 +464,33 @@ TEST_F(MainWindowTest, shouldCloseAnUnchangedDrawingWithoutAsking)
     EXPECT_TRUE(ui->messages.empty());
 }
 
+// The answers and the save are the controller's rule, tested with all its cases
+// there; the window forwards the close to it and keeps its verdict.
 TEST_F(MainWindowTest, shouldAskBeforeClosingAMovedDrawing)
 {
-    struct Case {
-        const char* name;
-        MsgButton answer;
-        std::optional<bool> saved;  // none: nothing can save yet
-        bool closes;
-    };
-    const std::vector<Case> cases = {
-        {"cancel", mbCancel, std::nullopt, false},
-        {"no", mbNo, std::nullopt, true},
-        {"yes with nothing to save through", mbYes, std::nullopt, false},
-        {"yes, save fails", mbYes, false, false},
-        {"yes, saved", mbYes, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedScriptedUi script;
-        frm = std::make_unique<TfrmMain>();
-        int saves = 0;
-        if (c.saved)
-            frm->Controller().SetSaveProject([&] {
-                ++saves;
-                return *c.saved;
-            });
-        tool("tbtnNewComputer")->click();
-        click(100, 100);
-        desktop().SetModified(false);
-        drag({100, 100}, {160, 140});
-        ASSERT_EQ(figures()[0]->Bounds().topLeft(), QPoint(134, 115));
+    int saves = 0;
+    frm->Controller().SetSaveProject([&] {
+        ++saves;
+        return true;
+    });
+    tool("tbtnNewComputer")->click();
+    click(100, 100);
+    desktop().SetModified(false);
+    drag({100, 100}, {160, 140});
+    ASSERT_EQ(figures()[0]->Bounds().topLeft(), QPoint(134, 115));
 
-        script->answerMessage(c.answer);
-        EXPECT_EQ(userCloses(), c.closes);
-        ASSERT_EQ(script->messages.size(), 1u);
-        const MessageRequest& q = script->messages[0];
-        EXPECT_EQ(q.caption, QStringLiteral("Quorvex"));
-        EXPECT_EQ(q.text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
-        EXPECT_EQ(q.icon, MsgIcon::Question);
-        EXPECT_EQ(q.buttons, MsgButtons(mbYes | mbNo | mbCancel));
-        EXPECT_EQ(saves, c.saved && c.answer == mbYes ? 1 : 0);
-        // A refused close leaves the drawing as it was.
-        EXPECT_EQ(figures().size(), 1u);
-        EXPECT_TRUE(desktop().Modified());
-    }
+    ui->answerMessage(mbCancel);
+    EXPECT_FALSE(userCloses());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const MessageRequest& q = ui->messages[0];
+    EXPECT_EQ(q.caption, QStringLiteral("Quorvex"));
+    EXPECT_EQ(q.text, QStringLiteral("Проект Project1 был изменен. Сохранить его?"));
+    EXPECT_EQ(q.icon, MsgIcon::Question);
+    EXPECT_EQ(q.buttons, MsgButtons(mbYes | mbNo | mbCancel));
+    EXPECT_EQ(saves, 0);
+    // A refused close leaves the drawing as it was.
+    EXPECT_EQ(figures().size(), 1u);
+    EXPECT_TRUE(desktop().Modified());
 }
 
 TEST_F(MainWindowTest, shouldShowAndHideTheToolbarsFromTheWindowsMenu)

@@ -3,8 +3,9 @@
 // leaves nothing; a damaged leftover is reported and set aside; No removes.
 // The killed program is this test executable run again as a child.
 
-#include "../logical/LogicalFixture.h"
+#include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"

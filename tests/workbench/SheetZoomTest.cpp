@@ -1,13 +1,15 @@
 // The zoom of the sheet in the main window: every drawing rule works in sheet
 // coordinates at every zoom (placing centred on the click, moving, pulling a
-// link, the six-pixel hit of a link), driven by real mouse events on the
-// sheet widget; the zoom commands, Ctrl+wheel and the level in the status bar.
+// link, the six-pixel hit of a link, scrolling while dragging), driven by real
+// mouse events on the sheet widget; the zoom commands, Ctrl+wheel and the
+// level in the status bar.
 
 #include "ScriptedUiServices.h"
 
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "platform/ui/SheetAutoScroll.h"
 #include "platform/ui/SheetZoom.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/ui/frmMain.h"
@@ -175,6 +177,59 @@ TEST_F(SheetZoomCommandsTest, shouldStepWheelAndFitWithinTheLimits)
     action("mnuZoomFit")->trigger();
     EXPECT_EQ(panel2()->Zoom(), 4.0);
 }
+
+class SheetAutoScrollTest : public SheetZoomFixture, public ::testing::WithParamInterface<double> {
+protected:
+    QWidget* view() { return scrollBox()->viewport(); }
+    QPoint scrolled()
+    {
+        return {scrollBox()->horizontalScrollBar()->value(), scrollBox()->verticalScrollBar()->value()};
+    }
+    // The pointer at a point of the view, with these buttons held.
+    void moveTo(QPoint onView, Qt::MouseButtons buttons)
+    {
+        const QPointF p = panel2()->mapFrom(view(), QPointF(onView));
+        QMouseEvent move(QEvent::MouseMove, p, panel2()->mapToGlobal(p), Qt::NoButton, buttons,
+                         Qt::NoModifier);
+        QApplication::sendEvent(panel2(), &move);
+    }
+    void waitTicks(int ticks) { QTest::qWait(ticks * TSheetAutoScroll::kTickMs); }
+};
+
+TEST_P(SheetAutoScrollTest, shouldScrollWhileDraggingPastTheEdgeAndDropUnderThePointer)
+{
+    zoom = GetParam();
+    frm->SheetZoom().SetZoom(zoom, QPoint(0, 0));
+    ASSERT_EQ(scrolled(), QPoint(0, 0));
+    const QPoint corner(view()->width() - 2, view()->height() - 2);
+
+    // No drag, no scrolling: the pointer merely at the edge.
+    moveTo(corner, Qt::NoButton);
+    waitTicks(4);
+    EXPECT_EQ(scrolled(), QPoint(0, 0));
+
+    TFlowchart* a = place("tbtnNewComputer", QPoint(200, 150));
+    const QPoint before = a->Bounds().topLeft();
+    QTest::mousePress(panel2(), Qt::LeftButton, {}, at(QPoint(200, 150)));
+    // Held beyond the right and bottom edges: the view scrolls towards them.
+    const QPoint past(view()->width() + 40, view()->height() + 30);
+    moveTo(past, Qt::LeftButton);
+    for (int i = 0; i < 500 && (scrolled().x() < 150 || scrolled().y() < 150); ++i)
+        waitTicks(1);
+    ASSERT_GE(scrolled().x(), 150);
+    ASSERT_GE(scrolled().y(), 150);
+    const QPoint release = panel2()->mapFrom(view(), past);
+    QTest::mouseRelease(panel2(), Qt::LeftButton, {}, release);
+
+    // The figure went as far as the sheet point under the pointer did.
+    EXPECT_EQ(a->Bounds().topLeft(), before + panel2()->ToSheet(QPointF(release)) - QPoint(200, 150));
+    const QPoint stopped = scrolled();
+    moveTo(corner, Qt::LeftButton);
+    waitTicks(4);
+    EXPECT_EQ(scrolled(), stopped) << "the release ends the scrolling, a button held after it starts none";
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, SheetAutoScrollTest, ::testing::Values(1.0, 1.5));
 
 }  // namespace
 }  // namespace qvx

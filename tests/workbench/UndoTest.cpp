@@ -2,8 +2,9 @@
 // through the controller with the analysis on the shipped catalogue undone
 // and redone byte for byte, and Modified following the saved state.
 
-#include "../logical/LogicalFixture.h"
+#include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
+#include "TestCatalogues.h"
 #include "TestDrawings.h"
 
 #include "analysis/AnalysisServices.h"

@@ -184,7 +184,12 @@ void TfrmNetModel::BuildActions()
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     N4 = new QAction(QStringLiteral("Справка"), this);
     N4->setObjectName(QStringLiteral("N4"));
+    ConnectActions();
+}
 
+// What each action does, and which start enabled.
+void TfrmNetModel::ConnectActions()
+{
     tbtnDelGroup->setEnabled(false);
     tbtnNewComputer->setEnabled(false);
     tbtnDelComputer->setEnabled(false);

@@ -159,6 +159,7 @@ protected:
 private:
     void BuildLayout();
     void BuildActions();
+    void ConnectActions();
     QWidget* BuildFormulaPanel();
     void ConnectFormulas();
     void ConnectModel();

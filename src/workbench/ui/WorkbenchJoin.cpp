@@ -228,6 +228,7 @@ void TWorkbenchJoin::JoinLabWork()
     windows.ShowBackToCalc = [main] { main->Command("tbtnBackToCalc")->setVisible(true); };
     windows.HideStartNotice = [main] { main->HideStartNotice(); };
     windows.InvalidateCaption = [main] { main->InvalidateCaption(); };
+    windows.CloseOpeningScreen = [main] { main->CloseSplash(); };
     FLabWorkFlow = std::make_unique<TLabWorkFlow>(FMain->Controller(), *w.LogicalModel, std::move(windows));
 }
 

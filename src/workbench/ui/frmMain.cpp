@@ -8,6 +8,7 @@
 #include "platform/Colors.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
+#include "platform/ui/SheetAutoScroll.h"
 #include "platform/ui/SheetZoom.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "workbench/ContextCommands.h"
@@ -118,6 +119,7 @@ void TfrmMain::CreateSheet()
     Panel2->setObjectName(QStringLiteral("Panel2"));
     ScrollBox1->setWidget(Panel2);
     FZoom = new TSheetZoom(*ScrollBox1, *Panel2);
+    new TSheetAutoScroll(*ScrollBox1, *Panel2);  // owned by ScrollBox1
 
     lblYellowNotify = MakeStartNotice(Panel2);
     setCentralWidget(Panel1.get());
@@ -206,6 +208,11 @@ void TfrmMain::paintEvent(QPaintEvent* event)
     FormPaint();
 }
 
+void TfrmMain::CloseSplash()
+{
+    FSplash.reset();
+}
+
 void TfrmMain::FormPaint()
 {
     if (!FFirstPaint)
@@ -215,7 +222,7 @@ void TfrmMain::FormPaint()
     // window goes on working meanwhile.
     FSetup.Clock->SingleShot(kSplashMs, this, [this] {
         QCoreApplication::processEvents();
-        FSplash.reset();
+        CloseSplash();
     });
 }
 

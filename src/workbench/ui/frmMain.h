@@ -112,8 +112,9 @@ public:
     // The context menus of the drawing and the commands behind them.
     TContextMenus& ContextMenus() const { return *FContextMenus; }
     TContextCommands& ContextCommands() const { return *FContextCommands; }
-    // The opening screen while it is up.
+    // The opening screen while it is up; closing it early leaves the timed wait nothing to do.
     QWidget* Splash() const { return FSplash.get(); }
+    void CloseSplash();
 
     // No toolbar menu of its own: the toolbars are shown from "Окна" only.
     QMenu* createPopupMenu() override;

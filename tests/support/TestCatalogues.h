@@ -1,9 +1,13 @@
 #pragma once
-// A small catalogue in a temporary folder and settings redirected beside it.
+// Catalogues for the tests: the delays alone, the six tables built from text
+// sources, the shipped catalogue copied, and a small one entered by hand.
+// None is ever the build's own BASE, which a test must not write.
 
+#include "analysis/DelayCatalogue.h"
 #include "catalogue/DmComponents.h"
 
-#include <QSettings>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <initializer_list>
@@ -12,25 +16,37 @@
 
 namespace qvx::test {
 
-// Points the per-user settings at a fresh folder for the life of the object.
-class TempSettings {
-public:
-    TempSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path()); }
-    // Writes a raw value beside the program's own.
-    static void Put(const char* name, const QVariant& value)
-    {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Tessaly Software", "Quorvex");
-        s.setValue(QStringLiteral("1.0/") + QString::fromLatin1(name), value);
-        s.sync();
-    }
-    static QVariant Get(const char* name)
-    {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Tessaly Software", "Quorvex");
-        return s.value(QStringLiteral("1.0/") + QString::fromLatin1(name));
-    }
+// Mark code k of kind k with the given delay per metre; hubs by HID.
+inline TDelayCatalogue SimpleCatalogue(double delayM = 0.113, double utp = 28, double bnc = 20,
+                                       double opt = 10)
+{
+    TDelayCatalogue c;
+    for (int k = 0; k < 6; ++k)
+        c.AddMark(k, k, TCableMarkInfo{QStringLiteral("M%1").arg(k), delayM});
+    c.AddHub(0, THubDelays{{utp, bnc, opt}});
+    return c;
+}
+
+// The six tables built from text sources in a temporary program folder
+// (BASE inside it), as the shipped catalogue is built.
+struct TCatalogueFolder {
+    QTemporaryDir dir;
+    // Replaces a source table; the others stay as the defaults below.
+    void Write(const QString& table, const QString& csv);
+    // Writes the defaults for any table not written and builds BASE.
+    bool Build(QString* error = nullptr);
+    QString Path() const { return dir.path(); }
 
 private:
+    QStringList written_;
+};
+
+// The shipped catalogue, copied so a test never writes into the build's BASE.
+class TShippedCatalogue {
+public:
+    TShippedCatalogue();
     QTemporaryDir dir_;
+    std::unique_ptr<TdmComponents> dm;
 };
 
 inline void AddRecord(TDataSet& table, std::initializer_list<std::pair<const char*, QVariant>> values)

@@ -1,6 +1,5 @@
-// quorvex-cli: the program's verdicts without a window.
+#include "cli/CliMain.h"
 
-#include "cli/Cli.h"
 #include "cli/CliUiServices.h"
 #include "cli/Commands.h"
 #include "cli/RawArguments.h"
@@ -11,11 +10,10 @@
 #include <exception>
 #include <new>
 
-using namespace qvx::cli;
+namespace qvx::cli {
 
 namespace {
 
-// Commands are listed here as they are built.
 const Command kCommands[] = {
     {"eval", RunEval, "eval FORMULA"},
     {"dbf", RunDbf, "dbf TABLE.dbf"},
@@ -48,9 +46,41 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
         fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// Runs one command; every failure ends as one line and exit 2, never as an abort.
+int RunCommand(const Command& command, const QStringList& args, TRawArguments& raw, CliIo& io)
+{
+    QString failure;
+    try {
+        Args a(args);
+        const int rc = command.run(a, io);
+        if (raw.CommitOutputs(&failure)) {
+            io.out.flush();
+            if (io.out.status() == QTextStream::Ok)
+                return rc;
+            failure = QStringLiteral("cannot write the output");
+        }
+    } catch (const CliError& e) {
+        failure = e.text();
+    } catch (const std::bad_alloc&) {
+        failure = QStringLiteral("out of memory");
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unexpected failure");
+    }
+    io.out.flush();
+    io.err << "quorvex-cli: " << raw.Restore(failure) << "\n";
+    return kExitError;
+}
+
 }  // namespace
 
-int main(int argc, char** argv)
+std::span<const Command> CommandTable()
+{
+    return kCommands;
+}
+
+int CliMain(int argc, char** argv)
 {
     // Fonts and PDF need a GUI application; without a display use the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -94,33 +124,12 @@ int main(int argc, char** argv)
     }
     qvx::SetUiServices(std::make_shared<TCliUiServices>());
     SetCommandLineNames(&raw);
-    for (const auto& c : kCommands) {
-        if (name == QLatin1String(c.name)) {
-            // Every failure ends as one line and exit 2, never as an abort.
-            QString failure;
-            try {
-                Args a(args);
-                const int rc = c.run(a, io);
-                if (raw.CommitOutputs(&failure)) {
-                    out.flush();
-                    if (out.status() == QTextStream::Ok)
-                        return rc;
-                    failure = QStringLiteral("cannot write the output");
-                }
-            } catch (const CliError& e) {
-                failure = e.text();
-            } catch (const std::bad_alloc&) {
-                failure = QStringLiteral("out of memory");
-            } catch (const std::exception& e) {
-                failure = QString::fromLocal8Bit(e.what());
-            } catch (...) {
-                failure = QStringLiteral("unexpected failure");
-            }
-            out.flush();
-            err << "quorvex-cli: " << raw.Restore(failure) << "\n";
-            return kExitError;
-        }
+    for (const Command& c : kCommands) {
+        if (name == QLatin1String(c.name))
+            return RunCommand(c, args, raw, io);
     }
     err << "quorvex-cli: unknown command " << raw.Restore(name) << " (quorvex-cli --help lists them)\n";
     return kExitError;
 }
+
+}  // namespace qvx::cli

@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "TestCatalogues.h"
 #include "TestFiles.h"
 
 #include "catalogue/CatalogueBuilder.h"
@@ -33,6 +33,15 @@ void TCatalogueFolder::Write(const QString& table, const QString& csv)
     QDir().mkpath(dir.filePath(QStringLiteral("src")));
     WriteFile(dir.filePath(QStringLiteral("src/%1.csv").arg(table)), csv.toUtf8());
     written_ << table;
+}
+
+TShippedCatalogue::TShippedCatalogue()
+{
+    const QString from = QStringLiteral(QVX_BIN_DIR "/BASE");
+    QDir().mkpath(dir_.path() + QStringLiteral("/BASE"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + u'/' + name, dir_.path() + QStringLiteral("/BASE/") + name);
+    dm = std::make_unique<TdmComponents>(dir_.path());
 }
 
 bool TCatalogueFolder::Build(QString* error)
