@@ -491,7 +491,10 @@ void TDrawingDesktop::SetMultiSelect(bool on)
 void TDrawingDesktop::DeselectAll()
 {
     FMultiSelect = false;
-    Broadcast(notice::Select, 0);
+    // Nothing selected: the notice would change nothing, at the cost of a
+    // walk over the drawing on every change of tool.
+    if (FSelectedItems > 0)
+        Broadcast(notice::Select, 0);
 }
 
 int TDrawingDesktop::SelectedCount() const

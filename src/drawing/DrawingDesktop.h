@@ -443,6 +443,8 @@ private:
     };
     std::unordered_map<const void*, TEntry> FIndex;
     std::uint64_t FRemovals = 0;
+    // Figures and links selected now (their SetSelected keeps it).
+    int FSelectedItems = 0;
     // Per figure its links in component order, with their creation numbers.
     struct TLinkRefs {
         std::vector<std::uint64_t> Serials;
