@@ -40,8 +40,10 @@ fuzz-build:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_FUZZ=ON
 	cmake --build $(FUZZ) -j$(JOBS)
 
-# Each fuzz target runs FUZZ_SECONDS from its seed corpus (make fuzz FUZZ_SECONDS=600 for a long run).
+# Each fuzz target runs FUZZ_SECONDS from its seed corpus (make fuzz FUZZ_SECONDS=600 for a long run),
+# once its sanitizer bookkeeping is shown not to grow run by run.
 fuzz: fuzz-build
+	tools/check-fuzz-memory $(FUZZ)/fuzz
 	tools/run-fuzz $(FUZZ)/fuzz $(FUZZ_SECONDS)
 
 bench: deps

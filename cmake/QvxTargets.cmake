@@ -163,7 +163,8 @@ endfunction()
 # qvx_fuzz(NAME SOURCE DEPS ...) — a libFuzzer target.
 function(qvx_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  # Every target takes the sanitizer defaults of a long run.
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/SanitizerDefaults.cpp)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

@@ -109,10 +109,10 @@ const TDelayCatalogue& TAnalysisServices::Catalogue()
     return *catalogue_;
 }
 
-int TAnalysisServices::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+TLinkError TAnalysisServices::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
 {
     ++cableHold_;
-    int errorNo = 0;
+    TLinkError errorNo = TLinkError::None;
     try {
         errorNo = admission_.AdmitLink(link, gateA, gateB, fresh);
     } catch (...) {
@@ -285,7 +285,7 @@ void TAnalysisServices::OnAfterDeleteFigure(TDrawingItem)
 }
 
 void TAnalysisServices::OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB,
-                                          int& errorNo)
+                                          TLinkError& errorNo)
 {
     errorNo = AdmitLink(sender, gateA, gateB, true);
 }
@@ -312,10 +312,10 @@ void TAnalysisServices::OnBeforeDeleteLink(TFlowline& sender, TFlowchart* gateA,
         UpdateDeviceHint(*gateB, &sender);
 }
 
-MessageRequest TAnalysisServices::DesignErrorMessage(int code, const QString& descript)
+MessageRequest TAnalysisServices::DesignErrorMessage(TLinkError code, const QString& descript)
 {
     MessageRequest r;
-    const bool notice = code == 8 || code == 9;
+    const bool notice = ReplacesCable(code);
     r.caption = notice ? QStringLiteral("Уведомление") : QStringLiteral("Ошибка");
     r.icon = notice ? MsgIcon::Warning : MsgIcon::Error;
     r.text = descript;

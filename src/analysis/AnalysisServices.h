@@ -31,6 +31,7 @@
 #include "analysis/LinkAdmission.h"
 #include "analysis/ModelCheck.h"
 #include "drawing/DrawingNotice.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/UiServices.h"
 
 #include <QString>
@@ -65,14 +66,14 @@ public:
     // A figure or a link was deleted.
     void OnAfterDeleteFigure(TDrawingItem sender);
     // errorNo := AdmitLink(sender, gateA, gateB, true).
-    void OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, int& errorNo);
+    void OnAfterCreateLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, TLinkError& errorNo);
     // For a link only: the used-cable list is rebuilt and the hints of both ends renewed.
     void OnChangeFigureProp(TDrawingItem sender);
     // The used-cable list is rebuilt and the end hints renewed, both without the link.
     void OnBeforeDeleteLink(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB);
     // The box of OnDesignError: "Ошибка" with the error icon, "Уведомление"
-    // with the warning icon for 8 and 9 (a replaced cable); OK only.
-    static MessageRequest DesignErrorMessage(int code, const QString& descript);
+    // with the warning icon for a replaced cable; OK only.
+    static MessageRequest DesignErrorMessage(TLinkError code, const QString& descript);
 
     // ----- moments -----
     void UpdateDeviceHint(TFlowchart& figure) { UpdateDeviceHint(figure, nullptr); }
@@ -112,7 +113,7 @@ public:
     TLinkAdmission& Admission() { return admission_; }
     // AdmitLink of the admission with the used-cable list brought up to date
     // once at its end, however many link setters fired meanwhile.
-    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
+    TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
     // The delays and names of the catalogue, read again only after its
     // cable, mark or hub tables changed.
     const TDelayCatalogue& Catalogue();

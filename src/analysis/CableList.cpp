@@ -33,12 +33,12 @@ void TCableList::RefreshCableList(const TDrawingDesktop& desktop, const TDelayCa
         rows_.clear();
     std::unordered_set<int> carried;
     for (const TCableRow& r : rows_)
-        carried.insert(r.Kind << 8 | r.Mark);
+        carried.insert(int(r.Kind) << 8 | r.Mark);
     for (const TDrawingItem& item : desktop.Components()) {
         const TFlowline* link = item.Link;
         if (!link || !link->Live || link == except)
             continue;
-        if (!carried.insert(link->CableKind() << 8 | link->CableMark()).second)
+        if (!carried.insert(int(link->CableKind()) << 8 | link->CableMark()).second)
             continue;
         TCableRow row;
         row.Kind = link->CableKind();
@@ -61,7 +61,7 @@ TColor CableSwatchColor(int kind)
         kind = 0;
     if (kind > 4)
         kind = 5;
-    return CableKindColor(std::uint8_t(kind));
+    return CableKindColor(TCableKind(kind));
 }
 
 }  // namespace qvx

@@ -3,6 +3,7 @@
 // kind, mark) pair of the drawing's live links, in the order the pairs first
 // occur in component order. The window shows it; the final report reads it.
 
+#include "drawing/LinkVocabulary.h"
 #include "platform/Colors.h"
 
 #include <QString>
@@ -17,11 +18,11 @@ class TDelayCatalogue;
 class TFlowline;
 
 struct TCableRow {
-    std::uint8_t Kind = 0;  // carried with column 0
-    std::uint8_t Mark = 0;  // carried with column 1
-    QString Letter;         // "A" for the first data row, "B" for the second...
-    QString MarkName;       // CABLEMARK of the mark record
-    QString Delay;          // DELAYM rounded, halves to even
+    TCableKind Kind = TCableKind::TwistedPair;  // carried with column 0
+    std::uint8_t Mark = 0;                      // carried with column 1
+    QString Letter;                             // "A" for the first data row, "B" for the second...
+    QString MarkName;                           // CABLEMARK of the mark record
+    QString Delay;                              // DELAYM rounded, halves to even
 };
 
 class TCableList {

@@ -17,7 +17,7 @@ QString LinkCatalogueNote(const TDelayCatalogue& catalogue, const TFlowline& lin
 {
     if (!MarkMissing(catalogue, link))
         return {};
-    return QStringLiteral("Кабель (тип %1, марка %2): ").arg(link.CableKind()).arg(link.CableMark()) +
+    return QStringLiteral("Кабель (тип %1, марка %2): ").arg(int(link.CableKind())).arg(link.CableMark()) +
            kNotInCatalogueText;
 }
 

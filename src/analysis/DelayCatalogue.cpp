@@ -76,9 +76,9 @@ TDelayCatalogue::TDelayCatalogue(TdmComponents& dm)
     }
 }
 
-const TCableMarkInfo* TDelayCatalogue::Mark(int cableKind, int cableMark) const
+const TCableMarkInfo* TDelayCatalogue::Mark(TCableKind cableKind, int cableMark) const
 {
-    auto it = marks_.find(Key(cableKind, cableMark));
+    auto it = marks_.find(Key(int(cableKind), cableMark));
     return it == marks_.end() ? nullptr : &it->second;
 }
 
@@ -88,22 +88,22 @@ const THubDelays* TDelayCatalogue::Hub(std::int32_t hid) const
     return it == hubs_.end() ? nullptr : &it->second;
 }
 
-std::int64_t TDelayCatalogue::LinkTerm(int cableKind, int cableMark, double length) const
+std::int64_t TDelayCatalogue::LinkTerm(TCableKind cableKind, int cableMark, double length) const
 {
     const TCableMarkInfo* m = Mark(cableKind, cableMark);
     return m ? RoundTerm(length * m->DelayM) : 0;
 }
 
-std::int64_t TDelayCatalogue::PortTerm(std::int32_t hid, int cableKind) const
+std::int64_t TDelayCatalogue::PortTerm(std::int32_t hid, TCableKind cableKind) const
 {
-    const int cls = PortClassOf(cableKind);
-    const THubDelays* h = cls < 0 ? nullptr : Hub(hid);
-    return h ? RoundTerm(h->Port[cls]) : 0;
+    const std::optional<TPortClass> cls = PortClassOf(cableKind);
+    const THubDelays* h = cls ? Hub(hid) : nullptr;
+    return h ? RoundTerm(h->Port[int(*cls)]) : 0;
 }
 
-void TDelayCatalogue::AddMark(int cableKind, int cableMark, TCableMarkInfo info)
+void TDelayCatalogue::AddMark(int cableType, int cableMark, TCableMarkInfo info)
 {
-    marks_.insert_or_assign(Key(cableKind, cableMark), std::move(info));
+    marks_.insert_or_assign(Key(cableType, cableMark), std::move(info));
 }
 
 void TDelayCatalogue::AddHub(std::int32_t hid, THubDelays delays)

@@ -8,6 +8,8 @@
 // catalogue may have lost since, and a path through an unknown part is
 // measured by what is known.
 
+#include "drawing/LinkVocabulary.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -23,23 +25,13 @@ std::int64_t RoundTerm(double value);
 // 2 x sum as the int the checks compare, saturated.
 int DoubleDelay(std::int64_t sum);
 
-// Port class of a cable kind: 0 UTP (kinds 0, 1), 1 BNC (2, 3), 2 optical (4, 5), -1 none.
-constexpr int PortClassOf(int kind)
-{
-    return kind >= 0 && kind <= 5 ? kind / 2 : -1;
-}
-constexpr bool IsCoaxKind(int kind)
-{
-    return kind == 2 || kind == 3;
-}
-
 struct TCableMarkInfo {
     QString Name;       // CABLEMARK
     double DelayM = 0;  // DELAYM, bit times per metre
 };
 
 struct THubDelays {
-    double Port[3] = {0, 0, 0};  // UTPDELAY, BNCDELAY, OPTDELAY
+    double Port[kPortClassCount] = {0, 0, 0};  // UTPDELAY, BNCDELAY, OPTDELAY by port class
 };
 
 class TDelayCatalogue {
@@ -48,17 +40,18 @@ public:
     // Reads the cable types, their marks and the hubs of the data module.
     explicit TDelayCatalogue(TdmComponents& dm);
 
-    const TCableMarkInfo* Mark(int cableKind, int cableMark) const;
+    const TCableMarkInfo* Mark(TCableKind cableKind, int cableMark) const;
     const THubDelays* Hub(std::int32_t hid) const;
 
     // Rounded delay of a link of this cable and length; 0 for an unknown mark.
-    std::int64_t LinkTerm(int cableKind, int cableMark, double length) const;
+    std::int64_t LinkTerm(TCableKind cableKind, int cableMark, double length) const;
     // Rounded port delay of a hub model for a cable kind; 0 for an unknown
     // model or a kind without port class.
-    std::int64_t PortTerm(std::int32_t hid, int cableKind) const;
+    std::int64_t PortTerm(std::int32_t hid, TCableKind cableKind) const;
 
-    // For tests and tools that build a catalogue by hand.
-    void AddMark(int cableKind, int cableMark, TCableMarkInfo info);
+    // For tests and tools that build a catalogue by hand; the type is the
+    // table's CID as it stands, which may name no kind a link has.
+    void AddMark(int cableType, int cableMark, TCableMarkInfo info);
     void AddHub(std::int32_t hid, THubDelays delays);
 
 private:

@@ -153,7 +153,7 @@ TCoaxSegment CoaxSegmentOf(const TNetGraph& graph, int link)
 {
     TCoaxSegment segment;
     if (link < 0 || link >= graph.LinkCount() || !graph.LinkLive(link) ||
-        !IsCoaxKind(graph.Link(link)->CableKind()))
+        !IsCoaxial(graph.Link(link)->CableKind()))
         return segment;
     std::vector<int> taken{link};
     segment.Length = graph.Link(link)->Length;
@@ -169,7 +169,7 @@ TCoaxSegment CoaxSegmentOf(const TNetGraph& graph, int link)
                     next = n;
                     break;
                 }
-            if (next < 0 || !IsCoaxKind(graph.Link(next)->CableKind()) ||
+            if (next < 0 || !IsCoaxial(graph.Link(next)->CableKind()) ||
                 std::find(taken.begin(), taken.end(), next) != taken.end())
                 break;
             taken.push_back(next);
@@ -246,7 +246,7 @@ TMarginInfo TDomainMargins::Compute(const TDrawingDesktop& desktop, const TDelay
             continue;
         if (selectedDomain < 0)
             selectedDomain = DomainOfItem(graph, item);
-        if (coaxLink < 0 && item.Link && item.Link->Live && IsCoaxKind(item.Link->CableKind()))
+        if (coaxLink < 0 && item.Link && item.Link->Live && IsCoaxial(item.Link->CableKind()))
             coaxLink = link;
     }
 

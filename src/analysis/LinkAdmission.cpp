@@ -13,12 +13,11 @@ namespace qvx {
 
 namespace {
 
-constexpr TCableKinds kClassKinds[3] = {kUtpKinds, kCoaxKinds, kOpticKinds};
-const char* const kCountFields[3] = {"UTPCOUNT", "BNCCOUNT", "OPTCOUNT"};
+const char* const kCountFields[kPortClassCount] = {"UTPCOUNT", "BNCCOUNT", "OPTCOUNT"};
 
 bool IsCoax(const TFlowline* link)
 {
-    return link && IsCoaxKind(link->CableKind());
+    return link && IsCoaxial(link->CableKind());
 }
 
 }  // namespace
@@ -39,50 +38,49 @@ TLinkAdmission::TDeviceRecord TLinkAdmission::DeviceRecord(TFlowchart& device)
     if (table.IsEmpty())
         return r;
     r.Model = table.FieldByName(QStringLiteral("MODEL")).AsString();
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < kPortClassCount; ++c)
         r.Count[c] = table.FieldByName(QString::fromLatin1(kCountFields[c])).AsInteger();
     return r;
 }
 
 bool TLinkAdmission::PortFree(TFlowchart& device, const TFlowline* link, TPortClass cls)
 {
-    const int c = int(cls);
     const TDeviceRecord r = DeviceRecord(device);
-    return r.Count[c] - desktop_.OtherLinkCountOfKinds(&device, link, kClassKinds[c]) > 0;
+    return r.Count[int(cls)] - desktop_.OtherLinkCountOfKinds(&device, link, KindsOf(cls)) > 0;
 }
 
-TPortCheck TLinkAdmission::CheckLinkPorts(const TFlowline& link, int kind)
+TPortCheck TLinkAdmission::CheckLinkPorts(const TFlowline& link, TCableKind kind)
 {
     if (!link.GateA || !link.GateB)
-        return {false, false, -1};
-    bool free[2][3];
+        return {false, false, std::nullopt};
+    bool free[2][kPortClassCount];
     TFlowchart* gates[2] = {link.GateA, link.GateB};
     for (int g = 0; g < 2; ++g) {
         const bool limited = IsHubOrSwitch(NodeKindOf(gates[g]));
-        for (int c = 0; c < 3; ++c)
-            free[g][c] = !limited || PortFree(*gates[g], &link, TPortClass(c));
+        for (TPortClass c : kPortClasses)
+            free[g][int(c)] = !limited || PortFree(*gates[g], &link, c);
     }
-    const int cls = PortClassOf(kind);
-    if (cls < 0)
+    const std::optional<TPortClass> cls = PortClassOf(kind);
+    if (!cls)
         return {false, false, kind};
-    TPortCheck r{!free[0][cls], !free[1][cls], kind};
+    TPortCheck r{!free[0][int(*cls)], !free[1][int(*cls)], kind};
     if (r.LackA || r.LackB) {
-        r.Kind2 = -1;
-        for (int c = 0; c < 3; ++c)
-            if (free[0][c] && free[1][c]) {
-                r.Kind2 = c * 2;  // 0 twisted pair, 2 thin coaxial, 4 single-mode fibre
+        r.Kind2.reset();
+        for (TPortClass c : kPortClasses)
+            if (free[0][int(c)] && free[1][int(c)]) {
+                r.Kind2 = FirstKindOf(c);  // twisted pair, thin coaxial or single-mode fibre
                 break;
             }
     }
     return r;
 }
 
-int TLinkAdmission::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+TLinkError TLinkAdmission::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
 {
     if (desktop_.FindTwinLink(&link))
-        return 1;
+        return TLinkError::TwinLink;
 
-    int kind = link.CableKind();
+    TCableKind kind = link.CableKind();
     int mark = link.CableMark();
     {
         const TFlowline* otherA = link.GateA ? desktop_.FindLinkOf(link.GateA, &link) : nullptr;
@@ -113,35 +111,37 @@ int TLinkAdmission::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* ga
 
     const TFlowline* otherA = gateA ? desktop_.FindLinkOf(gateA, &link) : nullptr;
     const TFlowline* otherB = gateB ? desktop_.FindLinkOf(gateB, &link) : nullptr;
-    int errorNo = 0;
+    TLinkError errorNo = TLinkError::None;
     if (ports.LackA)
-        errorNo = ports.Kind2 >= 0 ? 8 : 6;
+        errorNo = ports.Kind2 ? TLinkError::CableReplacedA : TLinkError::NoFreePortA;
     else if (ports.LackB)
-        errorNo = ports.Kind2 >= 0 ? 9 : 7;
-    const auto kept = [&errorNo] { return errorNo == 0 || errorNo == 8 || errorNo == 9; };
+        errorNo = ports.Kind2 ? TLinkError::CableReplacedB : TLinkError::NoFreePortB;
+    const auto kept = [&errorNo] { return KeepsLink(errorNo); };
 
     const TNodeKind ka = NodeKindOf(gateA);
     const TNodeKind kb = NodeKindOf(gateB);
-    if (kept() && !IsCoaxKind(ports.Kind2)) {
+    if (kept() && !(ports.Kind2 && IsCoaxial(*ports.Kind2))) {
         if (IsHubOrSwitch(ka) && kb == TNodeKind::Computer && otherB)
-            errorNo = IsCoax(otherB) ? 6 : 5;
+            errorNo = IsCoax(otherB) ? TLinkError::NoFreePortA : TLinkError::NotCoaxialB;
         else if (IsHubOrSwitch(kb) && ka == TNodeKind::Computer && otherA)
-            errorNo = IsCoax(otherA) ? 7 : 4;
+            errorNo = IsCoax(otherA) ? TLinkError::NoFreePortB : TLinkError::NotCoaxialA;
     }
     if (kept()) {
         const int cA = ka == TNodeKind::Computer ? desktop_.LinkCount(gateA, &link) : 0;
         const int cB = kb == TNodeKind::Computer ? desktop_.LinkCount(gateB, &link) : 0;
         if (cA > 1 || cB > 1)
-            errorNo = cA > 1 ? 2 : 3;
+            errorNo = cA > 1 ? TLinkError::ComputerFullA : TLinkError::ComputerFullB;
         else if (cA == 1 && otherA && !IsCoax(otherA))
-            errorNo = 4;
+            errorNo = TLinkError::NotCoaxialA;
         else if (cB == 1 && otherB && !IsCoax(otherB))
-            errorNo = 5;
+            errorNo = TLinkError::NotCoaxialB;
     }
     if (!kept())
         return errorNo;
 
-    const auto kind2 = std::uint8_t(ports.Kind2);
+    // Only a link that lacks a gate comes here without an answer; it takes
+    // kind 255, which names no cable.
+    const TCableKind kind2 = ports.Kind2.value_or(TCableKind(0xFF));
     link.SetCableKind(kind2);
     TFoxDSet& types = dm_.tblCableT;
     TFoxDSet& marks = dm_.tblCableM;
@@ -166,10 +166,10 @@ QString TLinkAdmission::DeviceHintText(TFlowchart& figure, const TFlowline* exce
 {
     const TDeviceRecord r = DeviceRecord(figure);
     const QString lfcr = QStringLiteral("\n\r");
-    QString free[3];
-    for (int c = 0; c < 3; ++c)
-        free[c] =
-            QString::number(r.Count[c] - desktop_.OtherLinkCountOfKinds(&figure, except, kClassKinds[c]));
+    QString free[kPortClassCount];
+    for (TPortClass c : kPortClasses)
+        free[int(c)] =
+            QString::number(r.Count[int(c)] - desktop_.OtherLinkCountOfKinds(&figure, except, KindsOf(c)));
     return QStringLiteral("Модель: ") + r.Model + lfcr + QStringLiteral("Свободно UTP:") + free[0] + lfcr +
            QStringLiteral("Свободно BNC:") + free[1] + lfcr + QStringLiteral("Свободно TX:") + free[2];
 }

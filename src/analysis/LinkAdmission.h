@@ -8,9 +8,12 @@
 // positioned as the rules say, and a positioning that finds nothing leaves
 // the table on the record it was on, whose counts and model are then used.
 
+#include "drawing/LinkVocabulary.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qvx {
 
@@ -19,12 +22,10 @@ class TFlowchart;
 class TFlowline;
 class TdmComponents;
 
-enum class TPortClass { UTP = 0, BNC = 1, TX = 2 };
-
 struct TPortCheck {
     bool LackA = false;
     bool LackB = false;
-    int Kind2 = -1;
+    std::optional<TCableKind> Kind2;  // none: no kind has a free port at both ends
     bool operator==(const TPortCheck&) const = default;
 };
 
@@ -34,10 +35,10 @@ public:
 
     // Whether a hub or switch has a free port of a class, leaving out one link.
     bool PortFree(TFlowchart& device, const TFlowline* link, TPortClass cls);
-    TPortCheck CheckLinkPorts(const TFlowline& link, int kind);
-    // The ErrorNo of the link: 0 kept, 8 / 9 kept with another cable kind,
-    // anything else refused with nothing changed. Fresh: a link just pulled.
-    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
+    TPortCheck CheckLinkPorts(const TFlowline& link, TCableKind kind);
+    // The ErrorNo of the link: kept (KeepsLink), perhaps with another cable
+    // kind, or refused with nothing changed. Fresh: a link just pulled.
+    TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
 
     // The hint of a hub or switch, leaving out one link; other figures keep theirs.
     void UpdateDeviceHint(TFlowchart* figure, const TFlowline* except);
@@ -51,7 +52,7 @@ private:
     struct TDeviceRecord {
         bool Found = false;
         QString Model;
-        int Count[3] = {0, 0, 0};
+        int Count[kPortClassCount] = {0, 0, 0};  // by port class
     };
     // Positions the device's table at its model and reads the current record.
     TDeviceRecord DeviceRecord(TFlowchart& device);

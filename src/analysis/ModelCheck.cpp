@@ -69,7 +69,7 @@ private:
             for (int l : links)
                 CheckCoaxSegment(l, f);
         } else if (kind == TNodeKind::Computer && links.size() == 1 &&
-                   IsCoaxKind(graph_.Link(links[0])->CableKind())) {
+                   IsCoaxial(graph_.Link(links[0])->CableKind())) {
             CheckCoaxSegment(links[0], f);
         }
         if (kind == TNodeKind::Computer)
@@ -80,7 +80,7 @@ private:
     void CheckCoaxSegment(int l, int from)
     {
         const TFlowline* link = graph_.Link(l);
-        if (!IsCoaxKind(link->CableKind()))
+        if (!IsCoaxial(link->CableKind()))
             return;
         bool fresh = true;
         double total = link->Length;
@@ -105,7 +105,7 @@ private:
                 fresh = false;
             coaxSeen_[std::size_t(next)] = 1;
             const TFlowline* nextLink = graph_.Link(next);
-            if (!IsCoaxKind(nextLink->CableKind()))
+            if (!IsCoaxial(nextLink->CableKind()))
                 break;
             total += nextLink->Length;
             far = graph_.FarEnd(next, far);
@@ -152,11 +152,11 @@ private:
 
     void CheckLink(const TFlowline& link)
     {
-        const int kind = link.CableKind();
-        if ((kind == 0 || kind == 1) && link.Length > kTwistedPairLimit)
+        const TCableKind kind = link.CableKind();
+        if (IsTwistedPair(kind) && link.Length > kTwistedPairLimit)
             Add(QStringLiteral("• Расстояние между ") + CaptionOf(link.GateA) + QStringLiteral(" и ") +
                 CaptionOf(link.GateB) + QStringLiteral(" превышает 100 метров!"));
-        else if ((kind == 4 || kind == 5) && link.Length > kFibreLimit)
+        else if (IsFibre(kind) && link.Length > kFibreLimit)
             Add(QStringLiteral("• Расстояние между ") + CaptionOf(link.GateA) + QStringLiteral(" и ") +
                 CaptionOf(link.GateB) + QStringLiteral(" превышает 2 километра!"));
     }

@@ -179,7 +179,7 @@ bool TNetGraph::Search(int start, const TDelayCatalogue* catalogue, OnEnter&& on
         std::int64_t sum = top.Sum;
         if (catalogue) {
             const TFlowline* link = links_[std::size_t(taken)];
-            const int kind = link->CableKind();
+            const TCableKind kind = link->CableKind();
             if (Kind(top.Figure) == TNodeKind::Hub)
                 sum += catalogue->PortTerm(figures_[std::size_t(top.Figure)]->DeviceID(), kind);
             sum += catalogue->LinkTerm(kind, link->CableMark(), link->Length);

@@ -268,16 +268,38 @@ bool IsTableName(const QString& name)
     return false;
 }
 
-// Puts the folder built at `built` in the place of `target`. Entries of an old
-// catalogue folder that are no tables (a user's own files) move with it. On
-// failure the old folder is back as it was, with its files; should even that
-// fail, the message says where they are and *keepBuilt asks the caller to
-// leave the built folder alone.
-bool SwapFolder(const QString& built, const QString& target, QString* error, bool* keepBuilt)
+// New folders and files as the user's umask has them (0755 and 0644 under
+// 022): a temporary folder is made private, and a catalogue is read by others.
+void FollowUmask(const QString& folder)
 {
-    QDir fs;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(folder).constData(), 0777 & ~mask);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        ::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0666 & ~mask);
+}
+
+}  // namespace
+
+TFolderMoves TFolderMoves::System()
+{
+    TFolderMoves moves;
+    moves.exchange = [](const QString& a, const QString& b) {
+        const QByteArray from = QFile::encodeName(a);
+        const QByteArray to = QFile::encodeName(b);
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0
+                   ? 0
+                   : errno;
+    };
+    moves.rename = [](const QString& from, const QString& to) { return QDir().rename(from, to); };
+    return moves;
+}
+
+bool SwapCatalogueFolder(const QString& built, const QString& target, const TFolderMoves& moves,
+                         QString* error, bool* keepBuilt)
+{
     if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
-        if (fs.rename(built, target))
+        if (moves.rename(built, target))
             return true;
         *error = At(target, 0, QStringLiteral("cannot create the folder"));
         return false;
@@ -292,7 +314,7 @@ bool SwapFolder(const QString& built, const QString& target, QString* error, boo
     const auto moveBack = [&] {
         bool all = true;
         for (const QString& name : moved)
-            all = fs.rename(QDir(built).filePath(name), old.filePath(name)) && all;
+            all = moves.rename(QDir(built).filePath(name), old.filePath(name)) && all;
         if (!all)
             *keepBuilt = true;
         return all;
@@ -308,26 +330,24 @@ bool SwapFolder(const QString& built, const QString& target, QString* error, boo
          old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (IsTableName(name))
             continue;
-        if (!fs.rename(old.filePath(name), QDir(built).filePath(name)))
+        if (!moves.rename(old.filePath(name), QDir(built).filePath(name)))
             return failed(old.filePath(name), QStringLiteral("cannot move the file into the new catalogue"));
         moved << name;
     }
     // One step that cannot be left half done: the two folders change places.
-    const QByteArray builtName = QFile::encodeName(built);
-    const QByteArray targetName = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, builtName.constData(), AT_FDCWD, targetName.constData(), RENAME_EXCHANGE) ==
-        0) {
+    const int exchangeError = moves.exchange(built, target);
+    if (exchangeError == 0) {
         QDir(built).removeRecursively();  // the old tables alone
         return true;
     }
-    if (errno != EINVAL && errno != ENOSYS)
+    if (exchangeError != EINVAL && exchangeError != ENOSYS)
         return failed(target, QStringLiteral("cannot replace the folder"));
     // A file system that cannot exchange: the old folder goes aside first.
     const QString aside = built + QStringLiteral(".old");
-    if (!fs.rename(target, aside))
+    if (!moves.rename(target, aside))
         return failed(target, QStringLiteral("cannot replace the folder"));
-    if (!fs.rename(built, target)) {
-        if (!fs.rename(aside, target)) {
+    if (!moves.rename(built, target)) {
+        if (!moves.rename(aside, target)) {
             *keepBuilt = true;
             *error =
                 At(target, 0,
@@ -341,19 +361,6 @@ bool SwapFolder(const QString& built, const QString& target, QString* error, boo
     QDir(aside).removeRecursively();
     return true;
 }
-
-// New folders and files as the user's umask has them (0755 and 0644 under
-// 022): a temporary folder is made private, and a catalogue is read by others.
-void FollowUmask(const QString& folder)
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(folder).constData(), 0777 & ~mask);
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        ::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0666 & ~mask);
-}
-
-}  // namespace
 
 bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error)
 {
@@ -390,7 +397,7 @@ bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error)
     }
     FollowUmask(work.path());
     bool keepBuilt = false;
-    if (!SwapFolder(work.path(), target, error, &keepBuilt)) {
+    if (!SwapCatalogueFolder(work.path(), target, TFolderMoves::System(), error, &keepBuilt)) {
         work.setAutoRemove(!keepBuilt);
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,5 +40,24 @@ std::optional<TCatalogueSource> ReadCatalogueSource(const QString& path, QString
 // so on failure (false, *error = "path:line: reason") dstDir is left as it was.
 // Text with a character that has no CP866 byte is refused.
 bool MakeCatalogue(const QString& srcDir, const QString& dstDir, QString* error);
+
+// The moves by which a built catalogue folder takes the old one's place.
+// MakeCatalogue uses the system's; a test stands in for them to fail one.
+struct TFolderMoves {
+    // The two paths change places in one step: 0, or the errno of why not
+    // (EINVAL or ENOSYS: the file system cannot, and plain renames are used).
+    std::function<int(const QString& a, const QString& b)> exchange;
+    std::function<bool(const QString& from, const QString& to)> rename;
+
+    static TFolderMoves System();
+};
+
+// Puts the folder `built` in the place of the folder `target` (or creates it).
+// Entries of `target` that are no tables (a user's own files) move with it.
+// On failure the old folder is back as it was, with its files; should even that
+// fail, the message says where they are and *keepBuilt asks the caller to leave
+// `built` where it is.
+bool SwapCatalogueFolder(const QString& built, const QString& target, const TFolderMoves& moves,
+                         QString* error, bool* keepBuilt);
 
 }  // namespace qvx

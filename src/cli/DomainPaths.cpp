@@ -20,10 +20,17 @@ QString Exact(double v)
     return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
-const char* PortClassName(int cls)
+const char* PortClassName(TPortClass cls)
 {
-    static const char* const names[] = {"UTP", "BNC", "optical"};
-    return cls >= 0 && cls < 3 ? names[cls] : "no";
+    switch (cls) {
+        case TPortClass::UTP:
+            return "UTP";
+        case TPortClass::BNC:
+            return "BNC";
+        case TPortClass::TX:
+            return "optical";
+    }
+    return "no";
 }
 
 TDelayTerm CableTerm(const TFlowline& link, const TFlowchart* from, const TFlowchart* to,
@@ -51,11 +58,11 @@ TDelayTerm PortTerm(const TFlowchart& hub, const TFlowline& link, TDelayTerm::TK
     t.Kind = kind;
     t.From = &hub;
     t.Link = &link;
-    const int cls = PortClassOf(link.CableKind());
+    const std::optional<TPortClass> cls = PortClassOf(link.CableKind());
     const THubDelays* h = catalogue.Hub(hub.DeviceID());
-    if (h && cls >= 0) {
+    if (h && cls) {
         t.Known = true;
-        t.PortDelay = h->Port[cls];
+        t.PortDelay = h->Port[int(*cls)];
         t.Value = t.PortDelay;
     }
     t.Rounded = catalogue.PortTerm(hub.DeviceID(), link.CableKind());
@@ -76,7 +83,7 @@ QString TermLine(const TDelayTerm& t)
             return head +
                    QStringLiteral(": %1 m, cable kind %2 mark %3 not in the catalogue")
                        .arg(Exact(t.Link->Length))
-                       .arg(t.Link->CableKind())
+                       .arg(int(t.Link->CableKind()))
                        .arg(t.Link->CableMark()) +
                    rounded;
         return head + QStringLiteral(", ") + t.MarkName +
@@ -87,12 +94,14 @@ QString TermLine(const TDelayTerm& t)
     const QString head =
         QStringLiteral("  hub ") + Caption(t.From) +
         (t.Kind == TDelayTerm::TKind::HubEntry ? QStringLiteral(" entry") : QStringLiteral(" exit"));
-    const int cls = PortClassOf(t.Link->CableKind());
-    if (cls < 0)
-        return head + QStringLiteral(": cable kind %1 uses no port class").arg(t.Link->CableKind()) + rounded;
+    const std::optional<TPortClass> cls = PortClassOf(t.Link->CableKind());
+    if (!cls)
+        return head + QStringLiteral(": cable kind %1 uses no port class").arg(int(t.Link->CableKind())) +
+               rounded;
     if (!t.Known)
         return head + QStringLiteral(": model %1 not in the catalogue").arg(t.From->DeviceID()) + rounded;
-    return head + QStringLiteral(", %1 port: %2").arg(QLatin1String(PortClassName(cls)), Exact(t.PortDelay)) +
+    return head +
+           QStringLiteral(", %1 port: %2").arg(QLatin1String(PortClassName(*cls)), Exact(t.PortDelay)) +
            rounded;
 }
 

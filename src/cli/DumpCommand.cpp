@@ -54,14 +54,14 @@ void WriteLink(TJsonWriter& o, const TFlowline& l)
     o.BeginObject();
     // The reader keeps only links with both ends.
     o.Int("gateA", l.GateA ? l.GateA->StreamIndex : -1).Int("gateB", l.GateB ? l.GateB->StreamIndex : -1);
-    o.Int("sideA", l.SideA).Int("sideB", l.SideB);
+    o.Int("sideA", int(l.SideA)).Int("sideB", int(l.SideB));
     o.Int("lineAX", l.LineAX()).Int("lineAY", l.LineAY()).Int("lineBX", l.LineBX()).Int("lineBY", l.LineBY());
     o.Int("lineCenter", l.LineCenter());
     o.String("orientation", l.Orientation() == TFragmentOrientation::foHorizontal
                                 ? QStringLiteral("foHorizontal")
                                 : QStringLiteral("foVertical"));
     o.Number("length", l.Length);
-    o.Int("cableKind", l.CableKind()).Int("cableMark", l.CableMark());
+    o.Int("cableKind", int(l.CableKind())).Int("cableMark", l.CableMark());
     o.Int("color", l.LColor()).Int("width", l.LWidth());
     o.Bool("arrowA", l.ArrowA()).Bool("arrowB", l.ArrowB());
     o.String("linkName", l.LinkName);

@@ -53,7 +53,7 @@ QStringList MissingRecordTexts(const TDrawingDesktop& desktop, const TDelayCatal
         const TFlowline* link = graph.Link(l);
         texts << QStringLiteral("link %1 - %2: cable kind %3 mark %4 not in the catalogue")
                      .arg(CaptionOf(link->GateA), CaptionOf(link->GateB))
-                     .arg(link->CableKind())
+                     .arg(int(link->CableKind()))
                      .arg(link->CableMark());
     }
     for (int f : missing.Hubs)

@@ -2,13 +2,12 @@
 // Line colour of a new link by its cable kind; the used-cable window marks
 // the kinds with the same colours.
 
+#include "drawing/LinkVocabulary.h"
 #include "platform/Colors.h"
-
-#include <cstdint>
 
 namespace qvx {
 
-// Kinds 0..5 have their own colour; any other kind draws black.
-TColor CableKindColor(std::uint8_t kind);
+// Every known kind has its own colour; any other kind draws black.
+TColor CableKindColor(TCableKind kind);
 
 }  // namespace qvx

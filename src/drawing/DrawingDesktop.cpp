@@ -188,14 +188,26 @@ void TDrawingDesktop::InsertLink(TFlowline* link)
     // A link may be registered with its gates already set.
     AddLinkOf(link->GateA, serial, link);
     AddLinkOf(link->GateB, serial, link);
-    FLinkIndex.Insert(link, link->PaintBounds());
+    link->FSerial = serial;
+    link->FIndexedPieces = link->PaintPieces();
+    FLinkIndex.Insert(link, link->FIndexedPieces);
 }
 
 void TDrawingDesktop::LinkBoundsChanged(const TFlowline& link)
 {
+    LinkPiecesChanged(link, link.PaintPieces());
+}
+
+void TDrawingDesktop::LinkPiecesChanged(const TFlowline& link, const std::array<QRect, 4>& pieces)
+{
+    // Every paint of a link tells: most of the time nothing moved.
+    if (pieces == link.FIndexedPieces)
+        return;
     auto* l = const_cast<TFlowline*>(&link);
-    if (FLinkIndex.Contains(l))
-        FLinkIndex.Move(l, link.PaintBounds());
+    if (!FLinkIndex.Contains(l))
+        return;
+    l->FIndexedPieces = pieces;
+    FLinkIndex.Move(l, pieces);
 }
 
 void TDrawingDesktop::RemoveItem(const void* address)
@@ -236,6 +248,7 @@ void TDrawingDesktop::RemoveLink(TFlowline* link)
     RemoveLinkOf(link->GateA, serial);
     RemoveLinkOf(link->GateB, serial);
     FLinkIndex.Remove(link);
+    link->FIndexedPieces = {};
     RemoveItem(link);
 }
 
@@ -538,8 +551,8 @@ bool TDrawingDesktop::FindTwinLink(TFlowline* link)
         const bool same = other->GateA == link->GateA && other->GateB == link->GateB;
         const bool reversed = other->GateA == link->GateB && other->GateB == link->GateA;
         if (same || reversed) {
-            link->SideA = 0;
-            link->SideB = 0;
+            link->SideA = TSide::None;
+            link->SideB = TSide::None;
             return true;
         }
     }
@@ -804,13 +817,14 @@ void TDrawingDesktop::Paint(QPainter& canvas)
     // The links that reach the clip, in the order the paint notices reach
     // them (last to first, idle ones, then dragged ones): the same picture as
     // broadcasting both notices, at the cost of what the area shows.
-    std::vector<TFlowline*> links;
-    FLinkIndex.Query(clip, links);
     std::vector<std::pair<std::uint64_t, TFlowline*>> order;
-    order.reserve(links.size());
-    for (TFlowline* l : links)
-        if (l->Live)
-            order.emplace_back(FIndex.at(l).Serial, l);
+    // The pieces as the index keeps them: every change of a link's shape
+    // reaches the index (and every paint of the link checks that it did).
+    FLinkIndex.ForEach(clip, [&](TFlowline* l, const QRect&) {
+        if (l->Live && std::any_of(l->FIndexedPieces.begin(), l->FIndexedPieces.end(),
+                                   [&](const QRect& r) { return r.intersects(clip); }))
+            order.emplace_back(l->FSerial, l);
+    });
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     // The links set what they use and leave the rest to this one restore.
     canvas.save();

@@ -32,6 +32,7 @@
 
 #include "drawing/DrawingNotice.h"
 #include "drawing/FlowChart.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/ImageList.h"
 #include "platform/Surface.h"
 
@@ -40,6 +41,7 @@
 #include <QPointer>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,24 +61,6 @@ class TBinaryWriter;
 class TFlowline;
 struct TDrawingRecords;
 struct TItemRecord;
-
-// A set of cable kinds 0 to 7 as bits; kinds above 7 never belong to one.
-using TCableKinds = std::uint8_t;
-constexpr TCableKinds CableKinds(std::initializer_list<int> kinds)
-{
-    TCableKinds s = 0;
-    for (int k : kinds)
-        if (k >= 0 && k <= 7)
-            s = TCableKinds(s | (1u << k));
-    return s;
-}
-constexpr bool InKinds(TCableKinds set, int kind)
-{
-    return kind >= 0 && kind <= 7 && (set >> kind) & 1u;
-}
-constexpr TCableKinds kUtpKinds = CableKinds({0, 1});
-constexpr TCableKinds kCoaxKinds = CableKinds({2, 3});
-constexpr TCableKinds kOpticKinds = CableKinds({4, 5});
 
 // A slot of the component list: the item (none once freed) and its creation
 // number, which grows with the component order.
@@ -235,10 +219,10 @@ public:
     std::function<void(TDrawingItem sender)> OnAfterCreateFigure;
     std::function<void(TDrawingItem sender)> OnAfterDeleteFigure;
     std::function<void(TDrawingItem sender)> OnChangeFigureProp;
-    std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, int& errorNo)>
+    std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB, TLinkError& errorNo)>
         OnAfterCreateLink;
     std::function<void(TFlowline& sender, TFlowchart* gateA, TFlowchart* gateB)> OnBeforeDeleteLink;
-    std::function<void(TDrawingItem sender, int code, const QString& descript)> OnDesignError;
+    std::function<void(TDrawingItem sender, TLinkError code, const QString& descript)> OnDesignError;
     std::function<void(TDrawingDesktop& sender, bool& confirmDelete, std::uint16_t selCount)> OnDeleteFigure;
     std::function<void(TDrawingItem sender, int x, int y, bool isMulti)> OnShowCtrlMenu;
     // The control's own mouse events (desktop coordinates), fired first.
@@ -388,6 +372,8 @@ private:
     friend class TGate;
     // What a link may paint changed: the index of where links lie follows.
     void LinkBoundsChanged(const TFlowline& link);
+    // The same, with the link's pieces (TFlowline::PaintPieces) at hand.
+    void LinkPiecesChanged(const TFlowline& link, const std::array<QRect, 4>& pieces);
     // True while Clear, DeleteSelected or the destructor frees items; they
     // repaint the whole desktop when they end.
     bool Batching() const { return FBatch > 0; }

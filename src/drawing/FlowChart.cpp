@@ -14,16 +14,16 @@
 
 namespace qvx {
 
-int OutlineCodeOfSide(int side)
+int OutlineCodeOfSide(TSide side)
 {
     switch (side) {
-        case kSideLeft:
+        case TSide::Left:
             return kOutlineLeft;
-        case kSideBottom:
+        case TSide::Bottom:
             return kOutlineBottom;
-        case kSideRight:
+        case TSide::Right:
             return kOutlineRight;
-        case kSideTop:
+        case TSide::Top:
             return kOutlineTop;
         default:
             return -1;
@@ -285,12 +285,12 @@ void TFlowchart::BuildSideRegions()
             FSideRegions[i] = areas[i];
 }
 
-int TFlowchart::SideAt(int x, int y) const
+TSide TFlowchart::SideAt(int x, int y) const
 {
-    int side = kSideNone;
+    TSide side = TSide::None;
     for (std::size_t i = 0; i < 4; ++i)
         if (FSideRegions[i] && FSideRegions[i]->contains(QPoint(x, y)))
-            side = int(i) + 1;
+            side = TSide(i + 1);  // regions in side order, left first
     return side;
 }
 
@@ -407,15 +407,15 @@ void TFlowchart::HandleNotice(TDrawingNotice& n)
             if (!link)
                 break;
             const bool endA = n.Code == notice::FindEndA;
-            const int side = endA ? SideAt(link->LineAX() - Left(), link->LineAY() - Top())
-                                  : SideAt(link->LineBX() - Left(), link->LineBY() - Top());
-            if (side == kSideNone)
+            const TSide side = endA ? SideAt(link->LineAX() - Left(), link->LineAY() - Top())
+                                    : SideAt(link->LineBX() - Left(), link->LineBY() - Top());
+            if (side == TSide::None)
                 break;
             if (endA) {
-                link->SideA = std::uint8_t(side);
+                link->SideA = side;
                 link->GateA = this;
             } else {
-                link->SideB = std::uint8_t(side);
+                link->SideB = side;
                 link->GateB = this;
             }
             n.Result = TDrawingItem(this);
@@ -545,6 +545,18 @@ void TFlowchart::Paint(QPainter& canvas)
         PaintFigure(canvas);
         return;
     }
+    PaintPicture(canvas, QPoint(0, 0));
+}
+
+void TFlowchart::PaintPlainlyAt(QPainter& canvas, QPoint origin)
+{
+    // Plain means the picture is drawn, or nothing at all.
+    if (Width() > 0 && Height() > 0)
+        PaintPicture(canvas, origin);
+}
+
+void TFlowchart::PaintPicture(QPainter& canvas, QPoint origin)
+{
     const QSize size(Width(), Height());
     const TColor color = Color();
     const TFont& font = Font();
@@ -598,15 +610,16 @@ void TFlowchart::Paint(QPainter& canvas)
         p.translate(-FLook->Area.topLeft());
         PaintFigure(p);
     }
+    const QPoint topLeft = origin + FLook->Area.topLeft();
     if (scale == 1) {
-        canvas.drawImage(FLook->Area.topLeft(), FLook->Picture);
+        canvas.drawImage(topLeft, FLook->Picture);
         return;
     }
     // The picture holds device pixels: copied unscaled to the nearest pixel.
     const QTransform world = canvas.worldTransform();
-    const QPointF origin = world.map(QPointF(FLook->Area.topLeft()));
+    const QPointF at = world.map(QPointF(topLeft));
     canvas.setWorldTransform(QTransform());
-    canvas.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())), FLook->Picture);
+    canvas.drawImage(QPoint(qRound(at.x()), qRound(at.y())), FLook->Picture);
     canvas.setWorldTransform(world);
 }
 

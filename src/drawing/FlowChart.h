@@ -10,6 +10,7 @@
 // so figure positions and desktop coordinates are the same numbers.
 
 #include "drawing/DrawingNotice.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/Graphics.h"
 #include "platform/Surface.h"
 
@@ -32,19 +33,13 @@ struct TItemRecord;
 
 enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
-// Side numbers of SideAt and of the link ends.
-constexpr int kSideNone = 0;
-constexpr int kSideLeft = 1;
-constexpr int kSideBottom = 2;
-constexpr int kSideRight = 3;
-constexpr int kSideTop = 4;
 // Outline codes of SideStart, SideEnd, BorderX and BorderY.
 constexpr int kOutlineLeft = 0;
 constexpr int kOutlineRight = 1;
 constexpr int kOutlineTop = 2;
 constexpr int kOutlineBottom = 3;
-// The outline code of a side number (side 1 -> 0, 2 -> 3, 3 -> 1, 4 -> 2; else -1).
-int OutlineCodeOfSide(int side);
+// The outline code of a side (left -> 0, bottom -> 3, right -> 1, top -> 2; else -1).
+int OutlineCodeOfSide(TSide side);
 
 // What the kinds add to a figure's part of the drawing stream.
 struct TFigureKindFields {
@@ -117,7 +112,7 @@ public:
     virtual void BuildSideRegions();
     // Side area (1 left, 2 bottom, 3 right, 4 top) under a point relative to
     // the figure; 0 when none holds it. Later areas win on shared edges.
-    virtual int SideAt(int x, int y) const;
+    virtual TSide SideAt(int x, int y) const;
     virtual void HandleNotice(TDrawingNotice& notice);
     // The notice codes HandleNotice acts on; it ignores every other code, so
     // the desktop does not walk the figures for those.
@@ -148,6 +143,8 @@ public:
     void Paint(QPainter& canvas) override;
     // Only the kept picture is drawn plainly; the shapes themselves set pens.
     bool PaintsPlainly(const QPainter& canvas) const override;
+    // The kept picture, drawn at the figure's place without moving the painter.
+    void PaintPlainlyAt(QPainter& canvas, QPoint origin) override;
     // The bounds and the caption, which is drawn whole and may hang below or
     // beside the figure.
     QRect PaintExtent() const override;
@@ -191,6 +188,9 @@ private:
     void PaintCaption(QPainter& canvas);
     // Whether Paint draws from the kept picture on this canvas.
     bool PaintsPicture(const QPainter& canvas) const;
+    // The kept picture (made anew if anything it shows changed), drawn with
+    // the figure's origin at `origin` in the painter's coordinates.
+    void PaintPicture(QPainter& canvas, QPoint origin);
 
     // What the figure looks like and its picture (laying out text and drawing
     // a dozen shapes per figure is too dear for large drawings).

@@ -37,19 +37,10 @@ bool IsHandleState(std::uint8_t s)
     return s == TFlowline::kMiddleDragged || s == TFlowline::kEndADragged || s == TFlowline::kEndBDragged;
 }
 
-bool IsVerticalSide(std::uint8_t side)
-{
-    return side == kSideLeft || side == kSideRight;
-}
-bool IsHorizontalSide(std::uint8_t side)
-{
-    return side == kSideBottom || side == kSideTop;
-}
-
 // Position of a point along a side, in 1/10000 of the side.
-double Relative(const TFlowchart& gate, std::uint8_t side, std::int32_t x, std::int32_t y)
+double Relative(const TFlowchart& gate, TSide side, std::int32_t x, std::int32_t y)
 {
-    if (IsVerticalSide(side)) {
+    if (IsLeftOrRight(side)) {
         if (gate.Height() <= 0)
             return 0;
         return double((static_cast<long double>(y) - gate.Top()) /
@@ -62,27 +53,27 @@ double Relative(const TFlowchart& gate, std::uint8_t side, std::int32_t x, std::
 }
 
 // An end point put back onto its side at its relative position.
-void PlaceEnd(const TFlowchart& gate, std::uint8_t side, double rel, std::int32_t& x, std::int32_t& y)
+void PlaceEnd(const TFlowchart& gate, TSide side, double rel, std::int32_t& x, std::int32_t& y)
 {
-    if (IsVerticalSide(side))
+    if (IsLeftOrRight(side))
         y = std::int32_t(RoundHalfEven(static_cast<long double>(gate.Height()) / kRelScale *
                                        static_cast<long double>(rel)) +
                          gate.Top());
-    else if (IsHorizontalSide(side))
+    else if (IsBottomOrTop(side))
         x = std::int32_t(RoundHalfEven(static_cast<long double>(gate.Width()) / kRelScale *
                                        static_cast<long double>(rel)) +
                          gate.Left());
     switch (side) {
-        case kSideLeft:
+        case TSide::Left:
             x = gate.BorderX(y, kOutlineLeft);
             break;
-        case kSideBottom:
+        case TSide::Bottom:
             y = gate.BorderY(x, kOutlineBottom);
             break;
-        case kSideRight:
+        case TSide::Right:
             x = gate.BorderX(y, kOutlineRight);
             break;
-        case kSideTop:
+        case TSide::Top:
             y = gate.BorderY(x, kOutlineTop);
             break;
         default:
@@ -92,7 +83,7 @@ void PlaceEnd(const TFlowchart& gate, std::uint8_t side, double rel, std::int32_
 
 // Whether a point lies on the extent of a side, ends included: its y for the
 // left and right sides, its x for the top and bottom sides.
-bool OnSide(const TFlowchart* gate, std::uint8_t side, int x, int y)
+bool OnSide(const TFlowchart* gate, TSide side, int x, int y)
 {
     const int code = OutlineCodeOfSide(side);
     if (!gate || code < 0)
@@ -101,7 +92,7 @@ bool OnSide(const TFlowchart* gate, std::uint8_t side, int x, int y)
     QPoint end;
     gate->SideStart(code, start);
     gate->SideEnd(code, end);
-    if (IsVerticalSide(side))
+    if (IsLeftOrRight(side))
         return std::min(start.y(), end.y()) <= y && y <= std::max(start.y(), end.y());
     return std::min(start.x(), end.x()) <= x && x <= std::max(start.x(), end.x());
 }
@@ -132,7 +123,7 @@ TFlowline::TFlowline(TDrawingDesktop& owner, PullForm) : FOwner(&owner)
     // The bottom-most figure whose side areas hold the point becomes gate A.
     owner.Broadcast(notice::FindEndA, ParamOf(this));
     FOrientation =
-        IsVerticalSide(SideA) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
+        IsLeftOrRight(SideA) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
     FLineCenter = FOrientation == TFragmentOrientation::foHorizontal ? FLineAX : FLineAY;
     DragState = kPulled;
     FRubberLine = std::make_unique<TOptLine>(*this, kPulled);
@@ -254,7 +245,7 @@ void TFlowline::SetLineBY(std::int32_t v)
     Repaint();
 }
 
-void TFlowline::SetCableKind(std::uint8_t kind)
+void TFlowline::SetCableKind(TCableKind kind)
 {
     FCableKind = kind;
     // The connector marks of both ends depend on the kind: hubs and switches
@@ -389,7 +380,7 @@ bool TFlowline::HitTest(std::int32_t x, std::int32_t y) const
 
 void TFlowline::ComputeRelative()
 {
-    if (!GateA || !GateB || SideA == 0 || SideB == 0)
+    if (!GateA || !GateB || SideA == TSide::None || SideB == TSide::None)
         return;
     RelA = Relative(*GateA, SideA, FLineAX, FLineAY);
     RelB = Relative(*GateB, SideB, FLineBX, FLineBY);
@@ -397,7 +388,7 @@ void TFlowline::ComputeRelative()
 
 void TFlowline::Relayout()
 {
-    if (GateA && GateB && SideA != 0 && SideB != 0) {
+    if (GateA && GateB && SideA != TSide::None && SideB != TSide::None) {
         PlaceEnd(*GateA, SideA, RelA, FLineAX, FLineAY);
         PlaceEnd(*GateB, SideB, RelB, FLineBX, FLineBY);
     }
@@ -408,51 +399,51 @@ void TFlowline::Relayout()
 
 void TFlowline::Route()
 {
-    if (!GateA || !GateB || SideA == 0 || SideB == 0 || GateA == GateB)
+    if (!GateA || !GateB || SideA == TSide::None || SideB == TSide::None || GateA == GateB)
         return;
     const TFlowchart& a = *GateA;
     const TFlowchart& b = *GateB;
-    if (IsVerticalSide(SideA)) {
-        if (IsHorizontalSide(SideB))
-            SideB = kSideLeft;
+    if (IsLeftOrRight(SideA)) {
+        if (IsBottomOrTop(SideB))
+            SideB = TSide::Left;
         FOrientation = TFragmentOrientation::foHorizontal;
         const std::int32_t rightA = a.BorderX(FLineAY, kOutlineRight);
         const std::int32_t rightB = b.BorderX(FLineBY, kOutlineRight);
         const std::int32_t leftA = a.BorderX(FLineAY, kOutlineLeft);
         const std::int32_t leftB = b.BorderX(FLineBY, kOutlineLeft);
-        if (SideA == kSideRight && SideB == kSideRight) {
+        if (SideA == TSide::Right && SideB == TSide::Right) {
             const std::int32_t m = std::max(rightA, rightB);
             if (FLineCenter < m + kRouteGap)
                 FLineCenter = m + kRouteGap;
-        } else if (SideA == kSideLeft && SideB == kSideLeft) {
+        } else if (SideA == TSide::Left && SideB == TSide::Left) {
             const std::int32_t m = std::min(leftA, leftB) - kRouteGap;
             if (m < FLineCenter)
                 FLineCenter = m;
-        } else if (SideA == kSideLeft && SideB == kSideRight) {
+        } else if (SideA == TSide::Left && SideB == TSide::Right) {
             FLineCenter = Mid(rightB, leftA);
-        } else if (SideA == kSideRight && SideB == kSideLeft) {
+        } else if (SideA == TSide::Right && SideB == TSide::Left) {
             FLineCenter = Mid(rightA, leftB);
         }
-    } else if (IsHorizontalSide(SideA)) {
-        if (IsVerticalSide(SideB))
-            SideB = kSideTop;
+    } else if (IsBottomOrTop(SideA)) {
+        if (IsLeftOrRight(SideB))
+            SideB = TSide::Top;
         FOrientation = TFragmentOrientation::foVertical;
         const std::int32_t bottomA = a.BorderY(FLineAX, kOutlineBottom);
         const std::int32_t bottomB = b.BorderY(FLineBX, kOutlineBottom);
         const std::int32_t topA = a.BorderY(FLineAX, kOutlineTop);
         const std::int32_t topB = b.BorderY(FLineBX, kOutlineTop);
-        if (SideA == kSideBottom && SideB == kSideBottom) {
+        if (SideA == TSide::Bottom && SideB == TSide::Bottom) {
             const std::int32_t m = std::max(bottomA, bottomB);
             if (FLineCenter < m + kRouteGap)
                 FLineCenter = m + kRouteGap;
-        } else if (SideA == kSideTop && SideB == kSideTop) {
+        } else if (SideA == TSide::Top && SideB == TSide::Top) {
             const std::int32_t m = std::min(topA, topB) - kRouteGap;
             if (m < FLineCenter)
                 FLineCenter = m;
-        } else if (SideA == kSideBottom && SideB == kSideTop) {
+        } else if (SideA == TSide::Bottom && SideB == TSide::Top) {
             if (bottomA + kRouteGap < topB)
                 FLineCenter = Mid(bottomA, topB);
-        } else if (SideA == kSideTop && SideB == kSideBottom) {
+        } else if (SideA == TSide::Top && SideB == TSide::Bottom) {
             if (bottomB + kRouteGap < topA)
                 FLineCenter = Mid(topA, bottomB);
         }
@@ -470,7 +461,7 @@ void TFlowline::GateRemoved(const TFlowchart* figure)
         GateB = nullptr;
 }
 
-QString TFlowline::ErrorMessage(int errorNo) const
+QString TFlowline::ErrorMessage(TLinkError errorNo) const
 {
     return LinkErrorMessage(errorNo, GateA ? GateA->Caption() : QString(),
                             GateB ? GateB->Caption() : QString(), FCableKind);
@@ -588,8 +579,8 @@ void TFlowline::AnswerTwin(TDrawingNotice& n)
     const bool same = other->GateA == GateA && other->GateB == GateB;
     const bool reversed = other->GateA == GateB && other->GateB == GateA;
     if (same || reversed) {
-        other->SideA = 0;
-        other->SideB = 0;
+        other->SideA = TSide::None;
+        other->SideB = TSide::None;
         n.Result = TDrawingItem(this);
     }
 }
@@ -672,20 +663,18 @@ void TFlowline::EndPull()
     owner.LinkBoundsChanged(*this);
     owner.Broadcast(notice::FindEndB, ParamOf(this));
 
-    auto joined = [this] { return GateA && GateB && SideA != 0 && SideB != 0 && GateA != GateB; };
-    int errorNo = 0;
+    auto joined = [this] {
+        return GateA && GateB && SideA != TSide::None && SideB != TSide::None && GateA != GateB;
+    };
+    TLinkError errorNo = TLinkError::None;
     if (joined()) {
         if (owner.OnAfterCreateLink)
             owner.OnAfterCreateLink(*this, GateA, GateB, errorNo);
         const QString message = ErrorMessage(errorNo);
-        if (errorNo != 0 && owner.OnDesignError)
+        if (errorNo != TLinkError::None && owner.OnDesignError)
             owner.OnDesignError(TDrawingItem(this), errorNo, message);
     }
-    // A changed cable (8, 9) still admits the link.
-    if (errorNo == 8 || errorNo == 9)
-        errorNo = 0;
-
-    if (joined() && errorNo == 0) {
+    if (joined() && KeepsLink(errorNo)) {
         FRubberLine->Finish();
         if (FRubberLine)  // nobody answered the band's notice: apply it here
             EndDrag();

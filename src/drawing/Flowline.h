@@ -6,6 +6,7 @@
 // frees it (with the deletion events).
 
 #include "drawing/LinkGeometry.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/Colors.h"
 
 #include <qnamespace.h>
@@ -103,8 +104,8 @@ public:
     TFragmentOrientation Orientation() const { return FOrientation; }
     TLinkPoints Points() const { return {FLineCenter, FLineAX, FLineAY, FLineBX, FLineBY, FOrientation}; }
 
-    std::uint8_t CableKind() const { return FCableKind; }
-    void SetCableKind(std::uint8_t kind);
+    TCableKind CableKind() const { return FCableKind; }
+    void SetCableKind(TCableKind kind);
     std::uint8_t CableMark() const { return FCableMark; }
     void SetCableMark(std::uint8_t mark);
 
@@ -118,9 +119,9 @@ public:
     QString LinkName;   // the student's name for the link
     double RelA = 0;    // position of each end along its side, 1/10000 of the side
     double RelB = 0;
-    std::uint8_t SideA = 0;  // 0 none, 1 left, 2 bottom, 3 right, 4 top
+    TSide SideA = TSide::None;
     TGate GateA{*this};
-    std::uint8_t SideB = 0;
+    TSide SideB = TSide::None;
     TGate GateB{*this};
 
     TOptLine* RubberLine() const { return FRubberLine.get(); }
@@ -144,6 +145,9 @@ public:
     // an arrow head or the label reaches it. Finer than PaintBounds, whose
     // box of a long diagonal link covers much of the sheet.
     bool Touches(const QRect& area) const;
+    // Where Paint may draw, piece by piece: the three segments with the reach
+    // of pen and arrow heads, and the label box. Touches asks these.
+    std::array<QRect, 4> PaintPieces() const;
     // True when (x, y), in desktop coordinates, lies within reach of a segment.
     bool HitTest(std::int32_t x, std::int32_t y) const;
     // RelA/RelB from the current end points (both gates and sides set).
@@ -155,7 +159,7 @@ public:
     // The figure was removed from the desktop: forget it as a gate.
     void GateRemoved(const TFlowchart* figure);
     // The message for an admission answer, composed with the gates' captions.
-    QString ErrorMessage(int errorNo) const;
+    QString ErrorMessage(TLinkError errorNo) const;
 
     // Drawing stream record (72 bytes after the tag).
     void LoadFromStream(TBinaryReader& reader);
@@ -178,6 +182,8 @@ private:
     // The length label laid out for the current length and font, and its box.
     const TLabelCache& LabelLayout() const;
     QRect LabelBox() const;
+    // Whether the length label is drawn on this canvas: not where it would be too small to read.
+    bool LabelReadable(const QPainter& canvas, const TLabelCache& label) const;
     // The length label laid out for the current length and font, and its box.
     void ChangedProp();
     void PositionHandles();
@@ -196,6 +202,10 @@ private:
     // What the link covered when it was last painted or invalidated: a repaint
     // after a change covers that and what it covers now.
     mutable QRect FShownArea;
+    // What the desktop's index of where links lie holds for the link, and the
+    // link's creation number there (its place in the paint order).
+    std::array<QRect, 4> FIndexedPieces{};
+    std::uint64_t FSerial = 0;
     bool FArrowA = false;
     bool FArrowB = false;
     std::unique_ptr<TOptLine> FRubberLine;
@@ -209,7 +219,7 @@ private:
     TColor FLColor = clBlack;
     std::uint8_t FLWidth = 1;
     TFragmentOrientation FOrientation = TFragmentOrientation::foHorizontal;
-    std::uint8_t FCableKind = 0;
+    TCableKind FCableKind = TCableKind::TwistedPair;
     std::uint8_t FCableMark = 0;
     // The link's record as the desktop last gave it to a snapshot.
     std::shared_ptr<const TItemRecord> FStreamRecord;

@@ -126,35 +126,38 @@ QRect TFlowline::LabelBox() const
     return QRect(QPoint(x, y), LabelLayout().Size);
 }
 
+std::array<QRect, 4> TFlowline::PaintPieces() const
+{
+    const auto corners = LinkPolyline(Points());
+    // Pen and arrow heads reach beyond the segments, as in PaintBounds.
+    const int reach = 6 * std::max(1, int(FLWidth)) + 2;
+    std::array<QRect, 4> pieces;
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        pieces[i] = SafeBox(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y(), reach,
+                            reach, reach);
+    const QRect box = LabelBox();
+    pieces[3] = SafeBox(box.left(), box.top(), std::int64_t(box.left()) + box.width() - 1,
+                        std::int64_t(box.top()) + box.height() - 1, reach, reach, reach);
+    return pieces;
+}
+
 bool TFlowline::Touches(const QRect& area) const
 {
     if (area.isEmpty())
         return false;
-    const auto corners = LinkPolyline(Points());
-    // Pen and arrow heads reach beyond the segments, as in PaintBounds.
-    const int reach = 6 * std::max(1, int(FLWidth)) + 2;
-    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
-        if (SafeBox(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y(), reach, reach,
-                    reach)
-                .intersects(area))
-            return true;
-    const QRect box = LabelBox();
-    return SafeBox(box.left(), box.top(), std::int64_t(box.left()) + box.width() - 1,
-                   std::int64_t(box.top()) + box.height() - 1, reach, reach, reach)
-        .intersects(area);
+    const auto pieces = PaintPieces();
+    return std::any_of(pieces.begin(), pieces.end(), [&](const QRect& r) { return r.intersects(area); });
 }
 
 void TFlowline::Paint(QPainter& canvas) const
 {
     // Only what the repaint needs: a scrolled sheet repaints a small area.
-    if (FOwner->Canvas() == &canvas) {
-        if (!Touches(FOwner->CanvasClip()))
-            return;
-    } else if (canvas.hasClipping() && !Touches(canvas.clipBoundingRect().toAlignedRect())) {
+    // The desktop asks only the links that reach its clip.
+    if (FOwner->Canvas() != &canvas && canvas.hasClipping() &&
+        !Touches(canvas.clipBoundingRect().toAlignedRect()))
         return;
-    }
     FShownArea = PaintBounds();
-    FOwner->LinkBoundsChanged(*this);
+    FOwner->LinkPiecesChanged(*this, PaintPieces());
     // What is changed below is put back at the end, except while the desktop
     // paints all links on its canvas: it saves and restores that once, and
     // every link sets what it uses.
@@ -190,6 +193,11 @@ void TFlowline::Paint(QPainter& canvas) const
     PaintLinkShape(canvas, label.LinePen, corners, FArrowA ? &headA : nullptr, FArrowB ? &headB : nullptr,
                    DragState == kIdle && FLWidth <= 1 ? TLinkLine::Thin : TLinkLine::Pen);
 
+    if (!LabelReadable(canvas, label)) {
+        if (before)
+            before->Restore(canvas);
+        return;
+    }
     const QRect box = LabelBox();
     const TFont& font = FOwner->Font();
     if (!label.TextPenValid || label.TextColor != font.Color) {
@@ -212,6 +220,23 @@ void TFlowline::Paint(QPainter& canvas) const
     canvas.drawStaticText(box.topLeft(), label.Static);
     if (before)
         before->Restore(canvas);
+}
+
+bool TFlowline::LabelReadable(const QPainter& canvas, const TLabelCache& label) const
+{
+    // As map and drawing programs do, a sheet zoomed out so far that the
+    // label's letters come out smaller than this leaves the labels out: they
+    // cannot be read, and drawing thousands of them is most of the repaint.
+    // Print and export show every label, whatever their scale.
+    constexpr qreal kMinLabelPixels = 4;
+    const TSurface* sheet = FOwner->Parent();
+    if (!sheet || !sheet->ShowsMarks())
+        return true;
+    const QTransform t = canvas.deviceTransform();
+    if (t.type() != QTransform::TxScale)
+        return true;
+    const qreal scale = std::min(std::abs(t.m11()), std::abs(t.m22()));
+    return label.QtFont.pixelSize() * scale >= kMinLabelPixels;
 }
 
 }  // namespace qvx

@@ -3,6 +3,7 @@
 #include "platform/NumberFormat.h"
 
 #include <cmath>
+#include <optional>
 
 namespace qvx {
 
@@ -12,69 +13,67 @@ const QString kNoMoreLinks = QStringLiteral("Невозможно добавит
 
 }  // namespace
 
-QString PortClassText(std::uint8_t cableKind)
+QString PortClassText(TCableKind cableKind)
 {
-    switch (cableKind) {
-        case 0:
-        case 1:
+    const std::optional<TPortClass> cls = PortClassOf(cableKind);
+    if (!cls)
+        return {};
+    switch (*cls) {
+        case TPortClass::UTP:
             return QStringLiteral(" UTP");
-        case 2:
-        case 3:
+        case TPortClass::BNC:
             return QStringLiteral(" BNC");
-        case 4:
-        case 5:
+        case TPortClass::TX:
             return QStringLiteral(" TX");
-        default:
-            return {};
     }
+    return {};
 }
 
-QString CableKindWord(std::uint8_t cableKind)
+QString CableKindWord(TCableKind cableKind)
 {
-    switch (cableKind) {
-        case 0:
-        case 1:
+    const std::optional<TPortClass> cls = PortClassOf(cableKind);
+    if (!cls)
+        return {};
+    switch (*cls) {
+        case TPortClass::UTP:
             return QStringLiteral("витую пару.");
-        case 2:
-        case 3:
+        case TPortClass::BNC:
             return QStringLiteral("коаксиальный.");
-        case 4:
-        case 5:
+        case TPortClass::TX:
             return QStringLiteral("оптоволоконный.");
-        default:
-            return {};
     }
+    return {};
 }
 
-QString LinkErrorMessage(int errorNo, const QString& captionA, const QString& captionB,
-                         std::uint8_t cableKind)
+QString LinkErrorMessage(TLinkError errorNo, const QString& captionA, const QString& captionB,
+                         TCableKind cableKind)
 {
+    const QString notCoaxial = QStringLiteral(", так как используется не коаксиальный кабель");
     switch (errorNo) {
-        case 0:
+        case TLinkError::None:
             return {};
-        case 1:
+        case TLinkError::TwinLink:
             return kNoMoreLinks;
-        case 2:
+        case TLinkError::ComputerFullA:
             return kNoMoreLinks + captionA;
-        case 3:
+        case TLinkError::ComputerFullB:
             return kNoMoreLinks + captionB;
-        case 4:
-            return kNoMoreLinks + captionA + QStringLiteral(", так как используется не коаксиальный кабель");
-        case 5:
-            return kNoMoreLinks + captionB + QStringLiteral(", так как используется не коаксиальный кабель");
-        case 6:
-        case 7:
+        case TLinkError::NotCoaxialA:
+            return kNoMoreLinks + captionA + notCoaxial;
+        case TLinkError::NotCoaxialB:
+            return kNoMoreLinks + captionB + notCoaxial;
+        case TLinkError::NoFreePortA:
+        case TLinkError::NoFreePortB:
             return QStringLiteral("Нет свободных") + PortClassText(cableKind) +
-                   QStringLiteral(" портов для узла ") + (errorNo == 6 ? captionA : captionB) +
-                   QStringLiteral(".");
-        case 8:
-        case 9:
+                   QStringLiteral(" портов для узла ") +
+                   (errorNo == TLinkError::NoFreePortA ? captionA : captionB) + QStringLiteral(".");
+        case TLinkError::CableReplacedA:
+        case TLinkError::CableReplacedB:
             return QStringLiteral("Нет свободных") + QStringLiteral(" портов для узла ") +
-                   (errorNo == 8 ? captionA : captionB) + QStringLiteral(".") +
+                   (errorNo == TLinkError::CableReplacedA ? captionA : captionB) + QStringLiteral(".") +
                    QStringLiteral(" Кабель заменён на ") + CableKindWord(cableKind);
-        default:
-            return kNoMoreLinks;
     }
+    return kNoMoreLinks;  // an answer outside the list
 }
 
 QString FormatLinkLength(double metres, QChar groupSeparator)

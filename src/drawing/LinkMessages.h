@@ -1,6 +1,8 @@
 #pragma once
 // Texts of a link: the message of a refused or changed link and the length label.
 
+#include "drawing/LinkVocabulary.h"
+
 #include <QChar>
 #include <QString>
 #include <cstdint>
@@ -8,14 +10,14 @@
 namespace qvx {
 
 // " UTP", " BNC" or " TX" by the port class of a cable kind; "" for unknown kinds.
-QString PortClassText(std::uint8_t cableKind);
+QString PortClassText(TCableKind cableKind);
 // "витую пару.", "коаксиальный." or "оптоволоконный."; "" for unknown kinds.
-QString CableKindWord(std::uint8_t cableKind);
+QString CableKindWord(TCableKind cableKind);
 
-// The message for an admission answer. Codes 0 has none (""); 8 and 9 tell
-// of a cable change, every other non-zero code of a refusal.
-QString LinkErrorMessage(int errorNo, const QString& captionA, const QString& captionB,
-                         std::uint8_t cableKind);
+// The message for an admission answer. None has none (""); a replaced cable
+// tells of the change, every other answer, listed or not, of a refusal.
+QString LinkErrorMessage(TLinkError errorNo, const QString& captionA, const QString& captionB,
+                         TCableKind cableKind);
 
 // The length label without its unit: thousands separators, one decimal, at
 // most five significant digits, "." as the decimal point (12.5 -> "12.5",

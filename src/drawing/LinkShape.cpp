@@ -96,6 +96,47 @@ void FillLinkLine(QPainter& canvas, const QColor& color, const std::array<QPoint
     }
 }
 
+// Whether the raster engine draws a sheet zoomed out (scaled alike on both
+// axes by less than one, not rotated).
+bool ScaledDown(const QPainter& canvas)
+{
+    const QPaintEngine* engine = canvas.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = canvas.deviceTransform();
+    return t.type() == QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0 && t.m11() < 1;
+}
+
+// A sheet zoomed out keeps the thin line of an idle link one device pixel
+// wide: each segment fills the pixels from the one under its start to the
+// one under its end, which is what a one-pixel stroke of it shows and far
+// cheaper than stroking (a stroke of a fraction of a pixel is slow and
+// fades). The rectangle is given in the painter's coordinates, where the
+// raster engine maps it back onto exactly those pixels, so the painter's
+// transform stays as it is.
+void FillScaledLinkLine(QPainter& canvas, const QColor& color, const std::array<QPoint, 4>& corners)
+{
+    const QTransform t = canvas.deviceTransform();
+    const qreal scale = t.m11();
+    std::array<QPointF, 4> device;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const QPointF p = t.map(QPointF(corners[i]));
+        device[i] =
+            QPointF(std::floor(std::clamp(p.x(), -1e6, 1e6)), std::floor(std::clamp(p.y(), -1e6, 1e6)));
+    }
+    for (std::size_t i = 0; i + 1 < device.size(); ++i) {
+        const QPointF a = device[i];
+        const QPointF b = device[i + 1];
+        const qreal left = std::min(a.x(), b.x());
+        const qreal top = std::min(a.y(), b.y());
+        const qreal right = std::max(a.x(), b.x()) + 1;
+        const qreal bottom = std::max(a.y(), b.y()) + 1;
+        canvas.fillRect(QRectF(QPointF((left - t.dx()) / scale, (top - t.dy()) / scale),
+                               QPointF((right - t.dx()) / scale, (bottom - t.dy()) / scale)),
+                        color);
+    }
+}
+
 }  // namespace
 
 void PaintLinkShape(QPainter& canvas, const QPen& linePen, const std::array<QPoint, 4>& corners,
@@ -105,16 +146,9 @@ void PaintLinkShape(QPainter& canvas, const QPen& linePen, const std::array<QPoi
     const bool thin = line == TLinkLine::Thin;
     if (thin && CanFillLinkLine(canvas, linePen, corners)) {
         FillLinkLine(canvas, color, corners);
-    } else if (thin && canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster &&
-               canvas.deviceTransform().type() == QTransform::TxScale && canvas.deviceTransform().m11() < 1) {
-        // A sheet zoomed out keeps its thin lines one pixel wide (the raster
-        // engine draws them fast; a stroke of a fraction of a pixel is slow
-        // and fades).
-        QPen hairline = linePen;
-        hairline.setCosmetic(true);
-        canvas.setPen(hairline);
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawPolyline(corners.data(), int(corners.size()));
+    } else if (thin && ScaledDown(canvas) && linePen.style() == Qt::SolidLine &&
+               linePen.brush().style() == Qt::SolidPattern) {
+        FillScaledLinkLine(canvas, color, corners);
     } else {
         canvas.setPen(linePen);
         canvas.setBrush(Qt::NoBrush);

@@ -45,14 +45,14 @@ void TFlowline::SaveToStream(TBinaryWriter& w) const
     w.WriteU8(FLWidth);
     w.WriteZeros(3);
     w.WriteI32(FLColor);
-    w.WriteU8(SideA);
-    w.WriteU8(SideB);
+    w.WriteU8(std::uint8_t(SideA));
+    w.WriteU8(std::uint8_t(SideB));
     // The record has 16 bits for an index; the desktop writer numbers figures from 0.
     w.WriteU16(std::uint16_t(GateA->StreamIndex));
     w.WriteU16(std::uint16_t(GateB->StreamIndex));
     w.WriteZeros(2);
     w.WriteDouble(Length);
-    w.WriteU8(FCableKind);
+    w.WriteU8(std::uint8_t(FCableKind));
     w.WriteU8(FCableMark);
     w.WriteShortText(LinkName, kLinkNameCapacity);
     w.WriteZeros(1);
@@ -136,13 +136,15 @@ void TFlowline::LoadFromStream(TBinaryReader& r)
     FLWidth = rec.ReadU8();
     rec.Skip(3);
     FLColor = rec.ReadI32();
-    SideA = rec.ReadU8();
-    SideB = rec.ReadU8();
+    // Sides and kind keep any byte they hold, known or not, so a drawing
+    // written back is the drawing read.
+    SideA = TSide(rec.ReadU8());
+    SideB = TSide(rec.ReadU8());
     const std::uint16_t indexA = rec.ReadU16();
     const std::uint16_t indexB = rec.ReadU16();
     rec.Skip(2);
     Length = rec.ReadDouble();
-    FCableKind = rec.ReadU8();
+    FCableKind = TCableKind(rec.ReadU8());
     FCableMark = rec.ReadU8();
     LinkName = rec.ReadShortText(kLinkNameCapacity);
 

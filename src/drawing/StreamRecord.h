@@ -12,6 +12,7 @@
 // side.
 
 #include "drawing/FlowChart.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/Colors.h"
 #include "platform/Graphics.h"
 
@@ -63,12 +64,12 @@ struct TLinkKey {
     std::int32_t BY = 0;
     std::uint8_t Width = 1;
     TColor Color = 0;
-    std::uint8_t SideA = 0;
-    std::uint8_t SideB = 0;
+    TSide SideA = TSide::None;
+    TSide SideB = TSide::None;
     std::int32_t IndexA = 0;  // StreamIndex of each end figure
     std::int32_t IndexB = 0;
     double Length = 0;
-    std::uint8_t CableKind = 0;
+    TCableKind CableKind = TCableKind::TwistedPair;
     std::uint8_t CableMark = 0;
     QString LinkName;
     bool operator==(const TLinkKey&) const = default;

@@ -123,6 +123,16 @@ bool TControl::PaintsPlainly(const QPainter&) const
     return false;
 }
 
+void TControl::PaintPlainlyAt(QPainter& canvas, QPoint origin)
+{
+    const QTransform transform = canvas.transform();
+    const bool transformed = canvas.worldMatrixEnabled();
+    canvas.translate(origin);
+    Paint(canvas);
+    canvas.setTransform(transform);
+    canvas.setWorldMatrixEnabled(transformed);
+}
+
 bool TControl::HitTest(int x, int y) const
 {
     return x >= 0 && y >= 0 && x < FWidth && y < FHeight;
@@ -411,32 +421,28 @@ void TSurface::PaintArea(QPainter& painter, const QRect& dirty, const QRegion* c
     else
         painter.setClipRect(dirty);
     painter.fillRect(dirty, ColorToQColor(FColor));
-    // Only the controls that meet the area, bottom to top. Painting must not
-    // change the list; the answers are a copy, so a misbehaving control
+    // Only the controls that meet the area, bottom to top, as the index
+    // keeps them (it follows every move and change of extent). Painting must
+    // not change the list; the answers are a copy, so a misbehaving control
     // cannot invalidate the loop.
-    std::vector<TControl*> controls;
-    FIndex.Query(dirty, controls);
-    std::erase_if(controls,
-                  [&](const TControl* c) { return !c->Visible() || !c->PaintExtent().intersects(dirty); });
+    std::vector<std::pair<std::int64_t, TControl*>> controls;
+    FIndex.ForEach(dirty, [&](TControl* c, const QRect& extent) {
+        if (c->Visible() && extent.intersects(dirty))
+            controls.emplace_back(c->FZ, c);
+    });
     std::sort(controls.begin(), controls.end(),
-              [](const TControl* a, const TControl* b) { return a->FZ < b->FZ; });
-    for (TControl* c : controls) {
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [z, c] : controls) {
         // Marks (selection handles, bands) stay off printed and exported output.
         if (FPurpose == TPaintPurpose::Output && c->IsMark())
             continue;
-        const QRect bounds = c->PaintExtent().intersected(dirty);
         if (c->PaintsPlainly(painter)) {
             // The clip to the dirty area stays; the control keeps inside its extent.
-            const QTransform transform = painter.transform();
-            const bool transformed = painter.worldMatrixEnabled();
-            painter.translate(c->Left(), c->Top());
-            c->Paint(painter);
-            painter.setTransform(transform);
-            painter.setWorldMatrixEnabled(transformed);
+            c->PaintPlainlyAt(painter, QPoint(c->Left(), c->Top()));
             continue;
         }
         painter.save();
-        painter.setClipRect(bounds, clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter.setClipRect(c->PaintExtent().intersected(dirty), clip ? Qt::IntersectClip : Qt::ReplaceClip);
         painter.translate(c->Left(), c->Top());
         c->Paint(painter);
         painter.restore();

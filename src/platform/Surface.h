@@ -90,6 +90,12 @@ public:
     // save, clip and restore around it (a large drawing has thousands of
     // controls). By default a control may do anything.
     virtual bool PaintsPlainly(const QPainter& canvas) const;
+    // Paints a control that PaintsPlainly on this canvas as Paint does, from
+    // `origin` (its place in the painter's coordinates). By default the
+    // painter is moved there and back; a control that can draw at an offset
+    // spares that (each change of a painter's transform costs, and a large
+    // drawing has thousands of controls).
+    virtual void PaintPlainlyAt(QPainter& canvas, QPoint origin);
     // A mark of the work under way (a selected link's handle) rather than part
     // of the drawing: output leaves it out.
     virtual bool IsMark() const { return false; }

@@ -140,17 +140,17 @@ QStringList EquipmentInfoLines(const TDrawingDesktop& desktop, const TEquipmentC
     return lines;
 }
 
-QString CableKindText(int kind)
+QString CableKindText(TCableKind kind)
 {
     switch (kind) {
-        case 0:
-        case 1:
+        case TCableKind::TwistedPair:
+        case TCableKind::ShieldedTwistedPair:
             return QStringLiteral("Витая пара");
-        case 2:
+        case TCableKind::ThinCoaxial:
             return QStringLiteral("Тонкий коаксиал");
-        case 3:
+        case TCableKind::ThickCoaxial:
             return QStringLiteral("Толстый коаксиал");
-        case 4:
+        case TCableKind::SingleModeFibre:
             return QStringLiteral("Одномодовое оптоволокно");
         default:
             return QStringLiteral("Многомодовое оптоволокно");

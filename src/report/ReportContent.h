@@ -3,6 +3,8 @@
 // from the state at the moment of the request (nothing of it is kept). The
 // layout prints it; tests read it.
 
+#include "drawing/LinkVocabulary.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -65,8 +67,9 @@ QStringList DomainInfoLines(const TLogicalModel& model);
 QStringList EquipmentInfoLines(const TDrawingDesktop& desktop, const TEquipmentCatalogue& catalogue);
 // One line per row of the used-cable list.
 QStringList CableInfoLines(const TCableList& cables);
-// "Витая пара" for kinds 0 and 1, ..., "Многомодовое оптоволокно" for any other.
-QString CableKindText(int kind);
+// "Витая пара" for the twisted pairs, ..., "Многомодовое оптоволокно" for
+// multi-mode fibre and any kind the list does not know.
+QString CableKindText(TCableKind kind);
 
 // What the report is built from.
 struct TReportSources {

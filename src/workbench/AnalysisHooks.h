@@ -5,6 +5,7 @@
 // analysis in through it (TAnalysisHooks); tests plug in their own.
 
 #include "drawing/DrawingNotice.h"
+#include "drawing/LinkVocabulary.h"
 
 #include <memory>
 
@@ -16,8 +17,8 @@ class TFlowline;
 class IAnalysisHooks {
 public:
     virtual ~IAnalysisHooks() = default;
-    // Whether a link may stay and with which cable: its ErrorNo (0 keeps it).
-    virtual int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) = 0;
+    // Whether a link may stay and with which cable: its ErrorNo (KeepsLink).
+    virtual TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) = 0;
     virtual void RebuildDomainList() = 0;
     // A figure was placed or a pulled link kept: the domains may follow it
     // without a rebuild. Analyses that cannot tell rebuild.

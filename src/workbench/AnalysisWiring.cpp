@@ -6,7 +6,7 @@
 
 namespace qvx {
 
-int TAnalysisHooks::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+TLinkError TAnalysisHooks::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
 {
     return FServices.AdmitLink(link, gateA, gateB, fresh);
 }

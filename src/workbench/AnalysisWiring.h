@@ -14,7 +14,7 @@ class TAnalysisServices;
 class TAnalysisHooks final : public IAnalysisHooks {
 public:
     explicit TAnalysisHooks(TAnalysisServices& services) : FServices(services) {}
-    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) override;
+    TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) override;
     void RebuildDomainList() override;
     void ItemCreated(TDrawingItem item) override;
     void RefreshCableList(bool keepRows, const TFlowline* except) override;

@@ -93,9 +93,9 @@ std::int32_t TItemPropertyRules::TrafficFromMbit(double mbit)
     return static_cast<std::int32_t>(std::max<std::int64_t>(bits, 0));
 }
 
-QString TItemPropertyRules::CableChangeRefusal(int errorNo)
+QString TItemPropertyRules::CableChangeRefusal(TLinkError errorNo)
 {
-    const bool needsCoax = errorNo == 4 || errorNo == 5;
+    const bool needsCoax = errorNo == TLinkError::NotCoaxialA || errorNo == TLinkError::NotCoaxialB;
     return QStringLiteral("Невозможно сменить тип кабеля. ") +
            (needsCoax ? QStringLiteral(" Кабель должен быть коаксиальным.")
                       : QStringLiteral(" Нет свободных портов."));
@@ -148,7 +148,7 @@ void TItemPropertyRules::ApplyLink(const TLinkEntry& entry)
 
     link->LinkName = entry.LinkName;
     if (const auto kind = CableByte(entry.CableKind))
-        link->SetCableKind(*kind);
+        link->SetCableKind(TCableKind(*kind));
     if (const auto mark = CableByte(entry.CableMark))
         link->SetCableMark(*mark);
     if (entry.Length && *entry.Length != link->Length) {
@@ -162,8 +162,9 @@ void TItemPropertyRules::ApplyLink(const TLinkEntry& entry)
     // lost an end has nothing to admit it against.
     const bool cableChanged = link->CableKind() != FOldCableKind || link->CableMark() != FOldCableMark;
     if (cableChanged && link->GateA && link->GateB) {
-        const int errorNo = FController.AdmitLink(*link, link->GateA, link->GateB, false);
-        if (errorNo != 0) {
+        // A cable change takes no replacement kind: every answer but None refuses it.
+        const TLinkError errorNo = FController.AdmitLink(*link, link->GateA, link->GateB, false);
+        if (errorNo != TLinkError::None) {
             FController.DrawingDesktop1DesignError(TDrawingItem(link), kCableRefusalCode,
                                                    CableChangeRefusal(errorNo));
             link->SetCableKind(FOldCableKind);

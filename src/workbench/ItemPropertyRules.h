@@ -8,6 +8,7 @@
 // hints and the cable list through the controller's extension points.
 
 #include "drawing/DrawingNotice.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/Colors.h"
 
 #include <QString>
@@ -42,7 +43,8 @@ struct TLinkEntry {
 
 class TItemPropertyRules {
 public:
-    static constexpr int kCableRefusalCode = 9;  // shown as a notice, not an error
+    static constexpr TLinkError kCableRefusalCode =
+        TLinkError::CableReplacedB;  // shown as a notice, not an error
 
     TItemPropertyRules(TWorkbenchController& controller, TDrawingItem item);
 
@@ -60,7 +62,7 @@ public:
     // Mbit/s as typed into bit/s, rounded, held within 0..2^31-1.
     static std::int32_t TrafficFromMbit(double mbit);
     // The message of a refused cable change for an admission code.
-    static QString CableChangeRefusal(int errorNo);
+    static QString CableChangeRefusal(TLinkError errorNo);
     // A hub or switch has a new model: its links must be drawn again. Tells
     // the student when there was any, removes each, rebuilds the cable list.
     static void DeviceChange(TWorkbenchController& controller, TFlowchart& figure);
@@ -70,7 +72,7 @@ private:
     TDrawingItem FItem;
     // As the item stood when the dialog opened.
     std::int32_t FOldDeviceID = 0;
-    std::uint8_t FOldCableKind = 0;
+    TCableKind FOldCableKind = TCableKind::TwistedPair;
     std::uint8_t FOldCableMark = 0;
     TColor FOldLColor = clBlack;
 };

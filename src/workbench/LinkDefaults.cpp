@@ -5,11 +5,7 @@
 
 namespace qvx {
 
-namespace {
-constexpr std::uint8_t kLastColouredKind = 5;
-}
-
-void TLinkDefaults::Set(double length, std::uint8_t kind, std::uint8_t mark)
+void TLinkDefaults::Set(double length, TCableKind kind, std::uint8_t mark)
 {
     FLength = length;
     FCableKind = kind;
@@ -26,7 +22,7 @@ void TLinkDefaults::ApplyTo(TFlowline& link) const
     link.Length = FLength;
     link.SetCableKind(FCableKind);
     link.SetCableMark(FCableMark);
-    if (FCableKind <= kLastColouredKind)
+    if (IsKnownKind(FCableKind))
         link.SetLColor(CableKindColor(FCableKind));
 }
 

@@ -2,6 +2,8 @@
 // The cable a new link starts with. All zero at start; every confirmed
 // properties dialog of a link makes that link's cable the new default.
 
+#include "drawing/LinkVocabulary.h"
+
 #include <cstdint>
 
 namespace qvx {
@@ -11,9 +13,9 @@ class TFlowline;
 class TLinkDefaults {
 public:
     double Length() const { return FLength; }
-    std::uint8_t CableKind() const { return FCableKind; }
+    TCableKind CableKind() const { return FCableKind; }
     std::uint8_t CableMark() const { return FCableMark; }
-    void Set(double length, std::uint8_t kind, std::uint8_t mark);
+    void Set(double length, TCableKind kind, std::uint8_t mark);
 
     // The link's length, kind and mark as they stand become the defaults.
     void TakeFrom(const TFlowline& link);
@@ -22,7 +24,7 @@ public:
 
 private:
     double FLength = 0;
-    std::uint8_t FCableKind = 0;
+    TCableKind FCableKind = TCableKind::TwistedPair;
     std::uint8_t FCableMark = 0;
 };
 

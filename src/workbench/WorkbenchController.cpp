@@ -13,16 +13,6 @@
 
 namespace qvx {
 
-namespace {
-
-// Admission codes the student is told about without losing the link.
-bool IsNotice(int code)
-{
-    return code == 8 || code == 9;
-}
-
-}  // namespace
-
 TWorkbenchController::TWorkbenchController(TDrawingDesktop& desktop,
                                            std::shared_ptr<IPlacingDefaults> defaults)
     : FDesktop(desktop),
@@ -117,7 +107,8 @@ void TWorkbenchController::Attach()
     };
     FDesktop.OnCreateFigure = [this](TDrawingDesktop&, int x, int y) { DrawingDesktop1CreateFigure(x, y); };
     FDesktop.OnAfterCreateFigure = [this](TDrawingItem sender) { DrawingDesktop1AfterCreateFigure(sender); };
-    FDesktop.OnAfterCreateLink = [this](TFlowline& sender, TFlowchart* a, TFlowchart* b, int& errorNo) {
+    FDesktop.OnAfterCreateLink = [this](TFlowline& sender, TFlowchart* a, TFlowchart* b,
+                                        TLinkError& errorNo) {
         DrawingDesktop1AfterCreateLink(sender, a, b, errorNo);
     };
     FDesktop.OnChangeFigureProp = [this](TDrawingItem sender) { DrawingDesktop1ChangeFigureProp(sender); };
@@ -131,7 +122,7 @@ void TWorkbenchController::Attach()
     FDesktop.OnShowCtrlMenu = [this](TDrawingItem sender, int x, int y, bool isMulti) {
         DrawingDesktop1ShowCtrlMenu(sender, x, y, isMulti);
     };
-    FDesktop.OnDesignError = [this](TDrawingItem sender, int code, const QString& descript) {
+    FDesktop.OnDesignError = [this](TDrawingItem sender, TLinkError code, const QString& descript) {
         DrawingDesktop1DesignError(sender, code, descript);
     };
 }
@@ -215,7 +206,7 @@ void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem Sender)
 }
 
 void TWorkbenchController::DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA,
-                                                          TFlowchart* GateB, int& ErrorNo)
+                                                          TFlowchart* GateB, TLinkError& ErrorNo)
 {
     if (FAnalysis)
         ErrorNo = FAnalysis->AdmitLink(Sender, GateA, GateB, true);
@@ -269,18 +260,18 @@ void TWorkbenchController::DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int 
         FShowContextMenu(Sender, X, Y, IsMulti);
 }
 
-void TWorkbenchController::DrawingDesktop1DesignError(TDrawingItem, int Code, const QString& Descript)
+void TWorkbenchController::DrawingDesktop1DesignError(TDrawingItem, TLinkError Code, const QString& Descript)
 {
     // A replaced cable is a notice: the link stays.
-    if (IsNotice(Code))
+    if (ReplacesCable(Code))
         ShowMessage(QStringLiteral("Уведомление"), Descript, MsgIcon::Warning, mbOK);
     else
         ShowMessage(QStringLiteral("Ошибка"), Descript, MsgIcon::Error, mbOK);
 }
 
-int TWorkbenchController::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+TLinkError TWorkbenchController::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
 {
-    return FAnalysis ? FAnalysis->AdmitLink(link, gateA, gateB, fresh) : 0;
+    return FAnalysis ? FAnalysis->AdmitLink(link, gateA, gateB, fresh) : TLinkError::None;
 }
 
 void TWorkbenchController::RefreshCableList(bool keepRows)

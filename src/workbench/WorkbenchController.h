@@ -67,13 +67,13 @@ public:
     void DrawingDesktop1CreateFigure(int X, int Y);
     void DrawingDesktop1AfterCreateFigure(TDrawingItem Sender);
     void DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA, TFlowchart* GateB,
-                                        int& ErrorNo);
+                                        TLinkError& ErrorNo);
     void DrawingDesktop1ChangeFigureProp(TDrawingItem Sender);
     void DrawingDesktop1BeforeDeleteLink(TFlowline& Sender, TFlowchart* GateA, TFlowchart* GateB);
     void DrawingDesktop1AfterDeleteFigure(TDrawingItem Sender);
     void DrawingDesktop1DeleteFigure(bool& ConfirmDelete, std::uint16_t SelCount);
     void DrawingDesktop1ShowCtrlMenu(TDrawingItem Sender, int X, int Y, bool IsMulti);
-    void DrawingDesktop1DesignError(TDrawingItem Sender, int Code, const QString& Descript);
+    void DrawingDesktop1DesignError(TDrawingItem Sender, TLinkError Code, const QString& Descript);
 
     // The figure or link of the last context menu; none at start.
     TDrawingItem ContextItem() const { return FContextItem; }
@@ -130,7 +130,7 @@ public:
     // What other rules (the properties dialog) ask of the analysis through
     // the same hooks; unplugged: admitted (0), no hint, no list, no token
     // (every event rebuilds).
-    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
+    TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh);
     void UpdateDeviceHint(TFlowchart* figure, const TFlowline* except) { RenewHint(figure, except); }
     void RefreshCableList(bool keepRows);
     void RebuildDomainList();

@@ -43,9 +43,10 @@ protected:
     TPull Pull(TFlowchart* a, TFlowchart* b, int kind = 0, int mark = 0, double length = 10)
     {
         TFlowline* link = d.Link(a, b, kind, length, mark);
-        int errorNo = 0;
-        services->OnAfterCreateLink(*link, a, b, errorNo);
-        const QString message = link->ErrorMessage(errorNo);
+        TLinkError answer = TLinkError::None;
+        services->OnAfterCreateLink(*link, a, b, answer);
+        const QString message = link->ErrorMessage(answer);
+        const int errorNo = int(answer);
         if (errorNo == 0 || errorNo == 8 || errorNo == 9)
             return {link, errorNo, message};
         d.desktop->FreeLink(link);
@@ -69,11 +70,12 @@ TEST_F(Admission, shouldSwitchAFullHubsLinkToThinCoaxialOrRefuseItByPortClass)
     const TPull third = Pull(c3, h);
     EXPECT_EQ(third.errorNo, 9);
     ASSERT_TRUE(third.link);
-    EXPECT_EQ(third.link->CableKind(), 2);
+    EXPECT_EQ(third.link->CableKind(), TCableKind::ThinCoaxial);
     EXPECT_EQ(third.link->CableMark(), 5);  // the first mark of thin coaxial
     EXPECT_EQ(third.link->LColor(), 43176u);
     EXPECT_TRUE(third.message.endsWith(" Кабель заменён на коаксиальный.")) << third.message.toStdString();
-    const MessageRequest box = TAnalysisServices::DesignErrorMessage(9, third.message);
+    const MessageRequest box =
+        TAnalysisServices::DesignErrorMessage(TLinkError::CableReplacedB, third.message);
     EXPECT_EQ(box.caption, "Уведомление");
     EXPECT_EQ(box.icon, MsgIcon::Warning);
     EXPECT_EQ(dm->tblCableT.FieldByName("CID").AsInteger(), 2);
@@ -90,7 +92,7 @@ TEST_F(Admission, shouldSwitchAFullHubsLinkToThinCoaxialOrRefuseItByPortClass)
     const TPull coax = Pull(utpOnly, c8, 2, 5);
     EXPECT_EQ(coax.errorNo, 8);
     ASSERT_TRUE(coax.link);
-    EXPECT_EQ(coax.link->CableKind(), 0);
+    EXPECT_EQ(coax.link->CableKind(), TCableKind::TwistedPair);
     EXPECT_TRUE(coax.message.contains(" Кабель заменён на ")) << coax.message.toStdString();
 
     // Without a free BNC port the link is refused by its own port class.
@@ -105,7 +107,8 @@ TEST_F(Admission, shouldSwitchAFullHubsLinkToThinCoaxialOrRefuseItByPortClass)
     EXPECT_EQ(refused.errorNo, 7);
     EXPECT_EQ(refused.message, "Нет свободных UTP портов для узла F.");
     EXPECT_EQ(d.desktop->ComponentCount(), before);
-    const MessageRequest error = TAnalysisServices::DesignErrorMessage(7, refused.message);
+    const MessageRequest error =
+        TAnalysisServices::DesignErrorMessage(TLinkError::NoFreePortB, refused.message);
     EXPECT_EQ(error.caption, "Ошибка");
     EXPECT_EQ(error.icon, MsgIcon::Error);
 }
@@ -122,7 +125,7 @@ TEST_F(Admission, shouldApplyTheWiringRulesOfComputers)
     // A new link from a computer on a bus takes the bus's kind and mark.
     const TPull taken = Pull(bus2, bus3, 0, 0);
     ASSERT_EQ(taken.errorNo, 0);
-    EXPECT_EQ(taken.link->CableKind(), 2);
+    EXPECT_EQ(taken.link->CableKind(), TCableKind::ThinCoaxial);
     EXPECT_EQ(taken.link->CableMark(), 5);
     // Between computers on two different buses the link takes end A's cable,
     // whichever way it is drawn.
@@ -135,7 +138,7 @@ TEST_F(Admission, shouldApplyTheWiringRulesOfComputers)
     for (auto [a, b, kind, mark] : {std::tuple{thick2, thin2, 3, 7}, std::tuple{thin1, thick1, 2, 5}}) {
         const TPull between = Pull(a, b, 0, 0);
         ASSERT_EQ(between.errorNo, 0) << a->Caption().toStdString();
-        EXPECT_EQ(between.link->CableKind(), kind) << a->Caption().toStdString();
+        EXPECT_EQ(between.link->CableKind(), TCableKind(kind)) << a->Caption().toStdString();
         EXPECT_EQ(between.link->CableMark(), mark) << a->Caption().toStdString();
         d.desktop->FreeLink(between.link);
     }
@@ -214,7 +217,7 @@ TEST_F(Admission, shouldKeepTheCableListInStepWithTheLinks)
     TPull tp = Pull(h2, c4, 0, 1);
     ASSERT_EQ(tp.errorNo, 0);
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0", "B|UTP-5|0"}));
-    EXPECT_EQ(services->CableList().Rows()[1].Kind, 0);
+    EXPECT_EQ(services->CableList().Rows()[1].Kind, TCableKind::TwistedPair);
     EXPECT_EQ(services->CableList().Rows()[1].Mark, 1);
     d.desktop->FreeLink(tp.link);
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0"}));
@@ -224,7 +227,7 @@ TEST_F(Admission, shouldKeepTheCableListInStepWithTheLinks)
     TComputer* c5 = d.Computer("C5");
     const TPull onBus = Pull(c3, c5, 0, 1);
     ASSERT_EQ(onBus.errorNo, 0);
-    EXPECT_EQ(onBus.link->CableKind(), 2);
+    EXPECT_EQ(onBus.link->CableKind(), TCableKind::ThinCoaxial);
     EXPECT_EQ(services->CableList().Lines(), QStringList({"A|RG-58|0"}));
 }
 
@@ -343,7 +346,7 @@ TEST_F(Admission, shouldKeepTheDomainsAsARebuildGivesThemWhileFiguresAndLinksAre
 TEST(DesignErrorMessage, shouldUseTheNoticeBoxForReplacedCablesOnly)
 {
     for (int code = 1; code <= 9; ++code) {
-        const MessageRequest r = TAnalysisServices::DesignErrorMessage(code, "text");
+        const MessageRequest r = TAnalysisServices::DesignErrorMessage(TLinkError(code), "text");
         const bool notice = code == 8 || code == 9;
         EXPECT_EQ(r.caption, notice ? "Уведомление" : "Ошибка") << code;
         EXPECT_EQ(r.icon, notice ? MsgIcon::Warning : MsgIcon::Error) << code;

@@ -186,9 +186,7 @@ TEST(DmComponents, shouldReportAMissingCatalogueFolderAndGoOnWithEmptyTables)
 {
     test::ScopedScriptedUi ui;
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("BASE"));  // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::WriteFile(dir, "BASE", {}));  // a file where the folder should be
     for (int i = 0; i < 1 + kCatalogueTableCount; ++i)
         ui->answerMessage(mbYes);
     TdmComponents dm(dir.path());

@@ -1,6 +1,7 @@
 #include "catalogue/FoxDSet.h"
 
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 #include "platform/CodePage.h"
 #include "platform/dataset/DataSource.h"
 
@@ -265,9 +266,7 @@ TEST_F(FoxDSet, shouldStoreTextInCp866AndHonourTheHooks)
         ds.FieldByName("PRICE").SetAsFloat(123.456);
         ds.Post();
     }
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = test::ReadFile(file);
     EXPECT_TRUE(bytes.contains(EncodeCodePage(TCodePage::Cp866, QStringLiteral("Витая пара"))));
     EXPECT_TRUE(bytes.contains("  123.46"));
 
@@ -431,10 +430,7 @@ TEST_F(FoxDSet, shouldCreateItsTableOnRequestAfterConfirmation)
 TEST_F(FoxDSet, shouldOpenReadOnlyAndRefuseEdits)
 {
     const QString file = Make("ro", {{1, "a"}});
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+    const QByteArray before = test::ReadFile(file);
     TFoxDSet ds;
     ds.SetTableName(file);
     ds.SetReadOnly(true);
@@ -445,8 +441,7 @@ TEST_F(FoxDSet, shouldOpenReadOnlyAndRefuseEdits)
     EXPECT_THROW(ds.Append(), EDatabaseError);
     EXPECT_THROW(ds.Delete(), EDatabaseError);
     ds.Close();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(test::ReadFile(file), before);
 }
 
 TEST_F(FoxDSet, shouldKeepItsTableFolderAndPathWithoutExtension)

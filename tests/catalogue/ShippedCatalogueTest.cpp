@@ -2,6 +2,7 @@
 #include "catalogue/DmComponents.h"
 
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 #include "platform/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -176,16 +177,12 @@ TEST(ShippedCatalogue, shouldRefuseTextWithoutACp866ByteNamingFileAndLine)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(CopyFolder(kSources, dir.filePath("src")));
-    QFile hubs(dir.filePath("src/Hubs.csv"));
-    ASSERT_TRUE(hubs.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(hubs.readAll()).split('\n');
-    hubs.close();
+    const QString hubs = dir.filePath("src/Hubs.csv");
+    QStringList lines = QString::fromUtf8(test::ReadFile(hubs)).split('\n');
     const int line = int(lines.indexOf(QRegularExpression("^0,HUB-8TP,.*"))) + 1;
     ASSERT_GT(line, 0);
     lines[line - 1].replace("HUB-8TP", "HUB-8TP€");
-    ASSERT_TRUE(hubs.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    hubs.write(lines.join('\n').toUtf8());
-    hubs.close();
+    ASSERT_TRUE(test::WriteFile(hubs, lines.join('\n').toUtf8()));
 
     QString error;
     EXPECT_FALSE(MakeCatalogue(dir.filePath("src"), dir.filePath("out"), &error));

@@ -1,5 +1,6 @@
 #include "ScriptedUiServices.h"
 #include "TestCatalogues.h"
+#include "TestFiles.h"
 #include "TestSettings.h"
 #include "catalogue/AdminSettings.h"
 #include "catalogue/ui/frmChangePassword.h"
@@ -247,10 +248,9 @@ TEST_F(CatalogueAdmin, shouldSaveACopyOfTheCatalogueAndOfferItToTheWholeLab)
     EXPECT_EQ(ui->messages[1].icon, MsgIcon::Information);
     for (const char* table :
          {"CableT.DBF", "CableM.DBF", "Stations.DBF", "Hubs.DBF", "Switch.DBF", "Task.DBF"}) {
-        QFile original(catalogue.dm->BaseFolder() + u'/' + QLatin1String(table));
-        QFile copied(copy + u'/' + QLatin1String(table));
-        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly)) << table;
-        EXPECT_EQ(copied.readAll(), original.readAll()) << table;
+        EXPECT_EQ(test::ReadFile(copy + u'/' + QLatin1String(table)),
+                  test::ReadFile(catalogue.dm->BaseFolder() + u'/' + QLatin1String(table)))
+            << table;
     }
     TDataFolderSearch search;
     search.programFolder = teacher.path();

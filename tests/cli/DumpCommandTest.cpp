@@ -30,7 +30,8 @@ QByteArray SampleDrawing()
     auto* hub = d.Add<THub>(100, 200);
     hub->SetDeviceID(4);
 
-    TFlowline* link = MakeCable(*d.desktop, comp, kBottomSide, hub, kTopSide, 4, 2, 0.1);
+    TFlowline* link =
+        MakeCable(*d.desktop, comp, TSide::Bottom, hub, TSide::Top, TCableKind::SingleModeFibre, 2, 0.1);
     link->SetLineAX(30);
     link->SetLineAY(69);
     link->SetLineBX(120);

@@ -5,6 +5,7 @@
 #include "CliRunner.h"
 #include "TestCatalogues.h"
 #include "TestDrawings.h"
+#include "TestFiles.h"
 
 #include "analysis/DelayCatalogue.h"
 #include "analysis/NetGraph.h"
@@ -32,7 +33,7 @@ void UseShippedParts(testdrawings::TCampus& campus, std::uint32_t seed)
     static const std::int32_t hubModels[] = {1, 6, 6, 8, 9, 42};  // 42: not in the catalogue
     std::mt19937 random(seed);
     for (TFlowline* l : campus.Links)
-        l->SetCableMark(random() % 8 == 0 ? 99 : markOfKind[l->CableKind() % 6]);  // 99: unknown mark
+        l->SetCableMark(random() % 8 == 0 ? 99 : markOfKind[int(l->CableKind()) % 6]);  // 99: unknown mark
     for (THub* h : campus.Hubs)
         h->SetDeviceID(hubModels[random() % std::size(hubModels)]);
 }
@@ -122,7 +123,7 @@ void ExpectTerms(const QStringList& lines, const TNetSignal& path, const TDelayC
             EXPECT_EQ(m.captured(1), path[i].Figure->Caption());
             EXPECT_EQ(m.captured(2), entry ? "entry" : "exit");
             if (hub) {
-                const int cls = PortClassOf(side.Link->CableKind());
+                const int cls = int(PortClassOf(side.Link->CableKind()).value());
                 EXPECT_EQ(m.captured(3), classNames[cls]);
                 EXPECT_EQ(Parse(m.captured(4)), hub->Port[cls]);
                 EXPECT_EQ(m.captured(5).toLongLong(), RoundHalfEven(hub->Port[cls]));
@@ -152,10 +153,7 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
         TBinaryWriter w;
         campus->Desktop->SaveToStream(w);
         const QString file = dir.filePath(QStringLiteral("campus%1.npr").arg(seed));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(w.Data());
-        f.close();
+        ASSERT_TRUE(WriteFile(file, w.Data()));
 
         const CliRun run = RunCli({QStringLiteral("paths"), file, QStringLiteral("--base"), kBase});
         ASSERT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -196,14 +194,11 @@ TEST(PathsCommand, shouldAgreeTermByTermWithPathDelayOnRandomDrawings)
 TEST(PathsCommand, shouldRefuseWhatItCannotRead)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("cut.npr")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("C\x06TPF0");
-    f.close();
+    const TWrittenFile cut = WriteFile(dir, QStringLiteral("cut.npr"), "C\x06TPF0");
+    ASSERT_TRUE(cut);
     for (const QStringList& args :
-         {QStringList{"paths", f.fileName(), "--base", kBase},
-          QStringList{"paths", dir.path(), "--base", kBase},
-          QStringList{"paths", f.fileName(), "--base", dir.path()}, QStringList{"paths", "--base", kBase}}) {
+         {QStringList{"paths", cut.path, "--base", kBase}, QStringList{"paths", dir.path(), "--base", kBase},
+          QStringList{"paths", cut.path, "--base", dir.path()}, QStringList{"paths", "--base", kBase}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const CliRun run = RunCli(args);
         EXPECT_EQ(run.exitCode, 2);

@@ -37,19 +37,15 @@ protected:
 
     void SetUp() override
     {
-        QFile f(project);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         // The project's own sections follow the drawing; the print reads up to them.
-        f.write(OneComputerDrawing() + QByteArray("X\x05Ivanov"));
-        f.close();
+        ASSERT_TRUE(WriteFile(project, OneComputerDrawing() + QByteArray("X\x05Ivanov")));
         QDir().mkpath(config);
     }
     void workArea(int w, int h)
     {
         QDir().mkpath(config + QStringLiteral("/Tessaly Software"));
-        QFile f(config + QStringLiteral("/Tessaly Software/Quorvex.conf"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[1.0]\nScrWidth=%1\nScrHeight=%2\n").arg(w).arg(h).toLatin1());
+        ASSERT_TRUE(WriteFile(config + QStringLiteral("/Tessaly Software/Quorvex.conf"),
+                              QStringLiteral("[1.0]\nScrWidth=%1\nScrHeight=%2\n").arg(w).arg(h).toLatin1()));
     }
 };
 
@@ -124,9 +120,7 @@ TEST_F(PrintCommandTest, shouldExportPngAtItsScaleAndSvgWithTextCaptions)
     const CliRun run =
         RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--svg"), svg});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    QFile file(svg);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadFile(svg);
     EXPECT_TRUE(bytes.contains("viewBox=\"0 0 900 600\""));
     EXPECT_TRUE(bytes.contains(">PC1</text>"));
 }
@@ -163,12 +157,10 @@ TEST_F(PrintCommandTest, shouldDrawTheFigurePictures)
 
 TEST_F(PrintCommandTest, shouldWriteNothingOnFailure)
 {
-    QFile damaged(dir.filePath(QStringLiteral("bad.npr")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(OneComputerDrawing().left(30));
-    damaged.close();
+    const TWrittenFile damaged = WriteFile(dir, QStringLiteral("bad.npr"), OneComputerDrawing().left(30));
+    ASSERT_TRUE(damaged);
     const QStringList cases[] = {
-        {QStringLiteral("print"), damaged.fileName(), QStringLiteral("--pdf"), pdf},
+        {QStringLiteral("print"), damaged.path, QStringLiteral("--pdf"), pdf},
         {QStringLiteral("print"), dir.filePath(QStringLiteral("missing.npr")), QStringLiteral("--pdf"), pdf},
         {QStringLiteral("print"), dir.path(), QStringLiteral("--pdf"), pdf},
         {QStringLiteral("print"), project},

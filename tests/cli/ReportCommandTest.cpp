@@ -104,9 +104,7 @@ TEST_F(ReportCommandTest, shouldRefuseWithOneLineAndWriteNothing)
 {
     const QString project = WriteProject(QStringLiteral("work.npr"), true);
     const QString drawingOnly = WriteProject(QStringLiteral("drawing.npr"), false);
-    QFile whole(project);
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QString cut = WriteText(QStringLiteral("cut.npr"), whole.readAll().chopped(3));
+    const QString cut = WriteText(QStringLiteral("cut.npr"), ReadFile(project).chopped(3));
     QDir().mkpath(dir.filePath(QStringLiteral("empty")));
     struct Case {
         QStringList args;

@@ -300,11 +300,13 @@ TEST_F(DesktopTest, linkQueries)
     EXPECT_EQ(desktop->LinkCountOfKinds(hub, kUtpKinds), 1);
     EXPECT_EQ(desktop->LinkCountOfKinds(hub, kCoaxKinds), 1);
     EXPECT_EQ(desktop->LinkCountOfKinds(hub, kOpticKinds), 1);
-    EXPECT_EQ(desktop->LinkCountOfKinds(hub, CableKinds({0, 2, 5})), 3);
-    EXPECT_EQ(desktop->OtherLinkCountOfKinds(hub, hb, CableKinds({0, 2, 5})), 2);
+    EXPECT_EQ(desktop->LinkCountOfKinds(hub, CableKinds({TCableKind(0), TCableKind(2), TCableKind(5)})), 3);
+    EXPECT_EQ(
+        desktop->OtherLinkCountOfKinds(hub, hb, CableKinds({TCableKind(0), TCableKind(2), TCableKind(5)})),
+        2);
     EXPECT_EQ(desktop->LinkCountOfKinds(b, kCoaxKinds), 1);
-    hb->SetCableKind(9);  // beyond the set's range: never counts
-    EXPECT_EQ(CableKinds({9}), 0);
+    hb->SetCableKind(TCableKind(9));  // beyond the set's range: never counts
+    EXPECT_EQ(CableKinds({TCableKind(9)}), 0);
     EXPECT_EQ(desktop->LinkCountOfKinds(hub, 0xFF), 2);
 
     // A second link between the same figures is a twin, either way round.
@@ -367,9 +369,9 @@ TEST_F(DesktopTest, linkIndexAgreesWithAFullScanThroughRandomEdits)
         // The twin test agrees with the broadcast it stands for.
         if (!links.empty()) {
             TFlowline* l = links[std::size_t(pick(int(links.size())))];
-            const std::uint8_t sideA = l->SideA, sideB = l->SideB;
+            const TSide sideA = l->SideA, sideB = l->SideB;
             const bool broadcast = desktop->Broadcast(notice::FindTwin, ParamOf(l)).Answered();
-            const std::uint8_t afterA = l->SideA, afterB = l->SideB;
+            const TSide afterA = l->SideA, afterB = l->SideB;
             l->SideA = sideA;
             l->SideB = sideB;
             EXPECT_EQ(desktop->FindTwinLink(l), broadcast);
@@ -393,9 +395,9 @@ TEST_F(DesktopTest, linkIndexAgreesWithAFullScanThroughRandomEdits)
                 auto* l = new TFlowline(*desktop);
                 l->GateA = anyFigure();
                 l->GateB = pick(10) == 0 ? l->GateA.Get() : anyFigure();  // sometimes both ends at one figure
-                l->SideA = std::uint8_t(1 + pick(4));
-                l->SideB = std::uint8_t(1 + pick(4));
-                l->SetCableKind(std::uint8_t(pick(7)));
+                l->SideA = TSide(1 + pick(4));
+                l->SideB = TSide(1 + pick(4));
+                l->SetCableKind(TCableKind(pick(7)));
                 break;
             }
             case 5:  // a gate changes

@@ -39,8 +39,8 @@ protected:
     TFlowline* Pull(QPoint from, QPoint to, std::uint8_t kind = 0)
     {
         desktop->OnCreateFigure = [](TDrawingDesktop& d, int, int) { new TFlowline(d, TFlowline::Pull); };
-        desktop->OnAfterCreateLink = [kind](TFlowline& link, TFlowchart*, TFlowchart*, int&) {
-            link.SetCableKind(kind);
+        desktop->OnAfterCreateLink = [kind](TFlowline& link, TFlowchart*, TFlowchart*, TLinkError&) {
+            link.SetCableKind(TCableKind(kind));
         };
         const auto before = desktop->Links().size();
         desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);

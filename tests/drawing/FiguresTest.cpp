@@ -143,10 +143,11 @@ TEST_F(FiguresTest, sideAreasMeetAtTheCentre)
 {
     TFlowchart* f = Add(10, 10);  // 52 x 50, centre (26, 25)
     struct Case {
-        int x, y, side;
+        int x, y;
+        TSide side;
     };
-    for (const Case& c : {Case{2, 25, kSideLeft}, Case{26, 47, kSideBottom}, Case{49, 25, kSideRight},
-                          Case{26, 2, kSideTop}, Case{60, 25, kSideNone}, Case{-1, 25, kSideNone}}) {
+    for (const Case& c : {Case{2, 25, TSide::Left}, Case{26, 47, TSide::Bottom}, Case{49, 25, TSide::Right},
+                          Case{26, 2, TSide::Top}, Case{60, 25, TSide::None}, Case{-1, 25, TSide::None}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(f->SideAt(c.x, c.y), c.side);
     }

@@ -39,7 +39,8 @@ TEST(LinkMessages, composesTheTextOfEveryAdmissionAnswer)
         {-1, 0, "Невозможно добавить еще одну связь к узлу "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LinkErrorMessage(c.errorNo, QStringLiteral("Comp0"), QStringLiteral("Hub1"), c.kind),
+        EXPECT_EQ(LinkErrorMessage(TLinkError(c.errorNo), QStringLiteral("Comp0"), QStringLiteral("Hub1"),
+                                   TCableKind(c.kind)),
                   QString::fromUtf8(c.expected))
             << "code " << c.errorNo << " kind " << int(c.kind);
 }
@@ -60,13 +61,13 @@ TEST(LinkLengthLabel, hasOneDecimalFiveSignificantDigitsAndGroups)
 
 TEST(CableColors, giveEachKindItsColour)
 {
-    EXPECT_EQ(CableKindColor(0), 8421631);
-    EXPECT_EQ(CableKindColor(1), 16512);
-    EXPECT_EQ(CableKindColor(2), 43176);
-    EXPECT_EQ(CableKindColor(3), 8421440);
-    EXPECT_EQ(CableKindColor(4), 8404992);
-    EXPECT_EQ(CableKindColor(5), 8388736);
-    EXPECT_EQ(CableKindColor(6), clBlack);
+    EXPECT_EQ(CableKindColor(TCableKind(0)), 8421631);
+    EXPECT_EQ(CableKindColor(TCableKind(1)), 16512);
+    EXPECT_EQ(CableKindColor(TCableKind(2)), 43176);
+    EXPECT_EQ(CableKindColor(TCableKind(3)), 8421440);
+    EXPECT_EQ(CableKindColor(TCableKind(4)), 8404992);
+    EXPECT_EQ(CableKindColor(TCableKind(5)), 8388736);
+    EXPECT_EQ(CableKindColor(TCableKind(6)), clBlack);
 }
 
 TEST(LinkGeometry, hitsWithinSixPixelsOfASegmentAndNotAtSeven)

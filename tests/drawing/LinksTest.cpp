@@ -70,7 +70,8 @@ protected:
     TFlowline* Join(TFlowchart* a, std::uint8_t sideA, TFlowchart* b, std::uint8_t sideB, double relA = 5000,
                     double relB = 5000)
     {
-        TFlowline* link = MakeCable(*desktop, a, sideA, b, sideB, 0, 0, 0);
+        TFlowline* link =
+            MakeCable(*desktop, a, TSide(sideA), b, TSide(sideB), TCableKind::TwistedPair, 0, 0);
         link->RelA = relA;
         link->RelB = relB;
         link->Relayout();
@@ -141,7 +142,7 @@ TEST_F(LinksTest, routesTheMiddleSegmentForEverySidePair)
         link->SetLineCenter(c.center);
         Notify(*link, notice::Route);
         EXPECT_EQ(link->LineCenter(), c.expectedCenter);
-        EXPECT_EQ(link->SideB, c.expectedSideB);
+        EXPECT_EQ(link->SideB, TSide(c.expectedSideB));
         EXPECT_EQ(link->Orientation(), c.orientation);
         // Relayout put both ends onto the outlines of their sides.
         desktop->Clear();
@@ -159,8 +160,8 @@ TEST_F(LinksTest, relayoutPutsEndsOnTheirSidesAtTheirRelativePositions)
     // A figure moved and re-routed keeps the ends where they were on its sides.
     a->SetBounds(40, 400, 52, 50);
     desktop->Broadcast(notice::Route, 0);
-    EXPECT_EQ(link->SideA, 3);
-    EXPECT_EQ(link->SideB, 1);  // a top side met by a left or right start becomes the left side
+    EXPECT_EQ(link->SideA, TSide::Right);
+    EXPECT_EQ(link->SideB, TSide::Left);  // a top side met by a left or right start becomes the left side
     EXPECT_EQ(QPoint(link->LineAX(), link->LineAY()), QPoint(91, 410));
     EXPECT_EQ(QPoint(link->LineBX(), link->LineBY()), QPoint(300, 330));
     EXPECT_EQ(link->LineCenter(), Mid(91, 300));
@@ -181,8 +182,8 @@ TEST_F(LinksTest, pullFromARightSideToATopSideEndsOnTheLeftSideAtTheSameRelative
     auto* comp = Add(100, 100);
     auto* hub = Add<THub>(300, 300);
     TFlowline* link = nullptr;
-    desktop->OnAfterCreateLink = [&](TFlowline& l, TFlowchart* a, TFlowchart* b, int& errorNo) {
-        EXPECT_EQ(errorNo, 0);
+    desktop->OnAfterCreateLink = [&](TFlowline& l, TFlowchart* a, TFlowchart* b, TLinkError& errorNo) {
+        EXPECT_EQ(errorNo, TLinkError::None);
         EXPECT_EQ(a, comp);
         EXPECT_EQ(b, hub);
         link = &l;
@@ -192,8 +193,8 @@ TEST_F(LinksTest, pullFromARightSideToATopSideEndsOnTheLeftSideAtTheSameRelative
     EXPECT_EQ(kept, link);
     EXPECT_EQ(kept->GateA, comp);
     EXPECT_EQ(kept->GateB, hub);
-    EXPECT_EQ(kept->SideA, 3);
-    EXPECT_EQ(kept->SideB, 1);
+    EXPECT_EQ(kept->SideA, TSide::Right);
+    EXPECT_EQ(kept->SideB, TSide::Left);
     EXPECT_EQ(kept->Orientation(), TFragmentOrientation::foHorizontal);
     EXPECT_EQ(kept->DragState, TFlowline::kIdle);
     EXPECT_EQ(kept->RubberLine(), nullptr);
@@ -225,7 +226,7 @@ TEST_F(LinksTest, pullStartedOnAFigureFollowsTheMouseUntilRelease)
     EXPECT_EQ(link->RubberLine()->Center(), Mid(150, 301));
     sheet.MouseUp(kLeft, kNoKeys, 301, 125);
     ASSERT_EQ(desktop->Links().size(), 1u);
-    EXPECT_EQ(link->SideB, 1);
+    EXPECT_EQ(link->SideB, TSide::Left);
     EXPECT_EQ(link->DragState, TFlowline::kIdle);
     EXPECT_TRUE(sheet.Overlays().empty());
 }
@@ -234,7 +235,7 @@ TEST_F(LinksTest, pullThatJoinsNoTwoFiguresLeavesOnlyTheDeletionEvents)
 {
     Add(100, 100);
     bool asked = false;
-    desktop->OnAfterCreateLink = [&](TFlowline&, TFlowchart*, TFlowchart*, int&) { asked = true; };
+    desktop->OnAfterCreateLink = [&](TFlowline&, TFlowchart*, TFlowchart*, TLinkError&) { asked = true; };
     const std::pair<QPoint, QPoint> pulls[] = {
         {{150, 125}, {600, 600}},  // ends on empty space
         {{150, 125}, {102, 125}},  // ends on its start figure
@@ -257,13 +258,13 @@ TEST_F(LinksTest, admissionAnswersKeepTheLinkOnlyForZeroEightAndNine)
     hub->SetCaption(QStringLiteral("Hub0"));
     int answer = 0;
     QList<std::pair<int, QString>> errors;
-    desktop->OnAfterCreateLink = [&](TFlowline& l, TFlowchart*, TFlowchart*, int& errorNo) {
-        l.SetCableKind(2);  // as an admission that switched the cable to thin coax
-        errorNo = answer;
+    desktop->OnAfterCreateLink = [&](TFlowline& l, TFlowchart*, TFlowchart*, TLinkError& errorNo) {
+        l.SetCableKind(TCableKind::ThinCoaxial);  // as an admission that switched the cable to thin coax
+        errorNo = TLinkError(answer);
     };
-    desktop->OnDesignError = [&](TDrawingItem sender, int code, const QString& text) {
+    desktop->OnDesignError = [&](TDrawingItem sender, TLinkError code, const QString& text) {
         EXPECT_TRUE(sender.IsLink());
-        errors.append({code, text});
+        errors.append({int(code), text});
     };
     const QString noMore = QStringLiteral("Невозможно добавить еще одну связь к узлу ");
     const std::pair<int, QString> cases[] = {
@@ -293,8 +294,8 @@ TEST_F(LinksTest, admissionAnswersKeepTheLinkOnlyForZeroEightAndNine)
         EXPECT_EQ(events,
                   (kept ? QStringList{"created-link"} : QStringList{"before-delete", "deleted-link"}));
         if (left) {
-            EXPECT_EQ(left->SideB, 1);
-            EXPECT_EQ(left->CableKind(), 2);
+            EXPECT_EQ(left->SideB, TSide::Left);
+            EXPECT_EQ(left->CableKind(), TCableKind::ThinCoaxial);
             desktop->FreeLink(left);
         }
     }
@@ -312,9 +313,9 @@ TEST_F(LinksTest, twinTestFindsAnotherLinkBetweenTheSameFiguresInEitherDirection
 {
     auto* a = Add(100, 100);
     auto* b = Add(300, 100);
-    desktop->OnAfterCreateLink = [&](TFlowline& l, TFlowchart*, TFlowchart*, int& errorNo) {
+    desktop->OnAfterCreateLink = [&](TFlowline& l, TFlowchart*, TFlowchart*, TLinkError& errorNo) {
         if (desktop->FindTwinLink(&l))
-            errorNo = 1;
+            errorNo = TLinkError::TwinLink;
     };
     ASSERT_NE(Pull({150, 125}, {302, 125}), nullptr);
     EXPECT_EQ(Pull({150, 120}, {302, 130}), desktop->Links().front());  // same direction: refused
@@ -532,7 +533,7 @@ TEST_F(LinksTest, settersReportChangesAndNoticesSetProperties)
     link->SetLWidth(4);
     link->SetArrowA(true);
     link->SetArrowA(true);  // unchanged: no report
-    link->SetCableKind(3);
+    link->SetCableKind(TCableKind::ThickCoaxial);
     link->SetCableMark(7);
     EXPECT_EQ(changes, 5);
     link->SetLineCenter(5);

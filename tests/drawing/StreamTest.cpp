@@ -67,7 +67,8 @@ struct TDrawing : test::TTestDrawing {
     // A link from the right side of a to the left side of b, as a pull leaves it.
     TFlowline* Join(TFlowchart* a, TFlowchart* b)
     {
-        TFlowline* link = test::MakeCable(*desktop, a, test::kRightSide, b, test::kLeftSide, 0, 0, 0);
+        TFlowline* link =
+            test::MakeCable(*desktop, a, TSide::Right, b, TSide::Left, TCableKind::TwistedPair, 0, 0);
         link->SetLineAX(a->Left() + a->Width() - 1);
         link->SetLineAY(a->Top() + 20);
         link->SetLineBX(b->Left());
@@ -175,7 +176,7 @@ TEST(DrawingStream, linkRecordHas72BytesInTheirPlaces)
     l->SetLWidth(3);
     l->SetLColor(0x00FF00);
     l->Length = 12.5;
-    l->SetCableKind(2);
+    l->SetCableKind(TCableKind::ThinCoaxial);
     l->SetCableMark(7);
     l->LinkName = QStringLiteral("Шина");
     const QByteArray bytes = d.Save();
@@ -237,6 +238,27 @@ TEST(DrawingStream, linkWhoseIndexNamesNoFigureIsDropped)
     EXPECT_EQ(back.created, 2);
     EXPECT_EQ(back.deletedLinks, 1);  // the link went with its deletion events
     EXPECT_EQ(back.deletedFigures, 0);
+}
+
+TEST(DrawingStream, sideAndCableBytesThatNameNothingComeBackAsTheyWere)
+{
+    TDrawing d;
+    d.Join(d.Add<TComputer>(10, 20), d.Add<THub>(200, 20));
+    QByteArray bytes = d.Save();
+    // SideA, SideB and CableKind of the link record (offsets 32, 33, 48 after the tag).
+    const qsizetype record = bytes.size() - 72;
+    bytes[record + 32] = 7;
+    bytes[record + 33] = 9;
+    bytes[record + 48] = char(200);
+
+    TDrawing back;
+    ASSERT_FALSE(back.Load(bytes));
+    ASSERT_EQ(back.Links().size(), 1u);
+    const TFlowline& l = *back.Links()[0];
+    EXPECT_EQ(int(l.SideA), 7);
+    EXPECT_EQ(int(l.SideB), 9);
+    EXPECT_EQ(int(l.CableKind()), 200);
+    EXPECT_EQ(back.Save().toHex(' '), bytes.toHex(' '));
 }
 
 TEST(DrawingStream, figuresComeBackInComponentOrderWhateverTheirZOrder)
@@ -372,14 +394,14 @@ TEST(DrawingStream, anyDrawingComesBackFieldByField)
     l1->SetArrowA(true);
     l1->SetArrowB(true);
     l1->Length = 123.456;
-    l1->SetCableKind(5);
+    l1->SetCableKind(TCableKind::MultiModeFibre);
     l1->SetCableMark(200);
     l1->SetLColor(clRed);
     l1->SetLWidth(20);
     l1->LinkName = QStringLiteral("магистраль");
     TFlowline* l2 = d.Join(sw, rep);
-    l2->SideA = 2;
-    l2->SideB = 4;
+    l2->SideA = TSide::Bottom;
+    l2->SideB = TSide::Top;
     l2->Route();
     l2->Relayout();
     l2->ComputeRelative();

@@ -34,9 +34,9 @@ TEST(TestDrawingsTest, RegularCampusHasTheLinksItsOptionsAskFor)
     for (const TFlowline* l : c->Links) {
         ASSERT_NE(l->GateA, nullptr);
         ASSERT_NE(l->GateB, nullptr);
-        EXPECT_LE(l->CableKind(), 5);
+        EXPECT_TRUE(IsKnownKind(l->CableKind()));
         EXPECT_GT(l->Length, 0);
-        if (l->CableKind() == 2 || l->CableKind() == 3) {
+        if (IsCoaxial(l->CableKind())) {
             ++coax;
             EXPECT_NE(dynamic_cast<TComputer*>(l->GateB.Get()), nullptr);
         }

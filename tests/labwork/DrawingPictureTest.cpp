@@ -5,6 +5,7 @@
 // screen, and the export command through the UI services.
 #include "ScriptedUiServices.h"
 #include "TestDrawings.h"
+#include "TestFiles.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
@@ -299,9 +300,7 @@ TEST_F(DrawingPictureTest, shouldExportTheChosenFormatThroughTheUiServices)
     ui->answerModal(choose("rbSvg"));
     ui->answerFile(svg);
     EXPECT_TRUE(print.miExportPictureClick());
-    QFile file(svg);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("<svg"));
+    EXPECT_TRUE(test::ReadFile(svg).contains("<svg"));
     EXPECT_EQ(ui->fileRequests.back().defaultSuffix, QStringLiteral("svg"));
 
     // The last choice is offered again; a cancelled dialog asks for no file.

@@ -2,6 +2,8 @@
 // command, the page on PDF, preview, print and export through the UI services.
 #include "FileSizeLimit.h"
 #include "ScriptedUiServices.h"
+#include "TestDrawing.h"
+#include "TestFiles.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "labwork/DrawingReport.h"
@@ -49,24 +51,17 @@ PdfInfo ReadPdfInfo(const QString& path)
 
 class DrawingReportTest : public ::testing::Test {
 protected:
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
+    test::TTestDrawing drawing{1200, 1200};
+    TSurface& sheet = drawing.sheet;
+    TDrawingDesktop& desktop = *drawing.desktop;
     QTemporaryDir dir;
 
-    void SetUp() override { sheet.SetSize(1200, 1200); }
     void area(int w, int h)
     {
         desktop.SetScrWidth(std::uint16_t(w));
         desktop.SetScrHeight(std::uint16_t(h));
     }
-    TComputer* computerAt(int x, int y)
-    {
-        auto* c = desktop.CreateFigure<TComputer>();
-        c->SetParent(&sheet);
-        c->SetBounds(x, y, 52, 50);
-        c->SetCaption(QStringLiteral("PC1"));
-        return c;
-    }
+    TComputer* computerAt(int x, int y) { return drawing.Add<TComputer>(QStringLiteral("PC1"), x, y); }
     // The page area of landscape A4 at 96 dpi, as the report renders it.
     static QImage Page(const TDrawingReport& report)
     {
@@ -161,20 +156,14 @@ TEST_F(DrawingReportTest, shouldRefuseAPdfItCannotWriteAndKeepTheOldFile)
     // A device that fails while the page is written (a full disk): the
     // failure is told and the old file stays as it was.
     const QString old = dir.filePath(QStringLiteral("model.pdf"));
-    {
-        QFile f(old);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("the old export");
-    }
+    ASSERT_TRUE(test::WriteFile(old, "the old export"));
     why.clear();
     {
         const test::TFileSizeLimit limit(200);
         EXPECT_FALSE(report.WritePdf(old, &why));
     }
     EXPECT_FALSE(why.isEmpty());
-    QFile kept(old);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the old export"));
+    EXPECT_EQ(test::ReadFile(old), QByteArray("the old export"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("model.pdf")});
 }
 

@@ -3,6 +3,7 @@
 // that fail keep what was read.
 
 #include "FileSizeLimit.h"
+#include "TestDrawing.h"
 #include "TestFiles.h"
 
 #include "drawing/DrawingDesktop.h"
@@ -40,26 +41,17 @@ QByteArray LogicalBlock(const TLogicalModel& model)
 class ProjectFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    TSurface sheet;
-    TDrawingDesktop desktop{&sheet};
+    test::TTestDrawing drawing;
+    TDrawingDesktop& desktop = *drawing.desktop;
     TLabSession session;
     TLogicalModel model;
 
     QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     TComputer* AddComputer(const QString& caption, int left)
     {
-        auto* c = desktop.CreateFigure<TComputer>();
-        c->SetParent(&sheet);
-        c->SetBounds(left, 30, 52, 50);
-        c->SetCaption(caption);
-        return c;
+        return drawing.Add<TComputer>(caption, left, 30);
     }
-    QByteArray DrawingBytes()
-    {
-        TBinaryWriter w;
-        desktop.SaveToStream(w);
-        return w.TakeData();
-    }
+    QByteArray DrawingBytes() const { return drawing.StreamBytes(); }
 };
 
 TEST_F(ProjectFileTest, shouldWriteTheDrawingAloneBeforeAnyWork)

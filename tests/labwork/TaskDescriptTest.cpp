@@ -1,6 +1,7 @@
 #include "labwork/ui/frmTaskDescript.h"
 
 #include "ScriptedUiServices.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,8 @@ protected:
 
 QString Source(const QString& name)
 {
-    QFile f(QStringLiteral(QVX_SOURCE_DIR "/data/docs/") + name + QStringLiteral(".txt"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(
+        test::ReadFile(QStringLiteral(QVX_SOURCE_DIR "/data/docs/") + name + QStringLiteral(".txt")));
 }
 
 // The words of a text in order: letters and digits, whatever the marks between them.
@@ -79,9 +79,8 @@ const DocCase kDocuments[] = {
 
 QByteArray ShippedBytes(const char* name)
 {
-    QFile f(QStringLiteral(QVX_BIN_DIR "/") + QString::fromLatin1(name) + QStringLiteral(".rtf"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
+    return test::ReadFile(QStringLiteral(QVX_BIN_DIR "/") + QString::fromLatin1(name) +
+                          QStringLiteral(".rtf"));
 }
 
 // The document as the viewer lays it out.
@@ -241,9 +240,9 @@ TEST_F(TaskDescriptTest, TableCellsNeverBreakInsideAWord)
 TEST_F(TaskDescriptTest, HubTableListsTheShippedHubs)
 {
     QStringList shipped;
-    QFile csv(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue/Hubs.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    for (const QString& line : QString::fromUtf8(csv.readAll()).split(u'\n')) {
+    for (const QString& line :
+         QString::fromUtf8(test::ReadFile(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue/Hubs.csv")))
+             .split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(QStringLiteral("HID")))
             continue;
         const QStringList f = line.trimmed().split(u',');

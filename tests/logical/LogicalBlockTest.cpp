@@ -1,6 +1,7 @@
 #include "LogicalFixture.h"
 #include "TestBytes.h"
 #include "TestCatalogues.h"
+#include "TestFiles.h"
 #include "logical/LogicalBlock.h"
 
 #include <gtest/gtest.h>
@@ -174,9 +175,7 @@ TEST(LogicalBlockTest, shouldSaveAndReloadTheWholeModel)
     EXPECT_EQ(back.Root()->Item(0)->Item(3)->Computer()->Traffic, 123456);
     EXPECT_FALSE(back.Root()->Item(0)->Item(1)->Computer()->Marked);  // marks are not stored
     EXPECT_EQ(back.Root()->Item(0)->Item(1)->ImageIndex, 2);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Save(m));
+    EXPECT_EQ(ReadFile(file), Save(m));
 }
 
 TEST(LogicalBlockTest, shouldReportFilesItCannotUse)
@@ -196,11 +195,9 @@ TEST(LogicalBlockTest, shouldReportFilesItCannotUse)
 
     // The largest file allowed is read whole; one byte more is refused.
     QFile largest(dir.filePath("largest.NNM"));
-    ASSERT_TRUE(largest.open(QIODevice::WriteOnly));
     const QByteArray example = Example();
-    largest.write(example);
-    largest.write(QByteArray(int(logical::kMaxFileSize - example.size()), '\0'));
-    largest.close();
+    ASSERT_TRUE(WriteFile(largest.fileName(),
+                          example + QByteArray(int(logical::kMaxFileSize - example.size()), '\0')));
     ASSERT_EQ(QFileInfo(largest).size(), 4194304);
     QByteArray bytes;
     EXPECT_TRUE(ReadModelFile(largest.fileName(), bytes).ok);
@@ -214,11 +211,9 @@ TEST(LogicalBlockTest, shouldReportFilesItCannotUse)
     EXPECT_TRUE(over.message.contains(QStringLiteral("larger than 4194304 bytes")))
         << over.message.toStdString();
 
-    QFile cut(dir.filePath("cut.NNM"));
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(Example().left(100));
-    cut.close();
-    const TModelFileResult bad = LoadModelFromFile(m, cut.fileName(), "P");
+    const TWrittenFile cut = WriteFile(dir, "cut.NNM", Example().left(100));
+    ASSERT_TRUE(cut);
+    const TModelFileResult bad = LoadModelFromFile(m, cut.path, "P");
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.message, QStringLiteral("Stream read error"));
     EXPECT_EQ(bad.offset, 92);  // F4B of the cut domain record

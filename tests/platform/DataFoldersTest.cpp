@@ -3,6 +3,8 @@
 
 #include "platform/DataFolders.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -38,8 +40,7 @@ protected:
     void MakeDocuments(const QString& folder)
     {
         MakeFolder(folder);
-        QFile f(folder + QStringLiteral("/task.rtf"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(test::WriteFile(folder + QStringLiteral("/task.rtf"), {}));
     }
     void SetLab(const char* key, const QString& value)
     {

@@ -48,10 +48,7 @@ TEST(FileIoTest, shouldOpenOnlyRegularFilesAndNeverBlock)
     QTemporaryDir dir;
     const QString fifo = dir.filePath("fifo");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QFile plain(dir.filePath("plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write("abc");
-    plain.close();
+    ASSERT_TRUE(test::WriteFile(dir, "plain", "abc"));
     ASSERT_TRUE(QFile::link(dir.filePath("plain"), dir.filePath("link")));
 
     struct Case {
@@ -106,10 +103,7 @@ TEST(FileIoTest, shouldReadADeviceOnDemandAsItReadsBytes)
         w.WriteI32(i * 7 - 3);
     w.WriteShortString(u"end");
     QTemporaryDir dir;
-    QFile out(dir.filePath("data"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(w.Data());
-    out.close();
+    ASSERT_TRUE(test::WriteFile(dir, "data", w.Data()));
 
     QFile in(dir.filePath("data"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

@@ -1,5 +1,7 @@
 #include "platform/RtfReader.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -357,18 +359,12 @@ TEST(RtfReader, FilesAreCheckedBeforeReading)
     EXPECT_FALSE(TRtfReader::ReadFile(dir.path(), doc, &error));
     EXPECT_TRUE(error.endsWith(QStringLiteral("Это не обычный файл.")));
 
-    QFile f(dir.filePath("ok.rtf"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}");
-    f.close();
-    EXPECT_TRUE(TRtfReader::ReadFile(f.fileName(), doc, &error));
+    const QString ok = test::WriteFile(dir, "ok.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}");
+    EXPECT_TRUE(TRtfReader::ReadFile(ok, doc, &error));
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("Да"));
 
-    QFile t(dir.filePath("text.rtf"));
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("just text");
-    t.close();
-    EXPECT_FALSE(TRtfReader::ReadFile(t.fileName(), doc, &error));
+    const QString text = test::WriteFile(dir, "text.rtf", "just text");
+    EXPECT_FALSE(TRtfReader::ReadFile(text, doc, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("не является документом RTF")));
 }
 

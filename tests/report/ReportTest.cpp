@@ -5,6 +5,7 @@
 #include "ScriptedUiServices.h"
 #include "TestCatalogues.h"
 #include "TestDrawing.h"
+#include "TestFiles.h"
 #include "analysis/CableList.h"
 #include "analysis/DelayCatalogue.h"
 #include "catalogue/DmComponents.h"
@@ -152,8 +153,8 @@ TEST(ReportContent, shouldListCablesByKindText)
               (QStringList{"Витая пара, марка STP cat5, задержка 0", "Витая пара, марка UTP cat5, задержка 0",
                            "Тонкий коаксиал, марка RG-58, задержка 0",
                            "Многомодовое оптоволокно, марка MM 62.5, задержка 0"}));
-    EXPECT_EQ(CableKindText(3), "Толстый коаксиал");
-    EXPECT_EQ(CableKindText(4), "Одномодовое оптоволокно");
+    EXPECT_EQ(CableKindText(TCableKind::ThickCoaxial), "Толстый коаксиал");
+    EXPECT_EQ(CableKindText(TCableKind::SingleModeFibre), "Одномодовое оптоволокно");
 }
 
 // A laboratory work as the report sees it.
@@ -424,11 +425,7 @@ TEST(ReportJob, shouldWriteTheReportFromTheDrawingTheCatalogueAndACalculatorFile
     TLabWork work;
     QTemporaryDir dir;
     const QString log = dir.filePath("calc.txt");
-    {
-        QFile f(log);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[PC1-PC2] = 2*(10+46) = 112.00\r\n[PC2-PC3] = 1 = 1.00\n");
-    }
+    ASSERT_TRUE(WriteFile(log, "[PC1-PC2] = 2*(10+46) = 112.00\r\n[PC2-PC3] = 1 = 1.00\n"));
     TReportJob job;
     job.Desktop = work.drawing.desktop.get();
     job.StudFamily = "Иванов";
@@ -450,11 +447,8 @@ TEST(ReportJob, shouldWriteTheReportFromTheDrawingTheCatalogueAndACalculatorFile
     QStringList none;
     EXPECT_FALSE(ReadCalcLog(dir.path(), none, &error));  // a folder
     EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
-    QFile big(dir.filePath("big.txt"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write(QByteArray(kMaxCalcLogBytes + 1, 'x'));
-    big.close();
-    EXPECT_FALSE(ReadCalcLog(big.fileName(), none, &error));
+    const QString big = WriteFile(dir, "big.txt", QByteArray(kMaxCalcLogBytes + 1, 'x'));
+    EXPECT_FALSE(ReadCalcLog(big, none, &error));
 }
 
 }  // namespace

@@ -10,6 +10,18 @@ namespace qvx::test::ref {
 
 namespace {
 
+// The cable kinds as the stored numbers, apart from the program's own helpers.
+bool IsCoaxKind(const TFlowline* link)
+{
+    const int kind = int(link->CableKind());
+    return kind == 2 || kind == 3;
+}
+int PortClassOf(const TFlowline* link)
+{
+    const int kind = int(link->CableKind());
+    return kind >= 0 && kind <= 5 ? kind / 2 : -1;
+}
+
 bool IsComputer(const TFlowchart* f)
 {
     return dynamic_cast<const TComputer*>(f) != nullptr;
@@ -80,7 +92,7 @@ int PathDelay(const TNetSignal& path, const TDelayCatalogue& catalogue)
         } else if (IsHub(path[i].Figure)) {
             const THubDelays* h = catalogue.Hub(path[i].Figure->DeviceID());
             auto port = [&](const TFlowline* l) -> std::int64_t {
-                const int cls = PortClassOf(l->CableKind());
+                const int cls = PortClassOf(l);
                 return h && cls >= 0 ? RoundTerm(h->Port[cls]) : 0;
             };
             if (i > 0)
@@ -150,7 +162,7 @@ struct TCheck {
 
     void CheckCoaxSegment(TFlowline* link, TFlowchart* f)
     {
-        if (!IsCoaxKind(link->CableKind()))
+        if (!IsCoaxKind(link))
             return;
         bool fresh = true;
         double total = link->Length;
@@ -168,7 +180,7 @@ struct TCheck {
                 fresh = false;
             else
                 coaxSeen.push_back(next);
-            if (!IsCoaxKind(next->CableKind()))
+            if (!IsCoaxKind(next))
                 break;
             total += next->Length;
             far = next->GateA == far ? next->GateB : next->GateA;
@@ -219,7 +231,7 @@ struct TCheck {
                     reported.push_back(f);
                 }
             } else if (TFlowline* l = item.Link) {
-                const int kind = l->CableKind();
+                const int kind = int(l->CableKind());
                 if ((kind == 0 || kind == 1) && l->Length > 100.0)
                     Add(QStringLiteral("• Расстояние между ") + l->GateA->Caption() + QStringLiteral(" и ") +
                         l->GateB->Caption() + QStringLiteral(" превышает 100 метров!"));

@@ -4,8 +4,8 @@
 
 namespace qvx::test {
 
-TFlowline* MakeCable(TDrawingDesktop& desktop, TFlowchart* a, std::uint8_t sideA, TFlowchart* b,
-                     std::uint8_t sideB, std::uint8_t kind, std::uint8_t mark, double length)
+TFlowline* MakeCable(TDrawingDesktop& desktop, TFlowchart* a, TSide sideA, TFlowchart* b, TSide sideB,
+                     TCableKind kind, std::uint8_t mark, double length)
 {
     auto* link = new TFlowline(desktop);
     link->GateA = a;

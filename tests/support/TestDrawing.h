@@ -7,6 +7,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
+#include "drawing/LinkVocabulary.h"
 #include "platform/Surface.h"
 
 #include <QByteArray>
@@ -16,17 +17,11 @@
 
 namespace qvx::test {
 
-// Sides of a figure a cable end sits on.
-constexpr std::uint8_t kLeftSide = 1;
-constexpr std::uint8_t kBottomSide = 2;
-constexpr std::uint8_t kRightSide = 3;
-constexpr std::uint8_t kTopSide = 4;
-
 // A cable between two figures as the stream reader makes one (no admission):
 // its ends on the given sides, its kind, mark and length; not routed. The
 // desktop owns it.
-TFlowline* MakeCable(TDrawingDesktop& desktop, TFlowchart* a, std::uint8_t sideA, TFlowchart* b,
-                     std::uint8_t sideB, std::uint8_t kind, std::uint8_t mark, double length);
+TFlowline* MakeCable(TDrawingDesktop& desktop, TFlowchart* a, TSide sideA, TFlowchart* b, TSide sideB,
+                     TCableKind kind, std::uint8_t mark, double length);
 
 struct TTestDrawing {
     // The sheet has its size before the desktop fills it.
@@ -69,7 +64,7 @@ struct TTestDrawing {
     // From a's right side to b's left side; a negative mark is the kind's own number.
     TFlowline* Link(TFlowchart* a, TFlowchart* b, int kind = 0, double length = 10, int mark = -1)
     {
-        return MakeCable(*desktop, a, kRightSide, b, kLeftSide, std::uint8_t(kind),
+        return MakeCable(*desktop, a, TSide::Right, b, TSide::Left, TCableKind(kind),
                          std::uint8_t(mark < 0 ? kind : mark), length);
     }
 

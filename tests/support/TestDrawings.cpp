@@ -168,16 +168,16 @@ TFlowline* Join(TDrawingDesktop& desktop, TFlowchart* a, TFlowchart* b, std::uin
     const int dx = (b->Left() + b->Width() / 2) - (a->Left() + a->Width() / 2);
     const int dy = (b->Top() + b->Height() / 2) - (a->Top() + a->Height() / 2);
     // The pair of sides that faces.
-    std::uint8_t sideA = 0;
-    std::uint8_t sideB = 0;
+    TSide sideA = TSide::None;
+    TSide sideB = TSide::None;
     if (std::abs(dx) >= std::abs(dy)) {
-        sideA = dx >= 0 ? test::kRightSide : test::kLeftSide;
-        sideB = dx >= 0 ? test::kLeftSide : test::kRightSide;
+        sideA = dx >= 0 ? TSide::Right : TSide::Left;
+        sideB = dx >= 0 ? TSide::Left : TSide::Right;
     } else {
-        sideA = dy >= 0 ? test::kBottomSide : test::kTopSide;
-        sideB = dy >= 0 ? test::kTopSide : test::kBottomSide;
+        sideA = dy >= 0 ? TSide::Bottom : TSide::Top;
+        sideB = dy >= 0 ? TSide::Top : TSide::Bottom;
     }
-    TFlowline* link = test::MakeCable(desktop, a, sideA, b, sideB, cableKind, 0, length);
+    TFlowline* link = test::MakeCable(desktop, a, sideA, b, sideB, TCableKind(cableKind), 0, length);
     link->RelA = link->RelB = rel;
     link->Route();
     link->Relayout();

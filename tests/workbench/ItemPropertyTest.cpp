@@ -98,8 +98,8 @@ protected:
     }
     TFlowline* join(TFlowchart* a, TFlowchart* b, std::uint8_t kind = 0, std::uint8_t mark = 0)
     {
-        TFlowline* l = test::MakeCable(*desktop, a, test::kRightSide, b, test::kLeftSide, kind, mark, 0);
-        l->SetLColor(CableKindColor(kind));
+        TFlowline* l = test::MakeCable(*desktop, a, TSide::Right, b, TSide::Left, TCableKind(kind), mark, 0);
+        l->SetLColor(CableKindColor(TCableKind(kind)));
         return l;
     }
     // The admission answers `code`; for 8 and 9 it switches the cable to
@@ -109,8 +109,8 @@ protected:
         hooks.Admit = [this, code](TFlowline& l, TFlowchart* a, TFlowchart* b, bool fresh) {
             admissions.push_back({&l, a, b, fresh});
             if (code == 8 || code == 9) {
-                l.SetCableKind(3);
-                l.SetLColor(CableKindColor(3));
+                l.SetCableKind(TCableKind::ThickCoaxial);
+                l.SetLColor(CableKindColor(TCableKind::ThickCoaxial));
             }
             return code;
         };
@@ -448,16 +448,16 @@ TEST_F(ItemPropertyTest, shouldRestoreTheCableAdmissionRefusesAndKeepNameAndLeng
         EXPECT_DOUBLE_EQ(link->Length, 25.5);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(ui->messages.empty());
-            EXPECT_EQ(link->CableKind(), 2);
+            EXPECT_EQ(link->CableKind(), TCableKind::ThinCoaxial);
             EXPECT_EQ(link->CableMark(), 7);
         } else {
             ASSERT_EQ(ui->messages.size(), 1u);
             EXPECT_EQ(ui->messages[0].text, c.message);
             EXPECT_EQ(ui->messages[0].caption, QStringLiteral("Уведомление"));
             EXPECT_EQ(ui->messages[0].icon, MsgIcon::Warning);
-            EXPECT_EQ(link->CableKind(), 0) << "twisted pair stays";
+            EXPECT_EQ(link->CableKind(), TCableKind::TwistedPair) << "twisted pair stays";
             EXPECT_EQ(link->CableMark(), 1);
-            EXPECT_EQ(link->LColor(), CableKindColor(0));
+            EXPECT_EQ(link->LColor(), CableKindColor(TCableKind::TwistedPair));
         }
         EXPECT_DOUBLE_EQ(ctl->LinkDefaults().Length(), 25.5);
         EXPECT_EQ(ctl->LinkDefaults().CableKind(), link->CableKind());
@@ -537,7 +537,7 @@ TEST_F(ItemPropertyTest, shouldStayUsableWhenTheCatalogueLacksTheItemsModelOrCab
         d.edLongName->setText(QStringLiteral("Uplink"));
     }));
     EXPECT_EQ(link->LinkName, QStringLiteral("Uplink"));
-    EXPECT_EQ(link->CableKind(), 5);
+    EXPECT_EQ(link->CableKind(), TCableKind::MultiModeFibre);
     EXPECT_EQ(link->CableMark(), 200);
     EXPECT_TRUE(admissions.empty());
     EXPECT_TRUE(ui->messages.empty());

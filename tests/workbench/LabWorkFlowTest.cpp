@@ -456,7 +456,7 @@ TEST_F(LabWorkFlowTest, shouldSaveAnOpenedProjectByteForByteWithTheAnalysisJoine
         auto* hub = d.Add<THub>(QStringLiteral("H1"), 10, 10);
         hub->SetDeviceID(1);
         auto* pc = d.Add<TComputer>(QStringLiteral("PC1"), 200, 10);
-        test::MakeCable(*d.desktop, hub, test::kLeftSide, pc, test::kRightSide, 0, 1, 30);
+        test::MakeCable(*d.desktop, hub, TSide::Left, pc, TSide::Right, TCableKind::TwistedPair, 1, 30);
         TLabSession none;
         TLogicalModel empty;
         ASSERT_TRUE(WriteProjectFile(path, *d.desktop, none, empty).ok);
@@ -721,10 +721,7 @@ TEST_F(LabWorkFlowTest, shouldEndABadOpenWithTheReadErrorKeepingWhatWasRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Path("bad.npr");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.bytes);
-        f.close();
+        ASSERT_TRUE(test::WriteFile(path, c.bytes));
         ui->answerFile(path);
         if (c.modals)
             ui->answerModal([](QWidget*) { return 0; });
@@ -847,10 +844,8 @@ TEST_F(LabWorkStartTest, shouldAskTheRecoveryQuestionWithNoOpeningScreenShown)
     QJsonObject facts;
     facts.insert(QStringLiteral("file"), Path("work.npr"));
     facts.insert(QStringLiteral("time"), QStringLiteral("2026-01-01T10:00:00.000Z"));
-    QFile json(QDir(state).filePath(QStringLiteral("recovery-7-7.json")));
-    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-    ASSERT_GT(json.write(QJsonDocument(facts).toJson()), 0);
-    json.close();
+    ASSERT_TRUE(test::WriteFile(QDir(state).filePath(QStringLiteral("recovery-7-7.json")),
+                                QJsonDocument(facts).toJson()));
     ASSERT_EQ(TRecoveryWriter::Leftovers(state).size(), 1u);
     bool shownAtQuestion = true;
     ui->onMessage = [&](const MessageRequest&) { shownAtQuestion = SplashShown(); };

@@ -107,7 +107,7 @@ TEST_F(MainWindowAnalysisTest, shouldAdmitAndColourAPulledLinkAndRefuseItsTwinDr
     drag({120, 100}, {280, 100});  // hub's right side to the computer's left side
     ASSERT_EQ(desktop().Links().size(), 1u);
     TFlowline* link = desktop().Links()[0];
-    EXPECT_EQ(link->CableKind(), 0);
+    EXPECT_EQ(link->CableKind(), TCableKind::TwistedPair);
     EXPECT_EQ(link->LColor(), CableSwatchColor(0));
     EXPECT_TRUE(figure(0)->Hint().contains(QStringLiteral("Свободно UTP:7")))
         << qPrintable(figure(0)->Hint());

@@ -399,14 +399,14 @@ TEST_F(MainWindowTest, shouldPlaceOverAnExistingFigure)
 
 TEST_F(MainWindowTest, shouldPullALinkWithTheControllersDefaultCable)
 {
-    frm->Controller().LinkDefaults().Set(12.5, 2, 3);
+    frm->Controller().LinkDefaults().Set(12.5, TCableKind::ThinCoaxial, 3);
     tool("tbtnNewComputer")->click();
     click(100, 100, Qt::ShiftModifier);
     click(300, 100, Qt::ShiftModifier);
     tool("tbtnNewLink")->click();
     drag({120, 100}, {280, 100});  // right side of the first to left side of the second
     ASSERT_EQ(desktop().Links().size(), 1u);
-    EXPECT_EQ(desktop().Links()[0]->CableKind(), 2);
+    EXPECT_EQ(desktop().Links()[0]->CableKind(), TCableKind::ThinCoaxial);
     EXPECT_EQ(desktop().Links()[0]->Length, 12.5);
     // The kept link ends the placing (no Shift at its press).
     EXPECT_EQ(downButtons(), QStringList{"tbtnDesign"});

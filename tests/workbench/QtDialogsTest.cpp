@@ -1,6 +1,8 @@
 // What the program's own Qt pieces show: the close question in Qt's box with
 // Qt's Russian texts, and the opening screen's wait on a precise timer.
 
+#include "TestFiles.h"
+
 #include "drawing/DrawingDesktop.h"
 #include "platform/QtTranslations.h"
 #include "platform/Surface.h"
@@ -91,10 +93,8 @@ TEST(QtDialogsTest, shouldShowFileKindsAndSizesInRussian)
     ASSERT_NE(russian.translator, nullptr);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("work.npr")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1536, 'x'));
-    file.close();
+    const test::TWrittenFile file = test::WriteFile(dir, QStringLiteral("work.npr"), QByteArray(1536, 'x'));
+    ASSERT_TRUE(file);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
 
     const QAbstractFileIconProvider kinds;
@@ -110,7 +110,7 @@ TEST(QtDialogsTest, shouldShowFileKindsAndSizesInRussian)
     ASSERT_TRUE(loaded.wait(5000));
     TRussianFileSizes sizes;
     sizes.setSourceModel(&files);
-    const QModelIndex work = sizes.mapFromSource(files.index(file.fileName()));
+    const QModelIndex work = sizes.mapFromSource(files.index(file.path));
     ASSERT_TRUE(work.isValid());
     EXPECT_EQ(sizes.index(work.row(), 1, work.parent()).data().toString(), QStringLiteral("1.5 КБ"));
     const QModelIndex sub = sizes.mapFromSource(files.index(dir.filePath(QStringLiteral("sub"))));

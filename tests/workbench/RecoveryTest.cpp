@@ -6,12 +6,12 @@
 #include "LogicalFixture.h"
 #include "ScriptedUiServices.h"
 #include "TestCatalogues.h"
+#include "TestFiles.h"
 
 #include "catalogue/DmComponents.h"
 #include "drawing/DrawingDesktop.h"
 #include "labwork/ProjectFile.h"
 #include "logical/LogicalModel.h"
-#include "platform/FileIo.h"
 #include "platform/Surface.h"
 #include "workbench/LabWorkFlow.h"
 #include "workbench/Recovery.h"
@@ -91,7 +91,7 @@ TEST(RecoveryChild, worksThenWaitsOrExits)
     w.flow->StartRecovery(folder);
     w.Work(QDir(folder).filePath(QStringLiteral("work.npr")), TRecoveryWriter::kStepsPerWrite);
     ASSERT_TRUE(w.flow->Recovery()->Written()) << "the 20th step writes";
-    ASSERT_TRUE(SaveWholeFile(QDir(folder).filePath(QStringLiteral("expected.npr")), w.Bytes()));
+    ASSERT_TRUE(test::WriteFile(QDir(folder).filePath(QStringLiteral("expected.npr")), w.Bytes()));
     std::fputs("READY\n", stdout);
     std::fflush(stdout);
     if (qEnvironmentVariable(kChildMode) == QLatin1String("kill"))
@@ -133,9 +133,7 @@ protected:
 TEST_F(RecoveryTest, shouldOfferAndRestoreTheWorkOfAKilledProgramByteForByte)
 {
     RunChild(dir.path(), QStringLiteral("kill"));
-    QFile expectedFile(dir.filePath(QStringLiteral("expected.npr")));
-    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly));
-    const QByteArray expected = expectedFile.readAll();
+    const QByteArray expected = test::ReadFile(dir.filePath(QStringLiteral("expected.npr")));
     ASSERT_EQ(TRecoveryWriter::Leftovers(dir.path()).size(), 1u);
 
     ui->answerMessage(mbYes);
@@ -184,15 +182,12 @@ TEST_F(RecoveryTest, shouldRemoveOnNoSetADamagedOneAsideAndFollowTheSavedState)
     const QString base = live.flow->Recovery()->Base();
     // What two programs that are gone left: a good copy and a cut one, older.
     const auto leave = [&](const QString& name, qsizetype cut, const QString& time) {
-        QFile project(base + QStringLiteral(".npr"));
-        ASSERT_TRUE(project.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(SaveWholeFile(dir.filePath(name + QStringLiteral(".npr")), project.readAll().left(cut)));
-        QFile facts(base + QStringLiteral(".json"));
-        ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
-        QJsonObject json = QJsonDocument::fromJson(facts.readAll()).object();
+        ASSERT_TRUE(test::WriteFile(dir.filePath(name + QStringLiteral(".npr")),
+                                    test::ReadFile(base + QStringLiteral(".npr")).left(cut)));
+        QJsonObject json = QJsonDocument::fromJson(test::ReadFile(base + QStringLiteral(".json"))).object();
         json.insert(QStringLiteral("time"), time);
         ASSERT_TRUE(
-            SaveWholeFile(dir.filePath(name + QStringLiteral(".json")), QJsonDocument(json).toJson()));
+            test::WriteFile(dir.filePath(name + QStringLiteral(".json")), QJsonDocument(json).toJson()));
     };
     leave(QStringLiteral("recovery-1-1"), 1 << 30, QStringLiteral("2026-01-02T10:00:00.000Z"));
     leave(QStringLiteral("recovery-2-2"), 40, QStringLiteral("2026-01-01T10:00:00.000Z"));

@@ -15,9 +15,10 @@ struct TTestAnalysisHooks final : IAnalysisHooks {
     std::function<void(bool keepRows, const TFlowline* except)> Refresh;
     std::function<void(TFlowchart& figure, const TFlowline* except)> Hint;
 
-    int AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) override
+    // Admit answers the admission's number.
+    TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) override
     {
-        return Admit ? Admit(link, gateA, gateB, fresh) : 0;
+        return Admit ? TLinkError(Admit(link, gateA, gateB, fresh)) : TLinkError::None;
     }
     void RebuildDomainList() override
     {

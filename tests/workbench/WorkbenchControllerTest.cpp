@@ -213,7 +213,7 @@ TEST_F(WorkbenchControllerTest, shouldPullALinkWithTheDefaultCableOfItsKind)
     for (int kind = 0; kind <= 6; ++kind) {
         SCOPED_TRACE(kind);
         reset();
-        ctl->LinkDefaults().Set(12.5, std::uint8_t(kind), 3);
+        ctl->LinkDefaults().Set(12.5, TCableKind(kind), 3);
         twoComputersAndTheLinkTool();
         drag({120, 100}, {280, 100});
 
@@ -222,9 +222,9 @@ TEST_F(WorkbenchControllerTest, shouldPullALinkWithTheDefaultCableOfItsKind)
         EXPECT_EQ(link->GateA, desktop->Figures()[0]);
         EXPECT_EQ(link->GateB, desktop->Figures()[1]);
         EXPECT_EQ(link->Length, 12.5);
-        EXPECT_EQ(link->CableKind(), kind);
+        EXPECT_EQ(link->CableKind(), TCableKind(kind));
         EXPECT_EQ(link->CableMark(), 3);
-        EXPECT_EQ(link->LColor(), kind <= 5 ? CableKindColor(std::uint8_t(kind)) : clBlack);
+        EXPECT_EQ(link->LColor(), kind <= 5 ? CableKindColor(TCableKind(kind)) : clBlack);
         EXPECT_EQ(ctl->DownTool(), Tool::Design);
     }
 }
@@ -235,11 +235,11 @@ TEST_F(WorkbenchControllerTest, shouldTakeTheDefaultsFromALink)
     drag({120, 100}, {280, 100});
     TFlowline* link = desktop->Links().at(0);
     link->Length = 40;
-    link->SetCableKind(4);
+    link->SetCableKind(TCableKind::SingleModeFibre);
     link->SetCableMark(7);
     ctl->LinkDefaults().TakeFrom(*link);
     EXPECT_EQ(ctl->LinkDefaults().Length(), 40);
-    EXPECT_EQ(ctl->LinkDefaults().CableKind(), 4);
+    EXPECT_EQ(ctl->LinkDefaults().CableKind(), TCableKind::SingleModeFibre);
     EXPECT_EQ(ctl->LinkDefaults().CableMark(), 7);
 }
 

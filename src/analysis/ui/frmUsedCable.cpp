@@ -17,8 +17,9 @@ namespace qvx {
 
 namespace {
 
-const char* const kLegend[6] = {"Витая пара",       "Экранированная витая пара", "Тонкий коаксиал",
-                                "Толстый коаксиал", "Одномодовое оптоволокно",   "Многомодовое оптоволокно"};
+const char* const kLegend[kCableKindCount] = {
+    "Витая пара",       "Экранированная витая пара", "Тонкий коаксиал",
+    "Толстый коаксиал", "Одномодовое оптоволокно",   "Многомодовое оптоволокно"};
 constexpr int kKindRole = Qt::UserRole + 1;
 
 // sgCableMarkDrawCell: column 0 of a data row is painted over with the colour
@@ -147,7 +148,7 @@ TfrmUsedCable::TfrmUsedCable(TCableList& list, QWidget* parent) : TToolWindow(pa
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* legend = new QVBoxLayout(Panel2);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kCableKindCount; ++k) {
         auto* row = new QHBoxLayout;
         pnCableColor[k] = new QFrame(Panel2);
         pnCableColor[k]->setObjectName(QStringLiteral("pnCableColor%1").arg(k));

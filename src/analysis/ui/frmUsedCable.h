@@ -44,8 +44,8 @@ public:
     QTableView* sgCableMark = nullptr;
     QWidget* tsCableType = nullptr;
     QFrame* Panel2 = nullptr;
-    QFrame* pnCableColor[6] = {};
-    QLabel* lblCableColor[6] = {};
+    QFrame* pnCableColor[kCableKindCount] = {};
+    QLabel* lblCableColor[kCableKindCount] = {};
     QStatusBar* StatusBar1 = nullptr;
 
     // The colour of a cable kind, read from its legend panel.

@@ -157,7 +157,8 @@ void TfrmItemProperty::MakeFrame(const TItemPropertyRules& rules)
         case TPropertyFrameKind::Cable:
             if (FDataModule) {
                 FCableFrame = new TfmeCableProperty(*FDataModule, Panel1);
-                FCableFrame->Load(item.Link->CableKind(), item.Link->CableMark(), item.Link->Length);
+                FCableFrame->Load(std::uint8_t(item.Link->CableKind()), item.Link->CableMark(),
+                                  item.Link->Length);
                 FFrame = FCableFrame;
             }
             break;

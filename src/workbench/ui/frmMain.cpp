@@ -53,17 +53,24 @@ TfrmMain::TfrmMain(TMainSetup setup) : FSetup(std::move(setup))
 
     CreateCommands();
     CreateSheet();
-    StatusBar1 = statusBar();
+    QStatusBar* StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    lblMargin = MakeMarginLabel([this] { ShowMarginPair(); });
+    lblMargin = MakeMarginLabel([this] {
+        // The pair the margin names selected and in view, its source first.
+        TMarginWatch* watch = MarginWatch();
+        if (watch && watch->SelectPair())
+            if (const TFlowchart* f = watch->Info().Source)
+                FZoom->ShowSheetPoint(QPoint(f->Left() + f->Width() / 2, f->Top() + f->Height() / 2));
+    });
     StatusBar1->addWidget(lblMargin, 1);
-    lblZoom = FZoom->MakeZoomLabel(StatusBar1);
+    QLabel* lblZoom = FZoom->MakeZoomLabel(StatusBar1);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     StatusBar1->addPermanentWidget(lblZoom);
     ConnectCommands(*this, {{"mnuZoomIn", [this] { FZoom->ZoomIn(); }},
                             {"mnuZoomOut", [this] { FZoom->ZoomOut(); }},
                             {"mnuZoomReset", [this] { FZoom->ZoomReset(); }},
-                            {"mnuZoomFit", [this] { mnuZoomFitClick(); }}});
+                            // "по размеру рисунка": the whole drawing in the view.
+                            {"mnuZoomFit", [this] { FZoom->FitTo(DrawingExtent(*FDesktop)); }}});
     WireDesktop();
     FormCreate();
 }
@@ -88,8 +95,9 @@ void TfrmMain::CreateCommands()
     tbMain = bars.Main;
     tbRightMenu = bars.Placing;
     FPlacingButtons = std::move(bars.PlacingButtons);
+    // Each placing button stands for its tool: the controller's tbtnDesignClick does the rest.
     for (const auto& [button, tool] : FPlacingButtons)
-        connect(button, &QToolButton::clicked, this, [this, b = button] { tbtnDesignClick(b); });
+        connect(button, &QToolButton::clicked, this, [this, t = tool] { FController->tbtnDesignClick(t); });
     ConnectCommands(*this, {{"mnuExit", [this] { mnuExitClick(); }},
                             {"tbtnExit", [this] { mnuExitClick(); }},
                             {"mnuShowBarNetItems", [this] { mnuShowBarNetItemsClick(); }},
@@ -123,11 +131,6 @@ void TfrmMain::CreateSheet()
 
     lblYellowNotify = MakeStartNotice(Panel2);
     setCentralWidget(Panel1.get());
-}
-
-void TfrmMain::mnuZoomFitClick()
-{
-    FZoom->FitTo(DrawingExtent(*FDesktop));
 }
 
 void TfrmMain::WireDesktop()
@@ -255,13 +258,6 @@ QMenu* TfrmMain::createPopupMenu()
 
 // ----- tool buttons and placing -----
 
-void TfrmMain::tbtnDesignClick(QToolButton* Sender)
-{
-    for (const auto& [button, tool] : FPlacingButtons)
-        if (button == Sender)
-            FController->tbtnDesignClick(tool);
-}
-
 void TfrmMain::ShowDownTool()
 {
     for (const auto& [button, tool] : FPlacingButtons)
@@ -302,15 +298,6 @@ TMarginWatch* TfrmMain::MarginWatch() const
 void TfrmMain::ShowMarginText(const QString& text, bool over)
 {
     ShowMargin(*lblMargin, text, over);
-}
-
-void TfrmMain::ShowMarginPair()
-{
-    TMarginWatch* watch = MarginWatch();
-    // The pair in view, its source first.
-    if (watch && watch->SelectPair())
-        if (const TFlowchart* f = watch->Info().Source)
-            FZoom->ShowSheetPoint(QPoint(f->Left() + f->Width() / 2, f->Top() + f->Height() / 2));
 }
 
 QWidget& TfrmMain::SheetView() const

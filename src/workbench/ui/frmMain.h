@@ -21,7 +21,6 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QScrollArea;
-class QStatusBar;
 class QToolBar;
 class QToolButton;
 
@@ -76,7 +75,6 @@ public:
     // ----- handlers -----
     void InvalidateCaption();
     void mnuExitClick();
-    void tbtnDesignClick(QToolButton* Sender);
     void mnuShowBarNetItemsClick();
     void mnuShowMainBarClick();
     void HideStartNotice();
@@ -107,8 +105,6 @@ public:
 
     // The zoom of the sheet ("Окна", "Масштаб"; Ctrl+wheel).
     TSheetZoom& SheetZoom() const { return *FZoom; }
-    // "по размеру рисунка": the whole drawing in the view.
-    void mnuZoomFitClick();
     // The context menus of the drawing and the commands behind them.
     TContextMenus& ContextMenus() const { return *FContextMenus; }
     TContextCommands& ContextCommands() const { return *FContextCommands; }
@@ -135,7 +131,6 @@ private:
     void CreateSheet();
     void WireDesktop();
     void ShowDownTool();
-    void ShowMarginPair();
 
     // ----- controls (the commands are found by name, see Command) -----
     QToolBar* tbMain = nullptr;
@@ -145,9 +140,7 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     TSurfaceWidget* Panel2 = nullptr;
     QLabel* lblYellowNotify = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
     QLabel* lblMargin = nullptr;
-    QLabel* lblZoom = nullptr;
     TSheetZoom* FZoom = nullptr;  // owned by ScrollBox1
 
     // Destroyed bottom to top: the signal windows, the print, the menus and
