@@ -20,14 +20,6 @@ QByteArray OneComputerDrawing()
     return d.StreamBytes();
 }
 
-QString PdfInfo(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class PrintCommandTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -69,7 +61,7 @@ TEST_F(PrintCommandTest, shouldWriteOnePageInTheOrientationOfTheGivenSize)
         const CliRun run = RunCliWithSettings(config, args);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
-        const QString info = PdfInfo(pdf);
+        const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + QLatin1String(c.page)))
             << info.toStdString();
@@ -85,7 +77,8 @@ TEST_F(PrintCommandTest, shouldReadNoUserSettings)
     const CliRun run =
         RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(PdfInfo(pdf).contains(QStringLiteral("Page size:       842 x 595 pts (A4)")));
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QStringLiteral("Page size:       842 x 595 pts (A4)")));
     const QString png = dir.filePath(QStringLiteral("out.png"));
     ASSERT_EQ(
         RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--png"), png}).exitCode,
@@ -131,10 +124,9 @@ TEST_F(PrintCommandTest, shouldDrawTheFigurePictures)
         RunCliWithSettings(config, {QStringLiteral("print"), project, QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, prefix});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, prefix});
     const QImage page(prefix + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     // The computer's picture has a light-blue screen (#90caf9); nothing else on

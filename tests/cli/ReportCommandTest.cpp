@@ -14,14 +14,6 @@ namespace {
 
 const QString kBase = QStringLiteral(QVX_BIN_DIR "/BASE");
 
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Whether every part occurs in text, each after the one before.
 ::testing::AssertionResult InOrder(const QString& text, const QStringList& parts)
 {
@@ -64,7 +56,8 @@ TEST_F(ReportCommandTest, shouldWriteTheReportOfALaboratoryWork)
     EXPECT_EQ(run.out.toStdString(), "");
     EXPECT_EQ(run.err.toStdString(), "");
 
-    const QString text = PdfText(pdf);
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(InOrder(text, {"Quorvex",
                                "Вариант № 4",
                                "Студент Петров",
@@ -95,7 +88,8 @@ TEST_F(ReportCommandTest, shouldWriteTheReportOfALaboratoryWork)
     const CliRun bare = RunCli(
         {QStringLiteral("report"), project, QStringLiteral("--pdf"), pdf, QStringLiteral("--base"), kBase});
     ASSERT_EQ(bare.exitCode, 0) << bare.err.toStdString();
-    const QString bareText = PdfText(pdf);
+    const QString bareText =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(InOrder(bareText, {"Расчет двойного оборота:", "Перечень оборудования:"}));
     EXPECT_FALSE(bareText.contains(QStringLiteral("[A-B]")));
 }

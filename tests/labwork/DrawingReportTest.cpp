@@ -20,7 +20,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace qvx {
@@ -36,11 +35,8 @@ struct PdfInfo {
 
 PdfInfo ReadPdfInfo(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(p.waitForFinished(30000));
     PdfInfo info;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line : test::ToolOutput(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Pages:")))
             info.pages = line.mid(6).trimmed().toInt();
         if (line.startsWith(QLatin1String("Page size:")))

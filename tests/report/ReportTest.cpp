@@ -24,7 +24,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace qvx::test {
@@ -215,15 +214,6 @@ TEST(ReportContent, shouldJoinHeaderAndSectionsWithAnEmptyCalculatorSection)
     EXPECT_EQ(r.CableInfo.size(), 2);
 }
 
-QString RunTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString("<%1 failed: %2>").arg(tool, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Whether the parts stand in `text` in this order (a failure names the first that does not).
 // Runs of blanks count as one: text extraction does not keep them.
 bool InOrder(const QString& extracted, const QStringList& parts)
@@ -256,7 +246,7 @@ TEST(CalcReportLayout, shouldWriteAPdfWhoseTextHoldsTheReportOnEverySheet)
     const QString pdf = dir.filePath("report.pdf");
     QString error;
     ASSERT_TRUE(layout.WritePdf(pdf, &error)) << error.toStdString();
-    const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+    const QString text = ToolOutput("pdftotext", {"-layout", pdf, "-"});
     const QStringList sheets = text.split(QChar('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(sheets.size(), 2) << text.toStdString();
     EXPECT_TRUE(
@@ -272,7 +262,7 @@ TEST(CalcReportLayout, shouldWriteAPdfWhoseTextHoldsTheReportOnEverySheet)
 
     // The sheets as pictures, for a look and for the A4 proportions.
     const QString prefix = dir.filePath("sheet");
-    RunTool("pdftoppm", {"-r", "50", "-png", pdf, prefix});
+    ToolOutput("pdftoppm", {"-r", "50", "-png", pdf, prefix});
     const QImage first(prefix + "-1.png");
     ASSERT_FALSE(first.isNull());
     EXPECT_NEAR(double(first.height()) / first.width(), 297.0 / 210.0, 0.01);
@@ -406,7 +396,7 @@ TEST(TfrmCalcReport, shouldPreviewAndExportThePdfFromThePreview)
     EXPECT_EQ(ui->modalCount, 1);
     ASSERT_EQ(ui->fileRequests.size(), 1u);
     EXPECT_EQ(ui->fileRequests[0].defaultSuffix, "pdf");
-    EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("02.01.2027 03:04:05"));
+    EXPECT_TRUE(ToolOutput("pdftotext", {pdf, "-"}).contains("02.01.2027 03:04:05"));
 
     // A file that cannot be written: the error box, no success.
     ui->answerFile(dir.filePath("missing/folder/out.pdf"));
@@ -439,7 +429,7 @@ TEST(ReportJob, shouldWriteTheReportFromTheDrawingTheCatalogueAndACalculatorFile
     ASSERT_TRUE(WriteReportPdf(job, pdf, &error)) << error.toStdString();
     // HUB1 is HID 0 of the catalogue; SW1 (SWID 1) is not in it.
     EXPECT_TRUE(
-        InOrder(RunTool("pdftotext", {pdf, "-"}),
+        InOrder(ToolOutput("pdftotext", {pdf, "-"}),
                 {"Расчет двойного оборота:", "[PC2-PC3] = 1 = 1.00",
                  "Свич [SW1]: марка: нет в базе компонентов", "Хаб [HUB1]: марка: HUB-2TP; UTP портов: 2",
                  "Перечень кабелей:", "Витая пара, марка UTP-3, задержка 0", "Витая пара, марка"}));

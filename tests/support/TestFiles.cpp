@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace qvx::test {
@@ -81,6 +82,17 @@ bool WriteFile(const QByteArray& encodedPath, const QByteArray& bytes)
 TWrittenFile WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     return WriteFile(dir.filePath(name), bytes);
+}
+
+QString ToolOutput(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool SetMode(const QString& path, mode_t mode)

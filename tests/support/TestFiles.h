@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QTemporaryDir;
 
@@ -31,6 +32,10 @@ TWrittenFile WriteFile(const QString& path, const QByteArray& bytes);
 TWrittenFile WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 // The same for a name given as the bytes the system has it: whether it was written.
 bool WriteFile(const QByteArray& encodedPath, const QByteArray& bytes);
+
+// What a tool prints about a file (pdftotext, pdfinfo, pdftoppm ...); a tool
+// that does not end within a minute or fails fails the test and prints nothing.
+QString ToolOutput(const QString& tool, const QStringList& args);
 
 // Sets the permission bits; false when it could not.
 bool SetMode(const QString& path, mode_t mode);
