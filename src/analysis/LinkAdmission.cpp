@@ -75,78 +75,83 @@ TPortCheck TLinkAdmission::CheckLinkPorts(const TFlowline& link, TCableKind kind
     return r;
 }
 
-TLinkError TLinkAdmission::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+TLinkAdmission::TProposedCable TLinkAdmission::ProposedCable(const TFlowline& link, bool fresh)
 {
-    if (desktop_.FindTwinLink(&link))
-        return TLinkError::TwinLink;
-
-    TCableKind kind = link.CableKind();
-    int mark = link.CableMark();
-    {
-        const TFlowline* otherA = link.GateA ? desktop_.FindLinkOf(link.GateA, &link) : nullptr;
-        const TFlowline* otherB = link.GateB ? desktop_.FindLinkOf(link.GateB, &link) : nullptr;
-        // A new link takes the cable already used at its ends, end A first.
-        if (fresh && otherB) {
-            kind = otherB->CableKind();
-            mark = otherB->CableMark();
-        }
-        if (fresh && otherA) {
-            kind = otherA->CableKind();
-            mark = otherA->CableMark();
+    TProposedCable cable{link.CableKind(), link.CableMark()};
+    if (!fresh)
+        return cable;
+    const TFlowline* otherA = link.GateA ? desktop_.FindLinkOf(link.GateA, &link) : nullptr;
+    const TFlowline* otherB = link.GateB ? desktop_.FindLinkOf(link.GateB, &link) : nullptr;
+    // A new link takes the cable already used at its ends, end A first.
+    for (const TFlowline* other : {otherB, otherA}) {
+        if (other) {
+            cable.Kind = other->CableKind();
+            cable.Mark = other->CableMark();
         }
     }
+    return cable;
+}
 
-    TPortCheck ports = CheckLinkPorts(link, kind);
-    if (ports.LackA || ports.LackB) {
-        const TPortCheck own = CheckLinkPorts(link, link.CableKind());
-        if (!own.LackA && !own.LackB) {
-            ports.Kind2 = own.Kind2;
-            if (fresh)
-                ports.LackA = ports.LackB = false;
-        } else {
-            ports.LackA = own.LackA;
-            ports.LackB = own.LackB;
-        }
+TPortCheck TLinkAdmission::PortsFor(const TFlowline& link, TCableKind proposed, bool fresh)
+{
+    TPortCheck ports = CheckLinkPorts(link, proposed);
+    if (!ports.LackA && !ports.LackB)
+        return ports;
+    // Ports lacking for the proposed cable: the link's own kind decides.
+    const TPortCheck own = CheckLinkPorts(link, link.CableKind());
+    if (!own.LackA && !own.LackB) {
+        ports.Kind2 = own.Kind2;
+        if (fresh)
+            ports.LackA = ports.LackB = false;
+    } else {
+        ports.LackA = own.LackA;
+        ports.LackB = own.LackB;
     }
+    return ports;
+}
 
-    const TFlowline* otherA = gateA ? desktop_.FindLinkOf(gateA, &link) : nullptr;
-    const TFlowline* otherB = gateB ? desktop_.FindLinkOf(gateB, &link) : nullptr;
-    TLinkError errorNo = TLinkError::None;
+TLinkError TLinkAdmission::PortError(const TPortCheck& ports)
+{
     if (ports.LackA)
-        errorNo = ports.Kind2 ? TLinkError::CableReplacedA : TLinkError::NoFreePortA;
-    else if (ports.LackB)
-        errorNo = ports.Kind2 ? TLinkError::CableReplacedB : TLinkError::NoFreePortB;
-    const auto kept = [&errorNo] { return KeepsLink(errorNo); };
+        return ports.Kind2 ? TLinkError::CableReplacedA : TLinkError::NoFreePortA;
+    if (ports.LackB)
+        return ports.Kind2 ? TLinkError::CableReplacedB : TLinkError::NoFreePortB;
+    return TLinkError::None;
+}
 
-    const TNodeKind ka = NodeKindOf(gateA);
-    const TNodeKind kb = NodeKindOf(gateB);
-    if (kept() && !(ports.Kind2 && IsCoaxial(*ports.Kind2))) {
-        if (IsHubOrSwitch(ka) && kb == TNodeKind::Computer && otherB)
-            errorNo = IsCoax(otherB) ? TLinkError::NoFreePortA : TLinkError::NotCoaxialB;
-        else if (IsHubOrSwitch(kb) && ka == TNodeKind::Computer && otherA)
-            errorNo = IsCoax(otherA) ? TLinkError::NoFreePortB : TLinkError::NotCoaxialA;
-    }
-    if (kept()) {
-        const int cA = ka == TNodeKind::Computer ? desktop_.LinkCount(gateA, &link) : 0;
-        const int cB = kb == TNodeKind::Computer ? desktop_.LinkCount(gateB, &link) : 0;
-        if (cA > 1 || cB > 1)
-            errorNo = cA > 1 ? TLinkError::ComputerFullA : TLinkError::ComputerFullB;
-        else if (cA == 1 && otherA && !IsCoax(otherA))
-            errorNo = TLinkError::NotCoaxialA;
-        else if (cB == 1 && otherB && !IsCoax(otherB))
-            errorNo = TLinkError::NotCoaxialB;
-    }
-    if (!kept())
-        return errorNo;
+std::optional<TLinkError> TLinkAdmission::HubToLinkedComputerError(const TLinkEnds& ends)
+{
+    // A hub or switch meets a computer that already has a link.
+    if (IsHubOrSwitch(ends.KindA) && ends.KindB == TNodeKind::Computer && ends.OtherB)
+        return IsCoax(ends.OtherB) ? TLinkError::NoFreePortA : TLinkError::NotCoaxialB;
+    if (IsHubOrSwitch(ends.KindB) && ends.KindA == TNodeKind::Computer && ends.OtherA)
+        return IsCoax(ends.OtherA) ? TLinkError::NoFreePortB : TLinkError::NotCoaxialA;
+    return std::nullopt;
+}
 
-    // Only a link that lacks a gate comes here without an answer; it takes
-    // kind 255, which names no cable.
-    const TCableKind kind2 = ports.Kind2.value_or(TCableKind(0xFF));
-    link.SetCableKind(kind2);
+std::optional<TLinkError> TLinkAdmission::ComputerLinksError(const TFlowline& link, const TLinkEnds& ends)
+{
+    // A computer takes one link, or a second on a coaxial segment.
+    const int cA = ends.KindA == TNodeKind::Computer ? desktop_.LinkCount(ends.GateA, &link) : 0;
+    const int cB = ends.KindB == TNodeKind::Computer ? desktop_.LinkCount(ends.GateB, &link) : 0;
+    if (cA > 1 || cB > 1)
+        return cA > 1 ? TLinkError::ComputerFullA : TLinkError::ComputerFullB;
+    if (cA == 1 && ends.OtherA && !IsCoax(ends.OtherA))
+        return TLinkError::NotCoaxialA;
+    if (cB == 1 && ends.OtherB && !IsCoax(ends.OtherB))
+        return TLinkError::NotCoaxialB;
+    return std::nullopt;
+}
+
+void TLinkAdmission::TakeCable(TFlowline& link, TCableKind kind, int mark, TFlowchart* gateA,
+                               TFlowchart* gateB)
+{
+    link.SetCableKind(kind);
     TFoxDSet& types = dm_.tblCableT;
     TFoxDSet& marks = dm_.tblCableM;
     if (types.Active())
-        LocateOrStay(types, QStringLiteral("CID"), int(kind2));
+        LocateOrStay(types, QStringLiteral("CID"), int(kind));
+    // A mark the catalogue does not know gives way to its first one.
     if (marks.Active() && !marks.Locate(QStringLiteral("MID"), mark)) {
         marks.First();
         if (!marks.IsEmpty())
@@ -156,10 +161,35 @@ TLinkError TLinkAdmission::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowch
 
     UpdateDeviceHint(gateA, nullptr);
     UpdateDeviceHint(gateB, nullptr);
-    link.SetLColor(CableKindColor(kind2));
+    link.SetLColor(CableKindColor(kind));
     if (OnCableListExtend)
         OnCableListExtend();
-    return errorNo;
+}
+
+TLinkError TLinkAdmission::AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh)
+{
+    if (desktop_.FindTwinLink(&link))
+        return TLinkError::TwinLink;
+    const TProposedCable cable = ProposedCable(link, fresh);
+    const TPortCheck ports = PortsFor(link, cable.Kind, fresh);
+    const TLinkEnds ends{gateA,
+                         gateB,
+                         gateA ? desktop_.FindLinkOf(gateA, &link) : nullptr,
+                         gateB ? desktop_.FindLinkOf(gateB, &link) : nullptr,
+                         NodeKindOf(gateA),
+                         NodeKindOf(gateB)};
+    TLinkError error = PortError(ports);
+    // A coaxial cable may join a linked computer; any other meets the end rules.
+    if (KeepsLink(error) && !(ports.Kind2 && IsCoaxial(*ports.Kind2)))
+        error = HubToLinkedComputerError(ends).value_or(error);
+    if (KeepsLink(error))
+        error = ComputerLinksError(link, ends).value_or(error);
+    if (!KeepsLink(error))
+        return error;
+    // Only a link that lacks a gate comes here without an answer; it takes
+    // kind 255, which names no cable.
+    TakeCable(link, ports.Kind2.value_or(TCableKind(0xFF)), cable.Mark, gateA, gateB);
+    return error;
 }
 
 QString TLinkAdmission::DeviceHintText(TFlowchart& figure, const TFlowline* except)

@@ -21,6 +21,7 @@ class TDrawingDesktop;
 class TFlowchart;
 class TFlowline;
 class TdmComponents;
+enum class TNodeKind : std::uint8_t;
 
 struct TPortCheck {
     bool LackA = false;
@@ -56,6 +57,29 @@ private:
     };
     // Positions the device's table at its model and reads the current record.
     TDeviceRecord DeviceRecord(TFlowchart& device);
+
+    // The steps of AdmitLink.
+    struct TProposedCable {
+        TCableKind Kind;
+        int Mark;
+    };
+    // The link's own cable, or for a fresh link the one already used at its ends.
+    TProposedCable ProposedCable(const TFlowline& link, bool fresh);
+    // The ports at both ends for the proposed cable, else for the link's own.
+    TPortCheck PortsFor(const TFlowline& link, TCableKind proposed, bool fresh);
+    static TLinkError PortError(const TPortCheck& ports);
+    struct TLinkEnds {
+        TFlowchart* GateA;
+        TFlowchart* GateB;
+        const TFlowline* OtherA;  // another link of the figure at each end
+        const TFlowline* OtherB;
+        TNodeKind KindA;
+        TNodeKind KindB;
+    };
+    static std::optional<TLinkError> HubToLinkedComputerError(const TLinkEnds& ends);
+    std::optional<TLinkError> ComputerLinksError(const TFlowline& link, const TLinkEnds& ends);
+    // A kept link takes its cable kind and a mark the catalogue knows.
+    void TakeCable(TFlowline& link, TCableKind kind, int mark, TFlowchart* gateA, TFlowchart* gateB);
 
     TDrawingDesktop& desktop_;
     TdmComponents& dm_;
