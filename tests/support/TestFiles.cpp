@@ -67,6 +67,11 @@ QByteArray ReadFile(const QByteArray& encodedPath)
     return ReadDescriptor(::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC), encodedPath);
 }
 
+QByteArray ReadFile(const char* path)
+{
+    return ReadFile(QString::fromUtf8(path));
+}
+
 TWrittenFile WriteFile(const QString& path, const QByteArray& bytes)
 {
     if (!WriteDescriptor(OpenForWriting(QFile::encodeName(path)), bytes, path.toUtf8()))
@@ -77,6 +82,11 @@ TWrittenFile WriteFile(const QString& path, const QByteArray& bytes)
 bool WriteFile(const QByteArray& encodedPath, const QByteArray& bytes)
 {
     return WriteDescriptor(OpenForWriting(encodedPath), bytes, encodedPath);
+}
+
+TWrittenFile WriteFile(const char* path, const QByteArray& bytes)
+{
+    return WriteFile(QString::fromUtf8(path), bytes);
 }
 
 TWrittenFile WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

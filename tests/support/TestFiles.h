@@ -16,6 +16,8 @@ namespace qvx::test {
 QByteArray ReadFile(const QString& path);
 // The same for a name given as the bytes the system has it (no text decoding).
 QByteArray ReadFile(const QByteArray& encodedPath);
+// A literal is a name as text.
+QByteArray ReadFile(const char* path);
 
 // A file written for a test: its path, empty when it could not be written
 // whole. Tests assert on it or go on with the path.
@@ -32,6 +34,8 @@ TWrittenFile WriteFile(const QString& path, const QByteArray& bytes);
 TWrittenFile WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 // The same for a name given as the bytes the system has it: whether it was written.
 bool WriteFile(const QByteArray& encodedPath, const QByteArray& bytes);
+// A literal is a name as text.
+TWrittenFile WriteFile(const char* path, const QByteArray& bytes);
 
 // What a tool prints about a file (pdftotext, pdfinfo, pdftoppm ...); a tool
 // that does not end within a minute or fails fails the test and prints nothing.

@@ -174,19 +174,15 @@ protected:
     // A drawing with captions as given, written as a project before any work.
     QString DrawingFile(const char* name, const QStringList& captions)
     {
-        TSurface sheet;
-        TDrawingDesktop d(&sheet);
+        test::TTestDrawing d;
         int left = 10;
         for (const QString& caption : captions) {
-            auto* c = d.CreateFigure<TComputer>();
-            c->SetParent(&sheet);
-            c->SetBounds(left, 10, 52, 50);
-            c->SetCaption(caption);
+            d.Add<TComputer>(caption, left, 10);
             left += 80;
         }
         TLabSession none;
         TLogicalModel empty;
-        EXPECT_TRUE(WriteProjectFile(Path(name), d, none, empty).ok);
+        EXPECT_TRUE(WriteProjectFile(Path(name), *d.desktop, none, empty).ok);
         return Path(name);
     }
     QStringList Captions()
