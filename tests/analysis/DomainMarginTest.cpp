@@ -18,16 +18,6 @@
 namespace qvx::test {
 namespace {
 
-TDelayCatalogue CatalogueOf(const testdrawings::TDelayFacts& facts)
-{
-    TDelayCatalogue c;
-    for (const auto& m : facts.Marks)
-        c.AddMark(m.Kind, m.Mark, TCableMarkInfo{QStringLiteral("M"), m.DelayM});
-    for (const auto& h : facts.Hubs)
-        c.AddHub(h.Hid, THubDelays{{h.Utp, h.Bnc, h.Opt}});
-    return c;
-}
-
 struct TExpected {
     int Delay = -1;
     TFlowchart* Source = nullptr;

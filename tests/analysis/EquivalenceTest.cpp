@@ -32,16 +32,6 @@ QStringList LinesWithObjects(const TFullCheckResult& r)
     return s;
 }
 
-TDelayCatalogue CatalogueOf(const testdrawings::TDelayFacts& facts)
-{
-    TDelayCatalogue c;
-    for (const auto& m : facts.Marks)
-        c.AddMark(m.Kind, m.Mark, TCableMarkInfo{QStringLiteral("M"), m.DelayM});
-    for (const auto& h : facts.Hubs)
-        c.AddHub(h.Hid, THubDelays{{h.Utp, h.Bnc, h.Opt}});
-    return c;
-}
-
 struct TEquivalenceCase {
     const char* Name;
     testdrawings::TDelayFacts (*Make)(TDrawingDesktop&, std::uint32_t);

@@ -35,6 +35,16 @@ void TCatalogueFolder::Write(const QString& table, const QString& csv)
     written_ << table;
 }
 
+TDelayCatalogue CatalogueOf(const testdrawings::TDelayFacts& facts)
+{
+    TDelayCatalogue c;
+    for (const auto& m : facts.Marks)
+        c.AddMark(m.Kind, m.Mark, TCableMarkInfo{QStringLiteral("M"), m.DelayM});
+    for (const auto& h : facts.Hubs)
+        c.AddHub(h.Hid, THubDelays{{h.Utp, h.Bnc, h.Opt}});
+    return c;
+}
+
 TShippedCatalogue::TShippedCatalogue()
 {
     const QString from = QStringLiteral(QVX_BIN_DIR "/BASE");

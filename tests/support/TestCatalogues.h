@@ -3,6 +3,8 @@
 // sources, the shipped catalogue copied, and a small one entered by hand.
 // None is ever the build's own BASE, which a test must not write.
 
+#include "TestDrawings.h"
+
 #include "analysis/DelayCatalogue.h"
 #include "catalogue/DmComponents.h"
 
@@ -26,6 +28,9 @@ inline TDelayCatalogue SimpleCatalogue(double delayM = 0.113, double utp = 28, d
     c.AddHub(0, THubDelays{{utp, bnc, opt}});
     return c;
 }
+
+// The delays a generated network assumes.
+TDelayCatalogue CatalogueOf(const testdrawings::TDelayFacts& facts);
 
 // The six tables built from text sources in a temporary program folder
 // (BASE inside it), as the shipped catalogue is built.
