@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -135,7 +136,12 @@ void BM_RepaintFit2k(benchmark::State& state)
     window.resize(window.size() + QSize(kViewWidth, kViewHeight) - area->viewport()->size());
     for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    window.mnuZoomFitClick();
+    auto* fit = window.findChild<QAction*>(QStringLiteral("mnuZoomFit"));
+    if (!fit) {
+        state.SkipWithError("no zoom-to-fit command");
+        return;
+    }
+    fit->trigger();  // "по размеру рисунка", as the menu gives it
     QApplication::processEvents();
     sheet->repaint(sheet->visibleRegion());  // the first paint at this zoom makes the figures' pictures
     for (auto _ : state) {

@@ -235,6 +235,8 @@ TEST_F(DrawingPaintTest, vectorDevicesGetTheSameDrawing)
     TFlowchart* b = Add<THub>(300, 100);
     ASSERT_NE(Join(a, b, 2), nullptr);
     a->SetSelected(true);
+    // Wider than the figure: the caption reaches out on both sides.
+    a->SetCaption(QStringLiteral("Компьютер-12345"));
     b->SetBorderWidth(4);
     const QImage raster = Render();
     // A picture records shapes, as a printer does, and is played back here.
@@ -247,7 +249,9 @@ TEST_F(DrawingPaintTest, vectorDevicesGetTheSameDrawing)
     QPainter player(&played);
     player.drawPicture(0, 0, picture);
     player.end();
-    EXPECT_EQ(played.copy(100, 100, 252, 50), raster.copy(100, 100, 252, 50));
+    const QRect drawn = a->PaintExtent().united(b->PaintExtent());
+    ASSERT_LT(drawn.left(), a->Left());
+    EXPECT_EQ(played.copy(drawn), raster.copy(drawn));
 }
 
 // Part of the sheet painted alone shows there what the whole sheet shows and
