@@ -310,6 +310,11 @@ bool TDrawingDesktop::ApplyRecords(const TDrawingRecords& now, const TDrawingRec
             r.ReadU8();
             auto* link = new TFlowline(*this);  // registers itself with the desktop
             link->LoadFromStream(r);
+            // As the stream reader does: a link whose index names no figure goes.
+            if (!link->GateA || !link->GateB) {
+                FreeLink(link);
+                continue;
+            }
             link->FStreamRecord = target.Links[j];
             if (nextKeptLink[j])
                 PlaceBefore(TDrawingItem(link), TDrawingItem(nextKeptLink[j]));
