@@ -42,6 +42,16 @@ void TSlotList::Append(TDrawingItem item, std::uint64_t serial)
     ++FCount;
 }
 
+void TSlotList::Insert(TDrawingItem item, std::uint64_t serial)
+{
+    const auto it = std::lower_bound(FSlots.begin(), FSlots.end(), serial,
+                                     [](const TComponentSlot& s, std::uint64_t n) { return s.Serial < n; });
+    const std::size_t at = std::size_t(it - FSlots.begin());
+    FSlots.insert(it, {item, serial});
+    ++FCount;
+    FHead = std::min(FHead, at);
+}
+
 void TSlotList::Remove(std::uint64_t serial)
 {
     const auto first = FSlots.begin() + std::ptrdiff_t(FHead);
@@ -122,7 +132,7 @@ void TDrawingDesktop::EndBatch()
 void TDrawingDesktop::InsertFigure(TFlowchart* figure)
 {
     Sweep();
-    const std::uint64_t serial = FNextSerial++;
+    const std::uint64_t serial = FNextSerial += kSerialGap;
     FComponents.Append(TDrawingItem(figure), serial);
     FFigures.Append(TDrawingItem(figure), serial);
     FIndex[figure] = TEntry{TDrawingItem(figure), serial};
@@ -171,7 +181,7 @@ void TDrawingDesktop::InsertLink(TFlowline* link)
     if (!link || FIndex.count(link))
         return;
     Sweep();
-    const std::uint64_t serial = FNextSerial++;
+    const std::uint64_t serial = FNextSerial += kSerialGap;
     FComponents.Append(TDrawingItem(link), serial);
     FLinks.Append(TDrawingItem(link), serial);
     FIndex[link] = TEntry{TDrawingItem(link), serial};
@@ -498,7 +508,10 @@ void TDrawingDesktop::SetMultiSelect(bool on)
 void TDrawingDesktop::DeselectAll()
 {
     FMultiSelect = false;
-    Broadcast(notice::Select, 0);
+    // Nothing selected: the notice would change nothing, at the cost of a
+    // walk over the drawing on every change of tool.
+    if (FSelectedItems > 0)
+        Broadcast(notice::Select, 0);
 }
 
 int TDrawingDesktop::SelectedCount() const

@@ -59,6 +59,8 @@ namespace qvx {
 class TBinaryReader;
 class TBinaryWriter;
 class TFlowline;
+struct TDrawingRecords;
+struct TItemRecord;
 
 // A slot of the component list: the item (none once freed) and its creation
 // number, which grows with the component order.
@@ -71,11 +73,14 @@ struct TComponentSlot {
 class TSlotList {
 public:
     void Append(TDrawingItem item, std::uint64_t serial);
+    // Puts an item in at the place its creation number gives it.
+    void Insert(TDrawingItem item, std::uint64_t serial);
     // Frees the slot of the item with that creation number.
     void Remove(std::uint64_t serial);
     // Sweeps the holes away when they outweigh the items.
     void Compact(bool always = false);
     std::size_t Count() const { return FCount; }
+    std::vector<TComponentSlot>& MutableSlots() { return FSlots; }
     std::size_t Head() const { return FHead; }
     bool HasHoles() const { return FSlots.size() - FHead != FCount; }
     const std::vector<TComponentSlot>& Slots() const { return FSlots; }
@@ -327,6 +332,23 @@ public:
     // Drawing stream of the whole drawing.
     void SaveToStream(TBinaryWriter& writer);
     void LoadFromStream(TBinaryReader& reader);
+    // The drawing stream item by item (see StreamRecord.h): only the items
+    // changed since their last record are written. Numbers the figures as
+    // SaveToStream does.
+    TDrawingRecords Records();
+    // A figure freed by LoadRecords and the one made in its place (none
+    // when it went).
+    struct TReplacedFigure {
+        const TFlowchart* Before = nullptr;
+        TFlowchart* After = nullptr;
+    };
+    // Makes the drawing the one `target` describes, without events (the
+    // caller parks them): the items whose records differ are freed and made
+    // anew from the target's bytes at their places in component and stream
+    // order, links kept are joined to the figures made anew; what a figure
+    // made anew covers grows the sheet. A change too large for that reads
+    // the whole stream again. Figures made anew stand on top of the sheet.
+    std::vector<TReplacedFigure> LoadRecords(const TDrawingRecords& target);
 
     // What the connector mark of a figure depends on.
     struct TLinkSummary {
@@ -379,7 +401,20 @@ private:
     TDrawingNotice BroadcastMouse(std::uint32_t message, Qt::KeyboardModifiers shift, Qt::MouseButton button,
                                   int x, int y);
     void FillClient();
+    std::shared_ptr<const TItemRecord> RecordOf(TFlowchart& figure, qsizetype& fresh);
+    std::shared_ptr<const TItemRecord> RecordOf(TFlowline& link, qsizetype& fresh);
+    // LoadRecords item by item; false (and nothing done) when it would not pay.
+    bool ApplyRecords(const TDrawingRecords& now, const TDrawingRecords& target,
+                      std::vector<TReplacedFigure>& replaced);
+    // Moves an item made last to stand just before `next` in component order
+    // (and in its own list).
+    void PlaceBefore(TDrawingItem item, TDrawingItem next);
+    // New creation numbers, far apart, in the same order.
+    void Renumber();
 
+    // Creation numbers leave room between neighbours for items put back in.
+    static constexpr std::uint64_t kSerialGap = std::uint64_t(1) << 20;
+    std::uint64_t FNextRecordId = 0;
     TSlotList FComponents;
     TSlotList FFigures;
     TSlotList FLinks;
@@ -394,6 +429,8 @@ private:
     };
     std::unordered_map<const void*, TEntry> FIndex;
     std::uint64_t FRemovals = 0;
+    // Figures and links selected now (their SetSelected keeps it).
+    int FSelectedItems = 0;
     // Per figure its links in component order, with their creation numbers.
     struct TLinkRefs {
         std::vector<std::uint64_t> Serials;

@@ -4,6 +4,7 @@
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "drawing/StreamFormat.h"
+#include "drawing/StreamRecord.h"
 #include "platform/BinaryStream.h"
 #include "platform/CodePage.h"
 #include "platform/ComponentStream.h"
@@ -126,6 +127,54 @@ void TFlowchart::SaveToStream(TBinaryWriter& w)
     w.WriteU8(FTransparent ? kFlagTransparent : 0);
     w.WriteZeros(3);
     w.WriteI32(StreamIndex);
+}
+
+namespace {
+
+// Field for field what SaveToStream reads, each with where the key keeps
+// it: keep the two together. `op(keyField, value)` fills or compares.
+template <class TKey, class TOp>
+void StreamFields(const TFlowchart& f, TKey& k, TOp&& op)
+{
+    op(k.Kind, &typeid(f));
+    op(k.Tag, f.Tag);
+    op(k.Left, f.Left());
+    op(k.Top, f.Top());
+    op(k.Width, f.Width());
+    op(k.Height, f.Height());
+    op(k.Cursor, f.Cursor());
+    op(k.Hint, f.Hint());
+    op(k.Transparent, f.Transparent());
+    op(k.Border, f.Border());
+    op(k.Caption, f.Caption());
+    op(k.ParentColor, f.ParentColor());
+    op(k.Color, f.ParentColor() ? TColor(0) : f.Color());
+    op(k.ParentFont, f.ParentFont());
+    if (f.ParentFont())
+        op(k.Font, TFont());
+    else
+        op(k.Font, f.Font());
+    op(k.Alignment, f.Alignment());
+    op(k.Expression, f.Expression());
+    op(k.InitLevel, f.InitLevel());
+    op(k.DeviceID, f.DeviceID());
+    op(k.StreamIndex, f.StreamIndex);
+    op(k.KindFields, f.KindStreamFields());
+}
+
+}  // namespace
+
+void TFlowchart::FillStreamKey(TFigureKey& key) const
+{
+    StreamFields(*this, key, [](auto& field, const auto& value) { field = value; });
+}
+
+bool TFlowchart::HasStreamKey(const TFigureKey& key) const
+{
+    bool same = true;
+    StreamFields(*this, key,
+                 [&same](const auto& field, const auto& value) { same = same && field == value; });
+    return same;
 }
 
 void TFlowchart::LoadFromStream(TBinaryReader& r)

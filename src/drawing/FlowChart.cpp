@@ -92,6 +92,8 @@ TFlowchart::~TFlowchart()
 {
     FDragFrame.reset();
     FreeSideRegions();
+    if (FSelected)
+        --FOwner->FSelectedItems;
     Hide();
     // The figure leaves the drawing (its links forget it) before the event, so
     // a handler that walks the drawing no longer meets it.
@@ -205,6 +207,7 @@ void TFlowchart::SetSelected(bool on)
     if (on == FSelected)
         return;
     FSelected = on;
+    FOwner->FSelectedItems += on ? 1 : -1;
     Invalidate();
 }
 

@@ -30,6 +30,8 @@ class TBinaryWriter;
 class TDrawingDesktop;
 class TFlowline;
 class TOptRectangle;
+struct TFigureKey;
+struct TItemRecord;
 
 enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
@@ -40,6 +42,14 @@ constexpr int kOutlineTop = 2;
 constexpr int kOutlineBottom = 3;
 // The outline code of a side (left -> 0, bottom -> 3, right -> 1, top -> 2; else -1).
 int OutlineCodeOfSide(TSide side);
+
+// What the kinds add to a figure's part of the drawing stream.
+struct TFigureKindFields {
+    std::int32_t Traffic = 0;
+    std::int32_t MinTraffic = 0;
+    std::int32_t Count = 0;
+    bool operator==(const TFigureKindFields&) const = default;
+};
 
 class TFlowchart : public TControl {
 public:
@@ -113,6 +123,10 @@ public:
     // Stream form of the figure (component block and records after the tag).
     virtual void LoadFromStream(TBinaryReader& reader);
     virtual void SaveToStream(TBinaryWriter& writer);
+    // Everything SaveToStream writes from (StreamRecord.h), taken and compared.
+    void FillStreamKey(TFigureKey& key) const;
+    bool HasStreamKey(const TFigureKey& key) const;
+    virtual TFigureKindFields KindStreamFields() const { return {}; }
     // Corners of a side by outline code, desktop coordinates; a code above 3
     // leaves the point untouched.
     virtual void SideEnd(int code, QPoint& point) const;
@@ -215,6 +229,8 @@ private:
     int FGroupLeft = 0;
     int FGroupTop = 0;
     bool FGroupMove = false;  // the move started as a move of the selection
+    // The figure's record as the desktop last gave it to a snapshot.
+    std::shared_ptr<const TItemRecord> FStreamRecord;
 };
 
 class TComputer : public TFlowchart {
@@ -228,6 +244,7 @@ public:
     TMark ConnectorMark() const override;
     void LoadFromStream(TBinaryReader& reader) override;
     void SaveToStream(TBinaryWriter& writer) override;
+    TFigureKindFields KindStreamFields() const override { return {Traffic, MinTraffic, 0}; }
 };
 
 // A group of computers; a kind of computer in every test of kind.
@@ -241,6 +258,7 @@ public:
     void InitKindDefaults() override;
     void LoadFromStream(TBinaryReader& reader) override;
     void SaveToStream(TBinaryWriter& writer) override;
+    TFigureKindFields KindStreamFields() const override { return {Traffic, MinTraffic, Count}; }
 };
 
 class THub : public TFlowchart {

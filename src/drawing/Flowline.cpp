@@ -270,6 +270,7 @@ void TFlowline::SetSelected(bool on)
     if (on == FSelected)
         return;
     FSelected = on;
+    FOwner->FSelectedItems += on ? 1 : -1;
     if (on) {
         CreateHandles();
         return;

@@ -29,6 +29,8 @@ struct TDrawingNotice;
 class TOptLine;
 class TDrawingCorner;
 class TFlowline;
+struct TItemRecord;
+struct TLinkKey;
 
 // An end figure of a link. It reads and assigns like a plain pointer
 // (`link->GateA = figure`, `if (link->GateA)`, `link->GateA->Left()`), and
@@ -162,6 +164,9 @@ public:
     // Drawing stream record (72 bytes after the tag).
     void LoadFromStream(TBinaryReader& reader);
     void SaveToStream(TBinaryWriter& writer) const;
+    // Everything SaveToStream writes from (StreamRecord.h), taken and compared.
+    void FillStreamKey(TLinkKey& key) const;
+    bool HasStreamKey(const TLinkKey& key) const;
 
     // Mouse on one of the three handles, in the handle's own coordinates.
     void HandleMouseDown(TDrawingCorner& handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
@@ -216,6 +221,8 @@ private:
     TFragmentOrientation FOrientation = TFragmentOrientation::foHorizontal;
     TCableKind FCableKind = TCableKind::TwistedPair;
     std::uint8_t FCableMark = 0;
+    // The link's record as the desktop last gave it to a snapshot.
+    std::shared_ptr<const TItemRecord> FStreamRecord;
 };
 
 }  // namespace qvx

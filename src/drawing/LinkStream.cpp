@@ -5,6 +5,7 @@
 #include "drawing/FlowChart.h"
 #include "drawing/Flowline.h"
 #include "drawing/StreamFormat.h"
+#include "drawing/StreamRecord.h"
 #include "platform/BinaryStream.h"
 #include "platform/CodePage.h"
 
@@ -56,6 +57,51 @@ void TFlowline::SaveToStream(TBinaryWriter& w) const
     w.WriteShortText(LinkName, kLinkNameCapacity);
     w.WriteZeros(1);
     Q_ASSERT(w.Size() - start == 1 + kLinkRecordSize);
+}
+
+namespace {
+
+// Field for field what SaveToStream reads, each with where the key keeps
+// it: keep the two together. `op(keyField, value)` fills or compares.
+template <class TKey, class TOp>
+void StreamFields(const TFlowline& l, TKey& k, TOp&& op)
+{
+    op(k.HasGates, l.GateA && l.GateB);
+    if (!l.GateA || !l.GateB)
+        return;
+    op(k.ArrowA, l.ArrowA());
+    op(k.ArrowB, l.ArrowB());
+    op(k.Horizontal, l.Orientation() == TFragmentOrientation::foHorizontal);
+    op(k.Center, l.LineCenter());
+    op(k.AX, l.LineAX());
+    op(k.AY, l.LineAY());
+    op(k.BX, l.LineBX());
+    op(k.BY, l.LineBY());
+    op(k.Width, l.LWidth());
+    op(k.Color, l.LColor());
+    op(k.SideA, l.SideA);
+    op(k.SideB, l.SideB);
+    op(k.IndexA, std::int32_t(std::uint16_t(l.GateA->StreamIndex)));
+    op(k.IndexB, std::int32_t(std::uint16_t(l.GateB->StreamIndex)));
+    op(k.Length, l.Length);
+    op(k.CableKind, l.CableKind());
+    op(k.CableMark, l.CableMark());
+    op(k.LinkName, l.LinkName);
+}
+
+}  // namespace
+
+void TFlowline::FillStreamKey(TLinkKey& key) const
+{
+    StreamFields(*this, key, [](auto& field, const auto& value) { field = value; });
+}
+
+bool TFlowline::HasStreamKey(const TLinkKey& key) const
+{
+    bool same = true;
+    StreamFields(*this, key,
+                 [&same](const auto& field, const auto& value) { same = same && field == value; });
+    return same;
 }
 
 void TFlowline::LoadFromStream(TBinaryReader& r)

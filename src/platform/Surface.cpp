@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <unordered_set>
 
 namespace qvx {
 
@@ -241,6 +242,28 @@ int TSurface::IndexOf(const TControl* control) const
     Sweep();
     auto it = std::find(FControls.begin(), FControls.end(), control);
     return it == FControls.end() ? -1 : int(it - FControls.begin());
+}
+
+void TSurface::Restack(const std::vector<TControl*>& order)
+{
+    Sweep();
+    const std::unordered_set<const TControl*> moving(order.begin(), order.end());
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < FControls.size(); ++i)
+        if (moving.count(FControls[i]))
+            places.push_back(i);
+    // Only a reordering of controls that are all here.
+    if (places.size() != order.size() || moving.size() != order.size())
+        return;
+    for (std::size_t k = 0; k < places.size(); ++k)
+        FControls[places[k]] = order[k];
+    // Paint order follows the list again.
+    std::int64_t z = 0;
+    for (TControl* c : FControls)
+        c->FZ = ++z;
+    FTopZ = z;
+    FBottomZ = 1;
+    Invalidate();
 }
 
 TControl* TSurface::ControlAt(int x, int y) const

@@ -188,6 +188,10 @@ public:
     }
     int ControlCount() const { return int(FControls.size() - FHoles); }
     int IndexOf(const TControl* control) const;
+    // Stacks `order` (controls of this surface, bottom to top) in the places
+    // they hold now; every other control keeps its place. One pass, however
+    // many move.
+    void Restack(const std::vector<TControl*>& order);
     // The topmost visible control whose HitTest holds the point, or none.
     TControl* ControlAt(int x, int y) const;
 

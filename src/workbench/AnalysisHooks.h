@@ -4,6 +4,7 @@
 // after an edit, and user actions that rebuild once. The workbench plugs the
 // analysis in through it (TAnalysisHooks); tests plug in their own.
 
+#include "drawing/DrawingNotice.h"
 #include "drawing/LinkVocabulary.h"
 
 #include <memory>
@@ -19,6 +20,13 @@ public:
     // Whether a link may stay and with which cable: its ErrorNo (KeepsLink).
     virtual TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) = 0;
     virtual void RebuildDomainList() = 0;
+    // A figure was placed or a pulled link kept: the domains may follow it
+    // without a rebuild. Analyses that cannot tell rebuild.
+    virtual void ItemCreated(TDrawingItem item)
+    {
+        (void)item;
+        RebuildDomainList();
+    }
     // Brings the used-cable list up to date; `except` is a link being deleted that no longer counts.
     virtual void RefreshCableList(bool keepRows, const TFlowline* except) = 0;
     // Renews a figure's hint, leaving out one link (or none).

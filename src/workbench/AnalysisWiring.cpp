@@ -16,6 +16,11 @@ void TAnalysisHooks::RebuildDomainList()
     FServices.DomainListChanged();
 }
 
+void TAnalysisHooks::ItemCreated(TDrawingItem item)
+{
+    FServices.OnAfterCreateFigure(item);
+}
+
 void TAnalysisHooks::RefreshCableList(bool keepRows, const TFlowline* except)
 {
     FServices.RefreshCableList(keepRows, except);

@@ -16,6 +16,7 @@ public:
     explicit TAnalysisHooks(TAnalysisServices& services) : FServices(services) {}
     TLinkError AdmitLink(TFlowline& link, TFlowchart* gateA, TFlowchart* gateB, bool fresh) override;
     void RebuildDomainList() override;
+    void ItemCreated(TDrawingItem item) override;
     void RefreshCableList(bool keepRows, const TFlowline* except) override;
     void UpdateDeviceHint(TFlowchart& figure, const TFlowline* except) override;
     std::shared_ptr<void> BeginUserAction() override;

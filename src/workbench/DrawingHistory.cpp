@@ -121,31 +121,92 @@ private:
 TDrawingHistory::TDrawingHistory(TDrawingDesktop& desktop, TUndoLimits limits)
     : FDesktop(desktop), FStack(limits)
 {
-    FStack.Reset(Snapshot(FDesktop));
+    FStack.Reset(Look(FDesktop));
 }
 
-QByteArray TDrawingHistory::Snapshot(TDrawingDesktop& desktop)
+// ----- states -----
+
+TDrawingState::TDrawingState() : FData(std::make_shared<const TData>()) {}
+
+TDrawingState::TDrawingState(TDrawingRecords records, std::vector<std::int32_t> zorder)
+    : FData(std::make_shared<const TData>(TData{std::move(records), std::move(zorder)}))
+{
+}
+
+namespace {
+
+bool SameRecords(const std::vector<TRecordPtr>& a, const std::vector<TRecordPtr>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && a[i]->Bytes != b[i]->Bytes)
+            return false;
+    return true;
+}
+
+QByteArray WithLength(QByteArray stream, const std::vector<std::int32_t>& zorder)
 {
     // Stream length, stream, then the stream indexes bottom to top when the
     // figures are not stacked in stream order (a reader stacks them so).
     TBinaryWriter w;
-    w.WriteU32(0);
-    desktop.SaveToStream(w);
-    QByteArray state = w.TakeData();
-    const std::uint32_t length = std::uint32_t(state.size() - 4);
-    for (int i = 0; i < 4; ++i)
-        state[i] = char((length >> (8 * i)) & 0xFF);
+    w.WriteU32(std::uint32_t(stream.size()));
+    QByteArray state = w.TakeData() + stream;
+    if (!zorder.empty()) {
+        TBinaryWriter z;
+        for (std::int32_t index : zorder)
+            z.WriteI32(index);
+        state += z.TakeData();
+    }
+    return state;
+}
+
+// The stream indexes of the figures bottom to top; none when in stream order.
+std::vector<std::int32_t> ZOrderOf(TDrawingDesktop& desktop)
+{
     const std::vector<TFlowchart*> stacked = FiguresInZOrder(desktop);
     bool inOrder = true;
     for (std::size_t i = 0; i < stacked.size() && inOrder; ++i)
         inOrder = stacked[i]->StreamIndex == std::int32_t(i);
-    if (!inOrder) {
-        TBinaryWriter z;
+    std::vector<std::int32_t> zorder;
+    if (!inOrder)
         for (TFlowchart* f : stacked)
-            z.WriteI32(f->StreamIndex);
-        state += z.TakeData();
-    }
-    return state;
+            zorder.push_back(f->StreamIndex);
+    return zorder;
+}
+
+}  // namespace
+
+bool TDrawingState::operator==(const TDrawingState& other) const
+{
+    return FData == other.FData ||
+           (SameRecords(Records().Figures, other.Records().Figures) &&
+            SameRecords(Records().Links, other.Records().Links) && ZOrder() == other.ZOrder());
+}
+
+qsizetype UndoBytes(const TDrawingState& state)
+{
+    const TDrawingRecords& r = state.Records();
+    return r.FreshBytes + qsizetype(sizeof(TRecordPtr)) * qsizetype(r.Figures.size() + r.Links.size()) +
+           qsizetype(sizeof(std::int32_t)) * qsizetype(state.ZOrder().size());
+}
+
+QByteArray TDrawingState::Bytes() const
+{
+    QByteArray stream;
+    for (const auto* list : {&Records().Figures, &Records().Links})
+        for (const TRecordPtr& r : *list)
+            stream += r->Bytes;
+    return WithLength(stream, ZOrder());
+}
+
+// ----- the drawing and its states -----
+
+QByteArray TDrawingHistory::Snapshot(TDrawingDesktop& desktop)
+{
+    TBinaryWriter w;
+    desktop.SaveToStream(w);
+    return WithLength(w.TakeData(), ZOrderOf(desktop));
 }
 
 QByteArray TDrawingHistory::StreamOf(const QByteArray& state)
@@ -158,31 +219,40 @@ QByteArray TDrawingHistory::StreamOf(const QByteArray& state)
     return state.mid(4, qsizetype(length));
 }
 
-void TDrawingHistory::Restore(TDrawingDesktop& desktop, const QByteArray& state,
-                              const std::function<void()>& cleared)
+TDrawingState TDrawingHistory::Look(TDrawingDesktop& desktop)
 {
-    const QByteArray stream = StreamOf(state);
+    // Records() numbers the figures, which the z-order names.
+    TDrawingRecords records = desktop.Records();
+    return TDrawingState(std::move(records), ZOrderOf(desktop));
+}
+
+std::vector<TDrawingDesktop::TReplacedFigure> TDrawingHistory::Restore(TDrawingDesktop& desktop,
+                                                                       const TDrawingState& state)
+{
+    std::vector<TDrawingDesktop::TReplacedFigure> replaced;
     {
         const TQuietEvents quiet{desktop};
-        desktop.Clear();
-        if (cleared)
-            cleared();
-        TBinaryReader r(stream);
-        // The state was written by this program's own writer moments ago.
-        desktop.LoadFromStream(r);
+        replaced = desktop.LoadRecords(state.Records());
     }
-    const qsizetype zorder = 4 + stream.size();
-    if (state.size() > zorder) {
-        const std::vector<TFlowchart*> figures = desktop.Figures();
-        TBinaryReader z(state.mid(zorder));
-        while (z.Remaining() >= 4) {
-            const std::int32_t index = z.ReadI32();
+    // Figures made anew lie on top: the state's stacking, in one pass.
+    const std::vector<TFlowchart*> figures = desktop.Figures();
+    std::vector<TControl*> wanted;
+    wanted.reserve(figures.size());
+    if (state.ZOrder().empty()) {
+        wanted.assign(figures.begin(), figures.end());
+    } else {
+        for (std::int32_t index : state.ZOrder())
             if (index >= 0 && std::size_t(index) < figures.size())
-                figures[std::size_t(index)]->TControl::BringToFront();
-        }
-        desktop.SendToBack();
+                wanted.push_back(figures[std::size_t(index)]);
     }
+    const std::vector<TFlowchart*> stacked = FiguresInZOrder(desktop);
+    if (TSurface* sheet = desktop.Parent();
+        sheet && !std::equal(stacked.begin(), stacked.end(), wanted.begin(), wanted.end()))
+        sheet->Restack(wanted);
+    // The desktop never covers a figure.
+    desktop.SendToBack();
     desktop.Invalidate();
+    return replaced;
 }
 
 std::shared_ptr<void> TDrawingHistory::Begin(const QString& name)
@@ -197,7 +267,7 @@ void TDrawingHistory::Commit(const QString& name)
     if (InAction())
         return;
     FReportsSeen = FDesktop.ChangeReports();
-    if (FStack.Push(name.isEmpty() ? step::Change() : name, Snapshot(FDesktop))) {
+    if (FStack.Push(name.isEmpty() ? step::Change() : name, Look(FDesktop))) {
         ++FChangeCount;
         Changed();
         if (OnStep)
@@ -209,19 +279,13 @@ void TDrawingHistory::Commit(const QString& name)
     }
 }
 
-void TDrawingHistory::Show(const QByteArray& state)
+void TDrawingHistory::Show(TDrawingState state)
 {
-    std::vector<TFormerFigure> gone;
-    for (TFlowchart* f : FDesktop.Figures())
-        gone.push_back({f, f->Caption(), &typeid(*f)});
-    Restore(FDesktop, state, [&] {
-        if (OnCleared)
-            OnCleared(gone);
-    });
+    const std::vector<TDrawingDesktop::TReplacedFigure> replaced = Restore(FDesktop, state);
     FReportsSeen = FDesktop.ChangeReports();
     ++FChangeCount;
     if (OnRestored)
-        OnRestored();
+        OnRestored(replaced);
     Changed();
     if (OnStep)
         OnStep();
@@ -260,14 +324,14 @@ void TDrawingHistory::CommitStray()
 void TDrawingHistory::Reset()
 {
     FReportsSeen = FDesktop.ChangeReports();
-    FStack.Reset(Snapshot(FDesktop));
+    FStack.Reset(Look(FDesktop));
     Changed();
 }
 
 void TDrawingHistory::ResetUnsaved()
 {
     FReportsSeen = FDesktop.ChangeReports();
-    FStack.ResetUnsaved(Snapshot(FDesktop));
+    FStack.ResetUnsaved(Look(FDesktop));
     Changed();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// Undo and redo of the drawing: one step per user action, each a snapshot
-// of the whole drawing through its own stream writer (a 2,000-figure drawing
-// writes in a few milliseconds and is a few hundred kilobytes), plus the
-// z-order of its figures, which the stream does not hold. Undoing reads the
-// snapshot back through the stream reader, with the desktop's events quiet;
-// the owner then brings the lists up to date once.
+// Undo and redo of the drawing: one step per user action, each a state of
+// the whole drawing as the records of its items (drawing/StreamRecord.h)
+// plus the z-order of its figures, which the stream does not hold. A state
+// shares the records of the items a step left alone with the state before,
+// so recording a step costs what it changed. Undoing makes anew only the
+// items whose records differ from the state shown, with the desktop's
+// events quiet; the owner then brings the lists up to date once.
 //
 // A user action is a token from Begin(): the outermost token's end records
 // a step when the drawing changed, named after the last named action begun
@@ -13,6 +14,8 @@
 // `Modified` of the desktop follows the history: it is set exactly when the
 // drawing differs from the state last saved (or opened).
 
+#include "drawing/DrawingDesktop.h"
+#include "drawing/StreamRecord.h"
 #include "platform/UndoStack.h"
 
 #include <QByteArray>
@@ -27,6 +30,29 @@ namespace qvx {
 
 class TDrawingDesktop;
 class TFlowchart;
+
+// One state of the drawing: the records of its items and the z-order of
+// its figures (stream indexes bottom to top; none when that is stream
+// order). A value that shares what it holds.
+class TDrawingState {
+public:
+    TDrawingState();
+    TDrawingState(TDrawingRecords records, std::vector<std::int32_t> zorder);
+    const TDrawingRecords& Records() const { return FData->Records; }
+    const std::vector<std::int32_t>& ZOrder() const { return FData->ZOrder; }
+    // As TDrawingHistory::Snapshot writes the drawing in this state.
+    QByteArray Bytes() const;
+    bool operator==(const TDrawingState& other) const;
+    // What this state holds of its own: the records written for it and its lists.
+    friend qsizetype UndoBytes(const TDrawingState& state);
+
+private:
+    struct TData {
+        TDrawingRecords Records;
+        std::vector<std::int32_t> ZOrder;
+    };
+    std::shared_ptr<const TData> FData;
+};
 
 // Names of the steps, as the edit menu shows them after "Отменить: ".
 namespace step {
@@ -50,15 +76,17 @@ public:
     TDrawingHistory(const TDrawingHistory&) = delete;
     TDrawingHistory& operator=(const TDrawingHistory&) = delete;
 
-    // The drawing's state: its stream, then the z-order of its figures when
-    // it is not stream order.
+    // The drawing's state written whole: the length of its stream, the
+    // stream, then the z-order of its figures when it is not stream order.
     static QByteArray Snapshot(TDrawingDesktop& desktop);
-    // The drawing stream within a state.
+    // The drawing stream within such bytes.
     static QByteArray StreamOf(const QByteArray& state);
-    // Replaces the drawing by a state; no event of the desktop fires.
-    // `cleared` runs between freeing the old items and reading the new ones.
-    static void Restore(TDrawingDesktop& desktop, const QByteArray& state,
-                        const std::function<void()>& cleared = {});
+    // The drawing's state now, writing only the items changed since their last record.
+    static TDrawingState Look(TDrawingDesktop& desktop);
+    // Makes the drawing the state's; no event of the desktop fires. Answers
+    // the figures freed, each with the one made in its place (or none).
+    static std::vector<TDrawingDesktop::TReplacedFigure> Restore(TDrawingDesktop& desktop,
+                                                                 const TDrawingState& state);
 
     // ----- user actions -----
     [[nodiscard]] std::shared_ptr<void> Begin(const QString& name);
@@ -90,34 +118,28 @@ public:
     // Steps recorded, undone or redone since the start: the recovery writer
     // saves after every so many.
     int ChangeCount() const { return FChangeCount; }
-    const TUndoStack& Stack() const { return FStack; }
+    const TUndoStackOf<TDrawingState>& Stack() const { return FStack; }
     void SetLimits(TUndoLimits limits) { FStack.SetLimits(limits); }
 
     // The undo and redo names or availability may have changed.
     std::function<void()> OnChanged;
-    // The drawing was replaced by undo or redo: every item is new. `before`
-    // are the figures that were freed, in component order, with what told
-    // them apart (their addresses are keys only, never to be followed), for
-    // windows that showed them; OnRestored follows once the new ones are read.
-    struct TFormerFigure {
-        const TFlowchart* Address = nullptr;
-        QString Caption;
-        const std::type_info* Kind = nullptr;
-    };
-    std::function<void(const std::vector<TFormerFigure>& before)> OnCleared;
-    std::function<void()> OnRestored;
+    // Undo or redo changed the drawing: `replaced` are the figures freed
+    // (their addresses are keys only, never to be followed), each with the
+    // one made in its place or none, for windows that showed them. Every
+    // other figure stayed.
+    std::function<void(const std::vector<TDrawingDesktop::TReplacedFigure>& replaced)> OnRestored;
     // A step was recorded, undone or redone.
     std::function<void()> OnStep;
 
 private:
     class TToken;
-    void Show(const QByteArray& state);
+    void Show(TDrawingState state);
     void SyncModified();
     void CommitStray();
     void Changed();
 
     TDrawingDesktop& FDesktop;
-    TUndoStack FStack;
+    TUndoStackOf<TDrawingState> FStack;
     int FDepth = 0;
     QString FName;
     int FChangeCount = 0;

@@ -23,38 +23,28 @@ TWorkbenchController::TWorkbenchController(TDrawingDesktop& desktop,
         FPlacingDefaults = std::make_shared<TCreationPlacingDefaults>();
     Attach();
     FDesktop.SetCreateMode(TDrawingDesktop::kDesignMode);
-    // Undone figures are new objects: nothing may keep the old ones.
-    FHistory->OnCleared = [this](const std::vector<TDrawingHistory::TFormerFigure>& before) {
+    // Undone items may be new objects: nothing may keep the old ones.
+    FHistory->OnRestored = [this](const std::vector<TDrawingDesktop::TReplacedFigure>& replaced) {
         FContextItem = {};
-        FFormerFigures = before;
-    };
-    FHistory->OnRestored = [this] {
-        FollowReplacedFigures();
+        FollowReplacedFigures(replaced);
         RebuildDomainList();
         RefreshCableList(false);
     };
 }
 
-void TWorkbenchController::FollowReplacedFigures()
+void TWorkbenchController::FollowReplacedFigures(
+    const std::vector<TDrawingDesktop::TReplacedFigure>& replaced)
 {
-    const std::vector<TDrawingHistory::TFormerFigure> before = std::move(FFormerFigures);
-    FFormerFigures.clear();
+    if (replaced.empty())
+        return;
     std::unordered_map<const TFlowchart*, TFlowchart*> map;
-    std::size_t i = 0;
-    for (TFlowchart* now : FDesktop.Figures()) {
-        if (i >= before.size())
-            break;
-        const TDrawingHistory::TFormerFigure& was = before[i++];
-        if (was.Caption == now->Caption() && *was.Kind == typeid(*now))
-            map.emplace(was.Address, now);
-    }
-    for (const TDrawingHistory::TFormerFigure& was : before)
-        map.emplace(was.Address, nullptr);
+    for (const TDrawingDesktop::TReplacedFigure& r : replaced)
+        map.emplace(r.Before, r.After);
     if (FFiguresReplaced) {
         FFiguresReplaced(map);
     } else if (FItemDeleted) {
-        for (const TDrawingHistory::TFormerFigure& was : before)
-            FItemDeleted(TDrawingItem(const_cast<TFlowchart*>(was.Address)));
+        for (const TDrawingDesktop::TReplacedFigure& r : replaced)
+            FItemDeleted(TDrawingItem(const_cast<TFlowchart*>(r.Before)));
     }
 }
 
@@ -204,14 +194,15 @@ void TWorkbenchController::DrawingDesktop1CreateFigure(int X, int Y)
     }
 }
 
-void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem)
+void TWorkbenchController::DrawingDesktop1AfterCreateFigure(TDrawingItem Sender)
 {
     if (FSession.LoadingProject())
         return;
     // Shift held at the press places several in a row.
     if (!(FLastClickShift & Qt::ShiftModifier))
         tbtnDesignClick(TPlacingTool::Design);
-    RebuildDomainList();
+    if (FAnalysis)
+        FAnalysis->ItemCreated(Sender);
 }
 
 void TWorkbenchController::DrawingDesktop1AfterCreateLink(TFlowline& Sender, TFlowchart* GateA,

@@ -117,9 +117,9 @@ public:
     void SetShowContextMenu(TShowMenu f) { FShowContextMenu = std::move(f); }
     // A figure or link was freed: windows that show it go.
     void SetItemDeleted(std::function<void(TDrawingItem)> f) { FItemDeleted = std::move(f); }
-    // Undo or redo replaced every figure: each former figure (an address to
-    // compare only) with the new one at its place in component order, of its
-    // kind and caption, or none (then it went). Unset: as freed items.
+    // Undo or redo replaced figures: each former figure (an address to
+    // compare only) with the one made in its place, or none (then it went);
+    // figures not named stayed. Unset: as freed items.
     using TFiguresReplaced =
         std::function<void(const std::unordered_map<const TFlowchart*, TFlowchart*>& map)>;
     void SetFiguresReplaced(TFiguresReplaced f) { FFiguresReplaced = std::move(f); }
@@ -157,7 +157,7 @@ public:
 private:
     void Attach();
     void WatchGestures(bool on);
-    void FollowReplacedFigures();
+    void FollowReplacedFigures(const std::vector<TDrawingDesktop::TReplacedFigure>& replaced);
     QString GestureStepName(const TControl* target) const;
     void RenewHint(TFlowchart* figure, const TFlowline* except);
 
@@ -177,7 +177,6 @@ private:
     std::function<void(TDrawingItem)> FItemDeleted;
     IAnalysisHooks* FAnalysis = nullptr;
     TFiguresReplaced FFiguresReplaced;
-    std::vector<TDrawingHistory::TFormerFigure> FFormerFigures;
     TShowProperties FShowProperties;
     TShowSignal FShowSignal;
     std::function<bool()> FSaveProject;

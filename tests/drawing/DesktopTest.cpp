@@ -530,4 +530,31 @@ TEST_F(DesktopTest, gesturesCutShortByModeChangesOrDeletionLeaveNothingBehind)
 }
 
 }  // namespace
+TEST_F(DesktopTest, shouldDeselectOnAModeChangeAfterSelectedItemsWent)
+{
+    // The desktop counts what is selected to spare the walk when nothing is:
+    // items freed while selected must not leave the count behind.
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    TFlowchart* c = Add(500, 100);
+    TFlowline* ab = Join(a, b);
+    TFlowline* bc = Join(b, c);
+    a->SetSelected(true);
+    ab->SetSelected(true);
+    desktop->FreeLink(ab);
+    desktop->FreeFigure(a);
+    for (const bool figure : {true, false}) {
+        SCOPED_TRACE(figure);
+        if (figure)
+            c->SetSelected(true);
+        else
+            bc->SetSelected(true);
+        desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
+        EXPECT_FALSE(c->Selected());
+        EXPECT_FALSE(bc->Selected());
+        EXPECT_EQ(desktop->SelectedCount(), 0);
+        desktop->SetCreateMode(TDrawingDesktop::kDesignMode);
+    }
+}
+
 }  // namespace qvx::test

@@ -332,21 +332,28 @@ TEST_F(DrawingUndoTest, shouldUndoAndRedoRandomUserActionsByteForByte)
         SCOPED_TRACE(seed);
         TEditingSession s(*catalogue.dm, seed);
         const QByteArray start = s.State();
-        for (int i = 0; i < 200; ++i)
-            s.Act();
         TDrawingHistory& history = s.ctl->History();
+        for (int i = 0; i < 200; ++i) {
+            s.Act();
+            // A step writes only what changed: it must still be the drawing written whole.
+            ASSERT_EQ(history.Stack().Current().Bytes(), s.State()) << "after action " << i;
+        }
         const QByteArray end = s.State();
         const int steps = history.Stack().StepCount();
         EXPECT_GT(steps, 60) << "most actions change the drawing";
-        EXPECT_EQ(end, history.Stack().Current()) << "every change was recorded";
+        EXPECT_EQ(end, history.Stack().Current().Bytes()) << "every change was recorded";
 
         for (int i = 0; i < steps; ++i)
             ASSERT_TRUE(s.ctl->History().CanUndo()) << i;
         // Every kind of action left steps of its own name.
         std::set<QString> names;
+        std::vector<QByteArray> undone;
         for (int i = 0; i < steps; ++i) {
             names.insert(history.UndoName());
             s.ctl->mnuUndoClick();
+            // An undo makes anew only what differs: the drawing is still the step's, whole.
+            undone.push_back(s.State());
+            ASSERT_EQ(undone.back(), history.Stack().Current().Bytes()) << "undo " << i;
         }
         for (const QString& name :
              {step::Place(), step::Link(), step::Move(), step::ReshapeLink(), step::Delete(),
@@ -358,8 +365,12 @@ TEST_F(DrawingUndoTest, shouldUndoAndRedoRandomUserActionsByteForByte)
         EXPECT_EQ(s.State(), start) << "z-order too";
         EXPECT_FALSE(s.desktop->Modified());
 
-        for (int i = 0; i < steps; ++i)
+        for (int i = 0; i < steps; ++i) {
             s.ctl->mnuRedoClick();
+            if (i + 2 <= steps) {
+                ASSERT_EQ(s.State(), undone[std::size_t(steps - 2 - i)]) << "redo " << i;
+            }
+        }
         EXPECT_FALSE(history.CanRedo());
         EXPECT_EQ(s.State(), end);
         EXPECT_TRUE(s.desktop->Modified());
@@ -368,6 +379,102 @@ TEST_F(DrawingUndoTest, shouldUndoAndRedoRandomUserActionsByteForByte)
         fresh.RefreshCableList(*s.desktop, s.analysis->Catalogue(), false);
         EXPECT_EQ(s.analysis->CableList().Lines(), fresh.Lines());
     }
+}
+
+// The links of each figure as the desktop keeps them equal the links in
+// component order that end there, and the figures keep component order.
+void ExpectDesktopIndexesHold(TDrawingDesktop& d)
+{
+    std::vector<TFlowchart*> inComponents;
+    for (const TDrawingItem& item : d.Components())
+        if (item.Figure)
+            inComponents.push_back(item.Figure);
+    EXPECT_EQ(inComponents, d.Figures().ToVector());
+    for (TFlowchart* f : d.Figures()) {
+        std::vector<TFlowline*> ending;
+        for (const TDrawingItem& item : d.Components())
+            if (item.Link && (item.Link->GateA == f || item.Link->GateB == f))
+                ending.push_back(item.Link);
+        ASSERT_EQ(d.LinksOf(f), ending) << f->Caption().toStdString();
+    }
+}
+
+TEST_F(DrawingUndoTest, shouldMakeAnewOnlyTheItemsAnUndoChanges)
+{
+    TEditingSession s(*catalogue.dm, 3);
+    TDrawingDesktop& d = *s.desktop;
+    {
+        // One figure stacked out of stream order.
+        const auto step = s.ctl->BeginStep(step::ZOrder());
+        d.Figures()[2]->BringToFront();
+    }
+    const QByteArray before = s.State();
+    const std::vector<TFlowchart*> figures = d.Figures();
+    const std::vector<TFlowline*> links = d.Links();
+    // A figure in the middle with links, deleted with them.
+    std::size_t middle = figures.size() / 2;
+    while (middle + 1 < figures.size() && d.LinksOf(figures[middle]).empty())
+        ++middle;
+    const std::vector<TFlowline*> itsLinks = d.LinksOf(figures[middle]);
+    ASSERT_FALSE(itsLinks.empty());
+    std::vector<TFlowchart*> otherEnds;
+    for (TFlowline* l : itsLinks)
+        otherEnds.push_back(l->GateA == figures[middle] ? l->GateB.Get() : l->GateA.Get());
+    {
+        const auto step = s.ctl->BeginStep(step::Delete());
+        for (TFlowline* l : itsLinks)
+            d.FreeLink(l);
+        d.FreeFigure(figures[middle]);
+    }
+    ASSERT_NE(s.State(), before);
+
+    s.ctl->mnuUndoClick();
+    EXPECT_EQ(s.State(), before) << "stream order, links and z-order as before";
+    EXPECT_TRUE(d.Modified()) << "the stacking stays";
+    // Made anew: the figure that went, and hubs whose hints the deletion renewed.
+    std::set<TFlowchart*> mayChange(otherEnds.begin(), otherEnds.end());
+    mayChange.insert(figures[middle]);
+    const std::vector<TFlowchart*> now = d.Figures();
+    ASSERT_EQ(now.size(), figures.size());
+    EXPECT_NE(now[middle], figures[middle]);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_TRUE(mayChange.count(figures[i]) || now[i] == figures[i]) << "figure " << i;
+    const std::set<TFlowline*> old(links.begin(), links.end());
+    std::size_t made = 0;
+    for (TFlowline* l : d.Links())
+        made += old.count(l) ? 0 : 1;
+    EXPECT_EQ(made, itsLinks.size()) << "only the links that went were made anew";
+    ExpectDesktopIndexesHold(d);
+
+    // Put back again and again at one place: the desktop runs out of room
+    // between the neighbours and numbers its items anew.
+    for (int i = 0; i < 40; ++i) {
+        s.ctl->mnuRedoClick();
+        s.ctl->mnuUndoClick();
+        ASSERT_EQ(s.State(), before) << i;
+    }
+    ExpectDesktopIndexesHold(d);
+
+    // A step that changed everything reads the whole stream back; the steps
+    // after it still write only what they change.
+    {
+        const auto step = s.ctl->BeginStep(step::Delete());
+        d.Clear();
+    }
+    s.ctl->mnuUndoClick();
+    EXPECT_EQ(s.State(), before);
+    {
+        const auto step = s.ctl->BeginStep(step::Move());
+        TFlowchart* f = d.Figures()[1];
+        f->SetBounds(f->Left() + 30, f->Top() + 20, f->Width(), f->Height());
+    }
+    const QByteArray moved = s.State();
+    EXPECT_EQ(s.ctl->History().Stack().Current().Bytes(), moved);
+    s.ctl->mnuUndoClick();
+    EXPECT_EQ(s.State(), before);
+    s.ctl->mnuRedoClick();
+    EXPECT_EQ(s.State(), moved);
+    ExpectDesktopIndexesHold(d);
 }
 
 TEST_F(DrawingUndoTest, shouldKeepModifiedEqualToADifferenceFromTheSavedState)
