@@ -217,6 +217,8 @@ void TDrawingDesktop::RemoveItem(const void* address)
         return;
     const TEntry entry = it->second;
     FIndex.erase(it);
+    if (entry.Item.Link)
+        std::erase(FPulls, entry.Item.Link);
     FComponents.Remove(entry.Serial);
     (entry.Item.Link ? FLinks : FFigures).Remove(entry.Serial);
     ++FRemovals;
@@ -377,7 +379,15 @@ void TDrawingDesktop::Broadcast(TDrawingNotice& n)
     // and whatever went meanwhile is skipped.
     const std::uint64_t removals = FRemovals;
     std::vector<TFlowline*> links;
-    if (toLinks) {
+    std::erase_if(FPulls, [](const TFlowline* link) { return link->DragState != TFlowline::kPulled; });
+    // While placing, a press goes to no link (they answer presses in design
+    // mode only), and a move or a release other than the right one only to
+    // a link being pulled: walking every link for them would cost each
+    // mouse event what the drawing holds.
+    if (toLinks && mouse::IsMouseMessage(n.Channel) && FCreateMode == kPlacingMode &&
+        n.Channel != mouse::WM_RBUTTONUP && FPulls.size() <= 1) {
+        links = FPulls;
+    } else if (toLinks) {
         links.reserve(FLinks.Count());
         const auto& all = FLinks.Slots();
         for (std::size_t i = all.size(); i-- > FLinks.Head();)

@@ -429,6 +429,10 @@ private:
     };
     std::unordered_map<const void*, TEntry> FIndex;
     std::uint64_t FRemovals = 0;
+    // Links made by a pull (TFlowline's pull constructor), until removed or
+    // seen no longer pulled: while placing, they are the only links a mouse
+    // record other than a right release can reach.
+    std::vector<TFlowline*> FPulls;
     // Figures and links selected now (their SetSelected keeps it).
     int FSelectedItems = 0;
     // Per figure its links in component order, with their creation numbers.

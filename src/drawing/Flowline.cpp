@@ -126,6 +126,7 @@ TFlowline::TFlowline(TDrawingDesktop& owner, PullForm) : FOwner(&owner)
         IsLeftOrRight(SideA) ? TFragmentOrientation::foHorizontal : TFragmentOrientation::foVertical;
     FLineCenter = FOrientation == TFragmentOrientation::foHorizontal ? FLineAX : FLineAY;
     DragState = kPulled;
+    FOwner->FPulls.push_back(this);
     FRubberLine = std::make_unique<TOptLine>(*this, kPulled);
     Repaint();
 }

@@ -231,6 +231,41 @@ TEST_F(LinksTest, pullStartedOnAFigureFollowsTheMouseUntilRelease)
     EXPECT_TRUE(sheet.Overlays().empty());
 }
 
+TEST_F(LinksTest, whilePlacingTheMouseReachesThePullAmongOtherLinksAndNothingOfAPullThatWent)
+{
+    TFlowchart* a = Add(100, 100);
+    TFlowchart* b = Add(300, 100);
+    Add(300, 300);
+    TFlowline* standing = Join(a, 3, b, 1);
+    Notify(*standing, notice::Route);
+    const QRect standingBounds = standing->PaintBounds();
+
+    // A pull whose link goes halfway: what the mouse does next reaches nothing.
+    desktop->SetCreateMode(TDrawingDesktop::kPlacingMode);
+    sheet.MouseDown(kLeft, kNoKeys, 150, 125);
+    ASSERT_EQ(desktop->Links().size(), 2u);
+    delete desktop->Links().back();
+    sheet.MouseMove(kNoKeys, 250, 180);
+    sheet.MouseUp(kLeft, kNoKeys, 250, 180);
+    EXPECT_EQ(desktop->Links().size(), 1u);
+
+    // The next one follows the mouse over the standing link and lands on the third figure; the
+    // standing link neither moves nor takes the release.
+    sheet.MouseDown(kLeft, kNoKeys, 150, 125);
+    ASSERT_EQ(desktop->Links().size(), 2u);
+    TFlowline* pulled = desktop->Links().back();
+    sheet.MouseMove(kNoKeys, 200, 125);
+    EXPECT_EQ(pulled->RubberLine()->EndPoint(), QPoint(200, 125));
+    sheet.MouseMove(kNoKeys, 301, 325);
+    sheet.MouseUp(kLeft, kNoKeys, 301, 325);
+    ASSERT_EQ(desktop->Links().size(), 2u);
+    EXPECT_EQ(pulled->SideB, TSide::Left);
+    EXPECT_EQ(pulled->DragState, TFlowline::kIdle);
+    EXPECT_EQ(standing->DragState, TFlowline::kIdle);
+    EXPECT_EQ(standing->PaintBounds(), standingBounds);
+    EXPECT_TRUE(sheet.Overlays().empty());
+}
+
 TEST_F(LinksTest, pullThatJoinsNoTwoFiguresLeavesOnlyTheDeletionEvents)
 {
     Add(100, 100);
