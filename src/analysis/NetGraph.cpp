@@ -5,13 +5,26 @@
 #include "drawing/Flowline.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <typeinfo>
 
 namespace qvx {
 
 TNodeKind NodeKindOf(const TFlowchart* figure)
 {
     if (!figure)
+        return TNodeKind::Other;
+    // The exact classes first: a graph asks this of every figure of the
+    // drawing, and a failed cross-cast walks the whole class tree.
+    const std::type_info& type = typeid(*figure);
+    if (type == typeid(TComputer) || type == typeid(TCompGroup))
+        return TNodeKind::Computer;
+    if (type == typeid(THub))
+        return TNodeKind::Hub;
+    if (type == typeid(TSwitch))
+        return TNodeKind::Switch;
+    if (type == typeid(TRepeater))
         return TNodeKind::Other;
     if (dynamic_cast<const TComputer*>(figure))
         return TNodeKind::Computer;
@@ -25,9 +38,18 @@ TNodeKind NodeKindOf(const TFlowchart* figure)
 TNetGraph::TNetGraph(const TDrawingDesktop& desktop)
 {
     const auto& components = desktop.Components();
+    figures_.reserve(components.size());
+    kinds_.reserve(components.size());
+    links_.reserve(components.size());
+    // At most half full, so a probe ends soon.
+    indexMask_ = std::bit_ceil(2 * components.size() + 2) - 1;
+    index_.assign(indexMask_ + 1, {nullptr, -1});
     for (const TDrawingItem& item : components) {
         if (item.Figure) {
-            index_.emplace(item.Figure, int(figures_.size()));
+            // A figure listed twice keeps its first place.
+            auto& slot = index_[Slot(item.Figure)];
+            if (!slot.first)
+                slot = {item.Figure, int(figures_.size())};
             figures_.push_back(item.Figure);
             kinds_.push_back(NodeKindOf(item.Figure));
         } else if (item.Link) {
@@ -73,8 +95,18 @@ int TNetGraph::IndexOf(const TFlowchart* figure) const
 {
     if (!figure)
         return -1;
-    auto it = index_.find(figure);
-    return it == index_.end() ? -1 : it->second;
+    return index_[Slot(figure)].second;
+}
+
+std::size_t TNetGraph::Slot(const TFlowchart* figure) const
+{
+    // Addresses of heap objects share their low bits; the multiply spreads the rest.
+    std::size_t i =
+        std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(figure)) * 0x9E3779B97F4A7C15u) >> 20) &
+        indexMask_;
+    while (index_[i].first && index_[i].first != figure)
+        i = (i + 1) & indexMask_;
+    return i;
 }
 
 void TNetGraph::BuildDomains()

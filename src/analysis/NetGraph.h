@@ -20,7 +20,7 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qvx {
@@ -117,7 +117,12 @@ private:
 
     std::vector<TFlowchart*> figures_;
     std::vector<TNodeKind> kinds_;
-    std::unordered_map<const TFlowchart*, int> index_;
+    // Figure -> index: open addressing over a power-of-two table (a slot
+    // with a null figure is free), built once per graph without a node
+    // allocation per figure.
+    std::vector<std::pair<const TFlowchart*, int>> index_;
+    std::size_t indexMask_ = 0;
+    std::size_t Slot(const TFlowchart* figure) const;
     std::vector<TFlowline*> links_;
     std::vector<int> gateA_, gateB_;
     std::vector<bool> live_;

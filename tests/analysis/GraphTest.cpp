@@ -6,6 +6,8 @@
 #include "analysis/NetGraph.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace qvx::test {
 namespace {
@@ -127,6 +129,47 @@ TEST(FindPath, shouldPassComputersOnACoaxialChain)
     TDomainTree tree;
     RebuildDomainList(*d.desktop, tree);
     EXPECT_EQ(tree.Lines(), QStringList({"Domain 0", "  A", "  B", "  C"}));
+}
+
+TEST(NetGraph, shouldIndexEveryFigureInComponentOrderWithItsKind)
+{
+    // Enough figures that lookups share table slots; each class once in a while.
+    TTestDrawing d{2000, 2000};
+    std::vector<std::pair<TFlowchart*, TNodeKind>> made;
+    for (int i = 0; i < 600; ++i) {
+        const QString caption = QString::number(i);
+        switch (i % 5) {
+            case 0:
+                made.emplace_back(d.Computer(caption), TNodeKind::Computer);
+                break;
+            case 1:
+                made.emplace_back(d.Figure<TCompGroup>(caption), TNodeKind::Computer);
+                break;
+            case 2:
+                made.emplace_back(d.Hub(caption), TNodeKind::Hub);
+                break;
+            case 3:
+                made.emplace_back(d.Switch(caption), TNodeKind::Switch);
+                break;
+            default:
+                made.emplace_back(d.Figure<TRepeater>(caption), TNodeKind::Other);
+                break;
+        }
+    }
+    TTestDrawing other{2000, 2000};
+    TComputer* stranger = other.Computer("S");
+
+    const TNetGraph graph(*d.desktop);
+    ASSERT_EQ(graph.FigureCount(), int(made.size()));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(graph.IndexOf(made[i].first), int(i));
+        EXPECT_EQ(graph.Figure(int(i)), made[i].first);
+        EXPECT_EQ(graph.Kind(int(i)), made[i].second) << i;
+        EXPECT_EQ(NodeKindOf(made[i].first), made[i].second) << i;
+    }
+    EXPECT_EQ(graph.IndexOf(stranger), -1);
+    EXPECT_EQ(graph.IndexOf(nullptr), -1);
+    EXPECT_EQ(NodeKindOf(nullptr), TNodeKind::Other);
 }
 
 TEST(CheckNodePair, shouldAnswerByKindsSameFigureAndDomain)
