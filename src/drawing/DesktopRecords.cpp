@@ -251,25 +251,11 @@ bool TDrawingDesktop::ApplyRecords(const TDrawingRecords& now, const TDrawingRec
             continue;
         }
         TBinaryReader r(record->Bytes);
-        TFlowchart* figure = nullptr;
-        switch (r.ReadU8()) {
-            case kTagGroup:
-                figure = CreateFigure<TCompGroup>();
-                break;
-            case kTagHub:
-                figure = CreateFigure<THub>();
-                break;
-            case kTagRepeater:
-                figure = CreateFigure<TRepeater>();
-                break;
-            case kTagSwitch:
-                figure = CreateFigure<TSwitch>();
-                break;
-            default:
-                figure = CreateFigure<TComputer>();
-                break;
-        }
-        figure->SetParent(Parent());
+        // A figure's record starts with its tag (this program wrote it); any
+        // other byte reads as a computer, as it always has here.
+        TFlowchart* figure = CreateFigureOfTag(r.ReadU8());
+        if (!figure)
+            figure = CreateFigureOfTag(kTagComputer);
         figure->LoadFromStream(r);
         figure->FStreamRecord = record;
         placed[j] = figure;

@@ -38,49 +38,56 @@ void TDrawingDesktop::SaveToStream(TBinaryWriter& w)
         link->SaveToStream(w);
 }
 
+TFlowchart* TDrawingDesktop::CreateFigureOfTag(std::uint8_t tag)
+{
+    TFlowchart* figure = nullptr;
+    switch (tag) {
+        case kTagGroup:
+            figure = CreateFigure<TCompGroup>();
+            break;
+        case kTagComputer:
+            figure = CreateFigure<TComputer>();
+            break;
+        case kTagHub:
+            figure = CreateFigure<THub>();
+            break;
+        case kTagRepeater:
+            figure = CreateFigure<TRepeater>();
+            break;
+        case kTagSwitch:
+            figure = CreateFigure<TSwitch>();
+            break;
+        default:
+            return nullptr;
+    }
+    figure->SetParent(Parent());
+    return figure;
+}
+
 void TDrawingDesktop::LoadFromStream(TBinaryReader& r)
 {
     TRepaintAtEnd repaint{*this};
     TFigureIndexCache indexes(*this);
     while (!r.AtEnd()) {
         const std::uint8_t tag = r.ReadU8();
-        TFlowchart* figure = nullptr;
-        switch (tag) {
-            case kTagLink: {
-                auto* link = new TFlowline(*this);  // registers itself with the desktop
-                try {
-                    link->LoadFromStream(r);
-                } catch (...) {
-                    // Only whole items stay.
-                    FreeLink(link);
-                    throw;
-                }
-                // A link whose index names no figure goes without a message.
-                if (!link->GateA || !link->GateB)
-                    FreeLink(link);
-                continue;
+        if (tag == kTagLink) {
+            auto* link = new TFlowline(*this);  // registers itself with the desktop
+            try {
+                link->LoadFromStream(r);
+            } catch (...) {
+                // Only whole items stay.
+                FreeLink(link);
+                throw;
             }
-            case kTagGroup:
-                figure = CreateFigure<TCompGroup>();
-                break;
-            case kTagComputer:
-                figure = CreateFigure<TComputer>();
-                break;
-            case kTagHub:
-                figure = CreateFigure<THub>();
-                break;
-            case kTagRepeater:
-                figure = CreateFigure<TRepeater>();
-                break;
-            case kTagSwitch:
-                figure = CreateFigure<TSwitch>();
-                break;
-            default:
-                // Not ours: the byte is consumed and the caller reads on from here.
-                return;
+            // A link whose index names no figure goes without a message.
+            if (!link->GateA || !link->GateB)
+                FreeLink(link);
+            continue;
         }
+        TFlowchart* figure = CreateFigureOfTag(tag);
+        if (!figure)
+            return;  // not ours: the byte is consumed and the caller reads on from here
         indexes.Invalidate();
-        figure->SetParent(Parent());
         try {
             figure->LoadFromStream(r);
         } catch (...) {

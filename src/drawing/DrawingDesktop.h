@@ -401,6 +401,9 @@ private:
     TDrawingNotice BroadcastMouse(std::uint32_t message, Qt::KeyboardModifiers shift, Qt::MouseButton button,
                                   int x, int y);
     void FillClient();
+    // A new figure of the kind a stream tag names, parented to the sheet; none
+    // for a tag that names no figure.
+    TFlowchart* CreateFigureOfTag(std::uint8_t tag);
     std::shared_ptr<const TItemRecord> RecordOf(TFlowchart& figure, qsizetype& fresh);
     std::shared_ptr<const TItemRecord> RecordOf(TFlowline& link, qsizetype& fresh);
     // LoadRecords item by item; false (and nothing done) when it would not pay.
