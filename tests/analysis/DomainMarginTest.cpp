@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <QLocale>
+#include <random>
 
 namespace qvx::test {
 namespace {
@@ -106,6 +107,68 @@ TEST(DomainMargin, shouldShowTheLargestRoundTripOfTheLiteralCheckForEveryDomainO
     // The drawings hold pairs on both sides of the limit.
     EXPECT_GT(pairs, 300);
     EXPECT_GT(over, 20);
+}
+
+TEST(DomainMargin, shouldShowAfterEveryStepOfRandomActionsWhatAFreshComputationShows)
+{
+    for (std::uint32_t seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE(seed);
+        TTestDrawing d{2000, 2000};
+        const TDelayCatalogue catalogue =
+            CatalogueOf(testdrawings::MakeRandomNetwork(*d.desktop, 9300 + seed));
+        std::mt19937 random(seed);
+        auto pick = [&](auto items) { return items[std::size_t(random() % items.size())]; };
+        TDomainMargins kept;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE(step);
+            const auto figures = d.desktop->Figures();
+            const auto links = d.desktop->Links();
+            switch (random() % 7) {
+                case 0:  // a computer placed and joined, by any cable
+                    if (!figures.empty())
+                        d.Link(d.Computer(QStringLiteral("N%1").arg(step)), pick(figures), int(random() % 6),
+                               double(random() % 300));
+                    break;
+                case 1:  // two figures joined
+                    if (figures.size() > 1)
+                        d.Link(pick(figures), pick(figures), int(random() % 6), double(random() % 300));
+                    break;
+                case 2:
+                    if (!links.empty())
+                        delete pick(links);
+                    break;
+                case 3:
+                    if (!links.empty())
+                        pick(links)->Length = double(random() % 400);
+                    break;
+                case 4:
+                    if (figures.size() > 2)
+                        delete pick(figures);
+                    break;
+                case 5:
+                    if (!figures.empty()) {
+                        TFlowchart* f = pick(figures);
+                        f->SetSelected(!f->Selected());
+                    }
+                    break;
+                default:
+                    if (!links.empty()) {
+                        TFlowline* l = pick(links);
+                        l->SetSelected(!l->Selected());
+                    }
+                    break;
+            }
+            const TMarginInfo shown = kept.Compute(*d.desktop, catalogue, 1);
+            const TMarginInfo fresh = TDomainMargins().Compute(*d.desktop, catalogue, 1);
+            ASSERT_EQ(MarginText(shown), MarginText(fresh));
+            ASSERT_EQ(shown.Domain, fresh.Domain);
+            ASSERT_EQ(shown.Source, fresh.Source);
+            ASSERT_EQ(shown.Target, fresh.Target);
+            ASSERT_EQ(shown.Delay, fresh.Delay);
+            ASSERT_EQ(shown.HasSegment, fresh.HasSegment);
+            ASSERT_EQ(shown.SegmentLength, fresh.SegmentLength);
+        }
+    }
 }
 
 class DomainMarginText : public ::testing::Test {
