@@ -177,6 +177,39 @@ std::vector<TDrawingDesktop::TReplacedFigure> TDrawingDesktop::LoadRecords(const
     return replaced;
 }
 
+namespace {
+
+// Where each item of `now` stands in `target` (both sorted by Id), or -1.
+std::vector<std::int32_t> TargetIndexOf(const std::vector<TRecordPtr>& now,
+                                        const std::vector<TRecordPtr>& target)
+{
+    std::vector<std::int32_t> index(now.size(), -1);
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < target.size(); ++j) {
+        while (i < now.size() && now[i]->Id < target[j]->Id)
+            ++i;
+        if (i < now.size() && now[i]->Id == target[j]->Id)
+            index[i] = std::int32_t(j);
+    }
+    return index;
+}
+
+// For each place, the first item placed after it (none at the end).
+template <class Item>
+std::vector<Item*> NextPlaced(const std::vector<Item*>& placed)
+{
+    std::vector<Item*> next(placed.size(), nullptr);
+    Item* after = nullptr;
+    for (std::size_t j = placed.size(); j-- > 0;) {
+        next[j] = after;
+        if (placed[j])
+            after = placed[j];
+    }
+    return next;
+}
+
+}  // namespace
+
 bool TDrawingDesktop::ApplyRecords(const TDrawingRecords& now, const TDrawingRecords& target,
                                    std::vector<TReplacedFigure>& replaced)
 {
@@ -192,16 +225,7 @@ bool TDrawingDesktop::ApplyRecords(const TDrawingRecords& now, const TDrawingRec
         return SameApartFromIndexes(*now.Figures[i], *target.Figures[j]);
     });
     // Where each figure of now stands in the target, kept or made anew in its place.
-    std::vector<std::int32_t> targetIndex(now.Figures.size(), -1);
-    {
-        std::size_t i = 0;
-        for (std::size_t j = 0; j < target.Figures.size(); ++j) {
-            while (i < now.Figures.size() && now.Figures[i]->Id < target.Figures[j]->Id)
-                ++i;
-            if (i < now.Figures.size() && now.Figures[i]->Id == target.Figures[j]->Id)
-                targetIndex[i] = std::int32_t(j);
-        }
-    }
+    const std::vector<std::int32_t> targetIndex = TargetIndexOf(now.Figures, target.Figures);
     std::vector<TFlowline*> links;
     std::vector<TFlowline*> endless;
     for (TFlowline* l : Links())
@@ -232,17 +256,37 @@ bool TDrawingDesktop::ApplyRecords(const TDrawingRecords& now, const TDrawingRec
         FreeFigure(figures[i]);
     EndBatch();
 
-    // Figures in target order, each made anew just before the next one kept.
     TSurface* sheet = Parent();
-    int right = sheet ? sheet->Width() : 0;
-    int bottom = sheet ? sheet->Height() : 0;
-    TFlowchart* next = nullptr;
-    std::vector<TFlowchart*> nextKept(target.Figures.size(), nullptr);
-    for (std::size_t j = target.Figures.size(); j-- > 0;) {
-        nextKept[j] = next;
-        if (placed[j])
-            next = placed[j];
-    }
+    QSize reach = sheet ? QSize(sheet->Width(), sheet->Height()) : QSize(0, 0);
+    MakeFiguresAnew(target, placed, reach);
+    // The same item, when it is one, was made anew at its place.
+    for (std::size_t i : figurePlan.Gone)
+        replaced.push_back({figures[i], targetIndex[i] >= 0 ? placed[std::size_t(targetIndex[i])] : nullptr});
+
+    // Links kept follow their figures made anew; the others are read in place.
+    std::vector<TFlowline*> linkPlaced(target.Links.size(), nullptr);
+    for (std::size_t j = 0; j < target.Links.size(); ++j)
+        if (linkPlan.KeptFrom[j] >= 0) {
+            TFlowline* link = links[std::size_t(linkPlan.KeptFrom[j])];
+            const TLinkKey& key = target.Links[j]->Link;
+            link->GateA = placed[std::size_t(key.IndexA)];
+            link->GateB = placed[std::size_t(key.IndexB)];
+            link->FStreamRecord = target.Links[j];
+            linkPlaced[j] = link;
+        }
+    if (linkPlan.Made > 0)
+        MakeLinksAnew(target, linkPlaced);
+    if (sheet)
+        sheet->SetSize(reach.width(), reach.height());
+    Invalidate();
+    return true;
+}
+
+void TDrawingDesktop::MakeFiguresAnew(const TDrawingRecords& target, std::vector<TFlowchart*>& placed,
+                                      QSize& reach)
+{
+    // Figures in target order, each made anew just before the next one kept.
+    const std::vector<TFlowchart*> nextKept = NextPlaced(placed);
     for (std::size_t j = 0; j < target.Figures.size(); ++j) {
         const TRecordPtr& record = target.Figures[j];
         if (TFlowchart* kept = placed[j]) {
@@ -262,54 +306,31 @@ bool TDrawingDesktop::ApplyRecords(const TDrawingRecords& now, const TDrawingRec
         if (nextKept[j])
             PlaceBefore(TDrawingItem(figure), TDrawingItem(nextKept[j]));
         const QRect extent = figure->PaintExtent();
-        right = std::max(right, extent.left() + extent.width());
-        bottom = std::max(bottom, extent.top() + extent.height());
+        reach.setWidth(std::max(reach.width(), extent.left() + extent.width()));
+        reach.setHeight(std::max(reach.height(), extent.top() + extent.height()));
     }
-    // The same item, when it is one, was made anew at its place.
-    for (std::size_t i : figurePlan.Gone)
-        replaced.push_back({figures[i], targetIndex[i] >= 0 ? placed[std::size_t(targetIndex[i])] : nullptr});
+}
 
-    // Links kept follow their figures made anew; the others are read in place.
-    std::vector<TFlowline*> linkPlaced(target.Links.size(), nullptr);
-    for (std::size_t j = 0; j < target.Links.size(); ++j)
-        if (linkPlan.KeptFrom[j] >= 0) {
-            TFlowline* link = links[std::size_t(linkPlan.KeptFrom[j])];
-            const TLinkKey& key = target.Links[j]->Link;
-            link->GateA = placed[std::size_t(key.IndexA)];
-            link->GateB = placed[std::size_t(key.IndexB)];
-            link->FStreamRecord = target.Links[j];
-            linkPlaced[j] = link;
+void TDrawingDesktop::MakeLinksAnew(const TDrawingRecords& target, const std::vector<TFlowline*>& placed)
+{
+    TFigureIndexCache indexes(*this);
+    const std::vector<TFlowline*> nextKept = NextPlaced(placed);
+    for (std::size_t j = 0; j < target.Links.size(); ++j) {
+        if (placed[j])
+            continue;
+        TBinaryReader r(target.Links[j]->Bytes);
+        r.ReadU8();
+        auto* link = new TFlowline(*this);  // registers itself with the desktop
+        link->LoadFromStream(r);
+        // As the stream reader does: a link whose index names no figure goes.
+        if (!link->GateA || !link->GateB) {
+            FreeLink(link);
+            continue;
         }
-    if (linkPlan.Made > 0) {
-        TFigureIndexCache indexes(*this);
-        TFlowline* nextLink = nullptr;
-        std::vector<TFlowline*> nextKeptLink(target.Links.size(), nullptr);
-        for (std::size_t j = target.Links.size(); j-- > 0;) {
-            nextKeptLink[j] = nextLink;
-            if (linkPlaced[j])
-                nextLink = linkPlaced[j];
-        }
-        for (std::size_t j = 0; j < target.Links.size(); ++j) {
-            if (linkPlaced[j])
-                continue;
-            TBinaryReader r(target.Links[j]->Bytes);
-            r.ReadU8();
-            auto* link = new TFlowline(*this);  // registers itself with the desktop
-            link->LoadFromStream(r);
-            // As the stream reader does: a link whose index names no figure goes.
-            if (!link->GateA || !link->GateB) {
-                FreeLink(link);
-                continue;
-            }
-            link->FStreamRecord = target.Links[j];
-            if (nextKeptLink[j])
-                PlaceBefore(TDrawingItem(link), TDrawingItem(nextKeptLink[j]));
-        }
+        link->FStreamRecord = target.Links[j];
+        if (nextKept[j])
+            PlaceBefore(TDrawingItem(link), TDrawingItem(nextKept[j]));
     }
-    if (sheet)
-        sheet->SetSize(right, bottom);
-    Invalidate();
-    return true;
 }
 
 void TDrawingDesktop::PlaceBefore(TDrawingItem item, TDrawingItem next)

@@ -39,6 +39,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -409,6 +410,10 @@ private:
     // LoadRecords item by item; false (and nothing done) when it would not pay.
     bool ApplyRecords(const TDrawingRecords& now, const TDrawingRecords& target,
                       std::vector<TReplacedFigure>& replaced);
+    // The steps of ApplyRecords: the figures and links not kept, read from
+    // their records at their places; `reach` grows to hold the figures.
+    void MakeFiguresAnew(const TDrawingRecords& target, std::vector<TFlowchart*>& placed, QSize& reach);
+    void MakeLinksAnew(const TDrawingRecords& target, const std::vector<TFlowline*>& placed);
     // Moves an item made last to stand just before `next` in component order
     // (and in its own list).
     void PlaceBefore(TDrawingItem item, TDrawingItem next);
