@@ -92,6 +92,15 @@ protected:
         click(300, 100);
         click(100, 300);
     }
+    // The hub joined to both computers by pulled links, back in design mode.
+    void placeJoinedStar()
+    {
+        placeHubAndComputers();
+        tool("tbtnNewLink");
+        drag({120, 100}, {280, 100});
+        drag({100, 120}, {100, 280});
+        tool("tbtnDesign");
+    }
     TFlowchart* figure(int i) { return desktop().Figures()[std::size_t(i)]; }
 };
 
@@ -256,11 +265,7 @@ TEST_F(MainWindowAnalysisTest, shouldOpenTheToolWindowsBesideTheSheetAndKeepWher
 
 TEST_F(MainWindowAnalysisTest, shouldRebuildTheDomainsOnceForADeletedSelection)
 {
-    placeHubAndComputers();
-    tool("tbtnNewLink");
-    drag({120, 100}, {280, 100});
-    drag({100, 120}, {100, 280});
-    tool("tbtnDesign");
+    placeJoinedStar();
     ASSERT_EQ(analysis.CableList().Rows().size(), 1u);
     desktop().DeselectAll();
     desktop().SetMultiSelect(true);
@@ -309,11 +314,7 @@ protected:
 // follow once per command, before anything is shown, however large the drawing.
 TEST_F(MainWindowLabWorkAnalysisTest, shouldBringTheListsUpToDateOncePerCommandThatClearsOrReplacesTheDrawing)
 {
-    placeHubAndComputers();
-    tool("tbtnNewLink");
-    drag({120, 100}, {280, 100});
-    drag({100, 120}, {100, 280});
-    tool("tbtnDesign");
+    placeJoinedStar();
     const QString path = files.filePath(QStringLiteral("star.npr"));
     TLabSession none;
     TLogicalModel empty;
