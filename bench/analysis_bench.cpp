@@ -8,6 +8,7 @@
 // is workbench_bench's. The last line is "ratio: X", the reference's time
 // over the fast check's on the small campus.
 
+#include "BenchMain.h"
 #include "ReferenceAnalysis.h"
 #include "TestDrawings.h"
 #include "analysis/AnalysisServices.h"
@@ -89,8 +90,7 @@ std::unique_ptr<testdrawings::TCampus> Loops(testdrawings::TLoopOptions::TShape 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     QString error;

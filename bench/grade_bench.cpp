@@ -4,6 +4,7 @@
 // file checked and fingerprinted and every two networks compared. Median of
 // five runs.
 
+#include "BenchMain.h"
 #include "TestDrawings.h"
 
 #include "labwork/LabSession.h"
@@ -94,8 +95,7 @@ BENCHMARK(BM_GradeFourHundredProjects)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
     // Writing the class folder lays out the links' length labels, which needs fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

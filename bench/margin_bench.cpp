@@ -31,6 +31,8 @@
 namespace {
 
 using namespace qvx;
+using bench::Median;
+using bench::Milliseconds;
 
 // The program as its start-up builds it (every window joined), with the
 // campus opened as "Открыть работу" opens a file.
@@ -74,12 +76,6 @@ void Send(QWidget* w, QEvent::Type type, QPoint at)
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double g_marginMs = -1;

@@ -5,6 +5,7 @@
 // main window ("по размеру рисунка"), repainted through the sheet widget's
 // own paint handler. Ends with one budget line (median) per goal.
 
+#include "BenchMain.h"
 #include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
 #include "icons/FigureImages.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using namespace qvx;
+using bench::Median;
+using bench::Milliseconds;
 using namespace qvx::testdrawings;
 
 // The visible part of the sheet in a maximized main window on a 1920 x 1080 screen.
@@ -50,15 +53,6 @@ void Record(benchmark::State& state, const char* budget, double ms)
 {
     Samples()[budget].push_back(ms);
     state.SetIterationTime(ms / 1e3);
-}
-
-template <class F>
-double Milliseconds(F&& f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QTemporaryDir& Folder()
@@ -163,10 +157,7 @@ void PrintBudgets()
     for (auto& [name, samples] : Samples()) {
         if (samples.empty())
             continue;
-        std::sort(samples.begin(), samples.end());
-        const std::size_t n = samples.size();
-        const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-        std::printf("budget: %s %.2f ms\n", name.c_str(), median);
+        std::printf("budget: %s %.2f ms\n", name.c_str(), Median(samples));
     }
 }
 
@@ -174,8 +165,7 @@ void PrintBudgets()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     benchmark::Initialize(&argc, argv);

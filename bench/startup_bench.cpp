@@ -5,6 +5,7 @@
 // first run (fonts, plugins) is reported apart. The median of the runs
 // after it is the budget.
 
+#include "BenchMain.h"
 #include "JoinedProgram.h"
 #include "catalogue/CatalogueBuilder.h"
 #include "platform/Surface.h"
@@ -39,8 +40,7 @@ double StartToFirstPaint(const QString& programFolder)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     QTemporaryDir folder;

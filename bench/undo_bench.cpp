@@ -9,6 +9,7 @@
 //     lock) into a temporary state folder.
 // Medians of the runs are printed as budget lines.
 
+#include "BenchMain.h"
 #include "drawing/DrawingDesktop.h"
 #include "drawing/FlowChart.h"
 #include "labwork/LabSession.h"
@@ -36,23 +37,10 @@
 namespace {
 
 using namespace qvx;
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int kRuns = 31;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-template <class F>
-double Milliseconds(F&& f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 struct TResults {
     double UndoStep = 0;
@@ -124,8 +112,7 @@ void Measure(TfrmMain& frm, TResults& results)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessChosen();
     // The catalogue built beside the program.
     if (qEnvironmentVariableIsEmpty("QUORVEX_BASE"))
         qputenv("QUORVEX_BASE", QVX_BIN_DIR "/BASE");

@@ -18,6 +18,7 @@
 // - repaint_view_40k: the sheet widget's repaint of the visible part of a
 //   1920 x 1080 main window on a 40,000-figure drawing.
 
+#include "BenchMain.h"
 #include "JoinedProgram.h"
 #include "TestDrawings.h"
 #include "catalogue/CatalogueBuilder.h"
@@ -47,6 +48,8 @@
 #include <vector>
 
 using namespace qvx;
+using bench::Median;
+using bench::Milliseconds;
 using namespace qvx::testdrawings;
 
 namespace {
@@ -56,13 +59,6 @@ using TClock = std::chrono::steady_clock;
 double MsSince(TClock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(TClock::now() - t0).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Answers as a student who goes straight on: files from a queue, the
@@ -243,8 +239,7 @@ double CheckMs(TBench& b, const QString& path, QSize sheet, int runs, int* shown
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     // --quick: one run each (for a first look at slow code); --only=NAME:
     // the budgets whose names start with NAME; --runs=N: N runs each.
