@@ -5,7 +5,7 @@
 // loop), up to the status bar's new text. Medians of 50 placings.
 
 #include "BenchMain.h"
-#include "JoinedProgram.h"
+#include "JoinedCampus.h"
 #include "TestDrawings.h"
 
 #include "catalogue/CatalogueBuilder.h"
@@ -34,43 +34,6 @@ using namespace qvx;
 using bench::Median;
 using bench::Milliseconds;
 
-// The program as its start-up builds it (every window joined), with the
-// campus opened as "Открыть работу" opens a file.
-struct TJoinedWorkbench {
-    QTemporaryDir dir;
-    std::unique_ptr<bench::TJoinedProgram> program;
-    TfrmMain* frm = nullptr;
-
-    TJoinedWorkbench()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
-        QString error;
-        if (!MakeCatalogue(QStringLiteral(QVX_SOURCE_DIR "/data/catalogue"), dir.filePath("BASE"), &error))
-            std::fprintf(stderr, "catalogue: %s\n", qPrintable(error));
-        // Nothing is asked while the campus opens (it carries no student's names).
-        SetUiServices(std::make_shared<TSilentUiServices>());
-        program = std::make_unique<bench::TJoinedProgram>(dir.path());
-        frm = program->frmMain;
-        frm->show();
-    }
-    ~TJoinedWorkbench()
-    {
-        program.reset();
-        SetUiServices(nullptr);
-    }
-    void Load(const testdrawings::TCampusOptions& options)
-    {
-        auto campus = testdrawings::MakeCampus(options);
-        TLabSession session;
-        TLogicalModel model;
-        const QString path = dir.filePath(QStringLiteral("campus.npr"));
-        if (!WriteProjectFile(path, *campus->Desktop, session, model).ok)
-            std::fprintf(stderr, "campus not written\n");
-        program->workbench->Join().LabWorkFlow()->OpenGivenFile(path);
-        QCoreApplication::processEvents();
-    }
-};
-
 void Send(QWidget* w, QEvent::Type type, QPoint at)
 {
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
@@ -82,7 +45,7 @@ double g_marginMs = -1;
 
 void BM_MarginAfterPlacingOnCampus(benchmark::State& state)
 {
-    TJoinedWorkbench bench;
+    bench::TJoinedWorkbench bench;
     bench.Load(testdrawings::TCampusOptions::OfSize(2500));
     TMarginWatch& watch = *bench.frm->MarginWatch();
     auto* panel = bench.frm->findChild<TSurfaceWidget*>(QStringLiteral("Panel2"));

@@ -6,6 +6,7 @@
 // own paint handler. Ends with one budget line (median) per goal.
 
 #include "BenchMain.h"
+#include "JoinedCampus.h"
 #include "TestDrawings.h"
 #include "drawing/DrawingDesktop.h"
 #include "icons/FigureImages.h"
@@ -111,18 +112,11 @@ BENCHMARK(BM_PngExport4x)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 void BM_RepaintFit2k(benchmark::State& state)
 {
-    // The campus opened in the main window, then fitted into its view.
-    TfrmMain window;
-    {
-        const std::unique_ptr<TCampus> campus = MakeCampus();
-        TBinaryWriter writer;
-        campus->Desktop->SaveToStream(writer);
-        QBuffer bytes;
-        bytes.setData(writer.TakeData());
-        bytes.open(QIODevice::ReadOnly);
-        TBinaryReader reader(bytes);
-        window.DrawingDesktop1().LoadFromStream(reader);
-    }
+    // The campus opened in the program's main window, every window joined,
+    // then fitted into its view.
+    bench::TJoinedWorkbench program;
+    program.Load(TCampusOptions{});
+    TfrmMain& window = *program.frm;
     window.setWindowState(Qt::WindowNoState);
     window.show();
     auto* area = window.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
